@@ -1,6 +1,8 @@
 #include "platform/Bitmap32.h"
 
 #include <algorithm>
+#include <limits>
+#include <new>
 
 #include "platform/Resampler.h"
 
@@ -52,6 +54,13 @@ void Bitmap32::SetSize(int width, int height, Color32 fill) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     if (width_ == 0 || height_ == 0) width_ = height_ = 0;
+    // On 32-bit builds width * height * 4 could wrap around to a small allocation.
+    if (static_cast<uint64_t>(width_) * static_cast<uint64_t>(height_) >
+        std::numeric_limits<size_t>::max() / sizeof(Color32)) {
+        width_ = height_ = 0;
+        pixels_.clear();
+        throw std::bad_alloc();
+    }
     pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill);
 }
 

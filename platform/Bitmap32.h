@@ -130,6 +130,7 @@ public:
     Rect BoundsRect() const { return Rect{0, 0, width_, height_}; }
 
     // New size; every pixel becomes `fill` (old contents are not kept). Negative sizes count as 0.
+    // std::bad_alloc (bitmap left empty) when the pixels cannot be allocated.
     void SetSize(int width, int height, Color32 fill = kTransparentBlack);
     void Clear(Color32 color);
 

@@ -20,7 +20,7 @@ void ToPremultiplied(const Color32* in, int n, Px* out) {
     for (int i = 0; i < n; ++i) {
         const Color32 c = in[i];
         const float a = static_cast<float>(AlphaOf(c));
-        const float k = a / 255.0f;
+        const float k = a * (1.0f / 255.0f);
         out[i] = Px{BlueOf(c) * k, GreenOf(c) * k, RedOf(c) * k, a};
     }
 }
