@@ -11,7 +11,9 @@ namespace platform {
 namespace {
 
 // x / 255 rounded to nearest, for 0 <= x <= 255 * 255 * 255.
-inline uint32_t Div255(uint32_t x) { return (x + 127) / 255; }
+inline uint32_t Div255(uint32_t x) {
+    return (x + 127) / 255;
+}
 
 }  // namespace
 
@@ -48,7 +50,9 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return r;
 }
 
-Bitmap32::Bitmap32(int width, int height, Color32 fill) { SetSize(width, height, fill); }
+Bitmap32::Bitmap32(int width, int height, Color32 fill) {
+    SetSize(width, height, fill);
+}
 
 void Bitmap32::SetSize(int width, int height, Color32 fill) {
     width_ = std::max(width, 0);
@@ -64,7 +68,9 @@ void Bitmap32::SetSize(int width, int height, Color32 fill) {
     pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill);
 }
 
-void Bitmap32::Clear(Color32 color) { std::fill(pixels_.begin(), pixels_.end(), color); }
+void Bitmap32::Clear(Color32 color) {
+    std::fill(pixels_.begin(), pixels_.end(), color);
+}
 
 Color32 Bitmap32::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return kTransparentBlack;
@@ -95,8 +101,7 @@ void Bitmap32::SetAlpha(uint8_t alpha) {
 }
 
 void Bitmap32::Draw(int x, int y, const Bitmap32& src, DrawMode mode, uint8_t masterAlpha) {
-    Draw(Rect::FromSize(x, y, src.Width(), src.Height()), src.BoundsRect(), src, mode,
-         masterAlpha);
+    Draw(Rect::FromSize(x, y, src.Width(), src.Height()), src.BoundsRect(), src, mode, masterAlpha);
 }
 
 void Bitmap32::Draw(const Rect& dstRect, const Rect& srcRect, const Bitmap32& src, DrawMode mode,

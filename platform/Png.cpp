@@ -42,11 +42,16 @@ struct Header {
 
     int Channels() const {
         switch (colorType) {
-            case 0: return 1;
-            case 2: return 3;
-            case 3: return 1;
-            case 4: return 2;
-            default: return 4;
+            case 0:
+                return 1;
+            case 2:
+                return 3;
+            case 3:
+                return 1;
+            case 4:
+                return 2;
+            default:
+                return 4;
         }
     }
     int BitsPerPixel() const { return depth * Channels(); }
@@ -67,13 +72,19 @@ Header ParseHeader(const uint8_t* d, uint32_t length) {
         Fail(u"chybné rozměry");
     bool depthOk = false;
     switch (h.colorType) {
-        case 0: depthOk = h.depth == 1 || h.depth == 2 || h.depth == 4 || h.depth == 8 ||
-                          h.depth == 16; break;
-        case 3: depthOk = h.depth == 1 || h.depth == 2 || h.depth == 4 || h.depth == 8; break;
+        case 0:
+            depthOk = h.depth == 1 || h.depth == 2 || h.depth == 4 || h.depth == 8 || h.depth == 16;
+            break;
+        case 3:
+            depthOk = h.depth == 1 || h.depth == 2 || h.depth == 4 || h.depth == 8;
+            break;
         case 2:
         case 4:
-        case 6: depthOk = h.depth == 8 || h.depth == 16; break;
-        default: Fail(u"neznámý typ barev");
+        case 6:
+            depthOk = h.depth == 8 || h.depth == 16;
+            break;
+        default:
+            Fail(u"neznámý typ barev");
     }
     if (!depthOk) Fail(u"chybná bitová hloubka");
     if (d[10] != 0) Fail(u"neznámá komprese");
@@ -143,7 +154,8 @@ std::vector<uint8_t> Inflate(const std::vector<uint8_t>& compressed, uint64_t ex
         if (rc == Z_STREAM_END) break;
         if (rc == Z_BUF_ERROR && inPos == compressed.size()) Fail(u"obrazová data jsou neúplná");
         if (rc != Z_OK && rc != Z_BUF_ERROR) Fail(u"obrazová data jsou poškozená");
-        if (inBefore == zs.avail_in && outBefore == zs.avail_out) Fail(u"obrazová data jsou poškozená");
+        if (inBefore == zs.avail_in && outBefore == zs.avail_out)
+            Fail(u"obrazová data jsou poškozená");
     }
     if (outPos < want) Fail(u"obrazová data jsou neúplná");
     out.resize(want);
@@ -163,7 +175,8 @@ inline uint8_t Paeth(uint8_t a, uint8_t b, uint8_t c) {
 // Undoes the filter of one row in place; `prev` is the unfiltered previous row or null.
 void Unfilter(int type, uint8_t* row, const uint8_t* prev, size_t n, size_t bpp) {
     switch (type) {
-        case 0: break;
+        case 0:
+            break;
         case 1:
             for (size_t i = bpp; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - bpp]);
             break;
@@ -186,7 +199,8 @@ void Unfilter(int type, uint8_t* row, const uint8_t* prev, size_t n, size_t bpp)
                 row[i] = static_cast<uint8_t>(row[i] + Paeth(a, b, c));
             }
             break;
-        default: Fail(u"neznámý typ filtru řádku");
+        default:
+            Fail(u"neznámý typ filtru řádku");
     }
 }
 
@@ -407,7 +421,8 @@ Bitmap32 DecodePng(const uint8_t* data, size_t size) {
         DecodePass(h, kWhole, raw.data(), pal, trns, bmp);
     } else {
         size_t offset = 0;
-        for (const Pass& p : kAdam7) offset += DecodePass(h, p, raw.data() + offset, pal, trns, bmp);
+        for (const Pass& p : kAdam7)
+            offset += DecodePass(h, p, raw.data() + offset, pal, trns, bmp);
     }
     return bmp;
 }
@@ -446,11 +461,20 @@ std::vector<uint8_t> EncodePng(const Bitmap32& bitmap, int compressionLevel) {
                 const uint8_t c = i >= 4 ? prev[i - 4] : 0;
                 uint8_t pred = 0;
                 switch (t) {
-                    case 1: pred = a; break;
-                    case 2: pred = b; break;
-                    case 3: pred = static_cast<uint8_t>((unsigned{a} + b) >> 1); break;
-                    case 4: pred = Paeth(a, b, c); break;
-                    default: break;
+                    case 1:
+                        pred = a;
+                        break;
+                    case 2:
+                        pred = b;
+                        break;
+                    case 3:
+                        pred = static_cast<uint8_t>((unsigned{a} + b) >> 1);
+                        break;
+                    case 4:
+                        pred = Paeth(a, b, c);
+                        break;
+                    default:
+                        break;
                 }
                 o[i] = static_cast<uint8_t>(cur[i] - pred);
                 cost += static_cast<uint64_t>(std::abs(static_cast<int8_t>(o[i])));

@@ -84,13 +84,15 @@ void BM_DecodePng_Libpng(benchmark::State& state) {
 }
 
 void BM_EncodePng_Ours(benchmark::State& state) {
-    const Bitmap32 b = SpriteSheet(static_cast<int>(state.range(0)), static_cast<int>(state.range(0)));
+    const Bitmap32 b =
+        SpriteSheet(static_cast<int>(state.range(0)), static_cast<int>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(platform::EncodePng(b));
 }
 
 // Arguments: source width, source height, target width, target height.
 void BM_Lanczos_Ours(benchmark::State& state) {
-    const Bitmap32 src = SpriteSheet(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const Bitmap32 src =
+        SpriteSheet(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const int dw = static_cast<int>(state.range(2)), dh = static_cast<int>(state.range(3));
     for (auto _ : state) benchmark::DoNotOptimize(platform::ResampleLanczos(src, dw, dh));
 }
@@ -121,9 +123,9 @@ void BM_Lanczos_Swscale(benchmark::State& state) {
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-    b->Args({16, 16, 24, 24})       // one cell, 16 -> 24 design pixels
-        ->Args({48, 48, 40, 40})    // one cell down
-        ->Args({256, 256, 34, 40})  // the main window's stretched picture
+    b->Args({16, 16, 24, 24})         // one cell, 16 -> 24 design pixels
+        ->Args({48, 48, 40, 40})      // one cell down
+        ->Args({256, 256, 34, 40})    // the main window's stretched picture
         ->Args({512, 512, 768, 768})  // a whole 16 px sheet to 24 px
         ->Args({1024, 1024, 640, 640});
 }
