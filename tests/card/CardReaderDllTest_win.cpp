@@ -80,11 +80,11 @@ TEST(CardReaderDllService, WithoutTheSmartCardServiceConstructionReportsItAndGoe
     if (service) CloseServiceHandle(service);
     CloseServiceHandle(manager);
 
+    ASSERT_FALSE(present) << "this Wine has an SCardSvr service";
+
     FakeLibrary fake(u"fakescard.dll");
     TCardReader reader(Beside(u"fakescard.dll"));
-    if (!present) {
-        EXPECT_EQ(reader.LastError(), kServiceNotStarted);
-    }
+    EXPECT_EQ(reader.LastError(), kServiceNotStarted);
     EXPECT_EQ(reader.ChipIdFormat(), card::TChipIdFormat::cfHexa);
     fake.Script("readers=r");
     EXPECT_EQ(reader.GetCardReaderList(false, u"|"), u"r|");

@@ -37,6 +37,10 @@ public:
     }
     const std::string& CallLog() const { return log_; }
 
+    // Direct settings for inputs that a script line cannot carry (fuzzing).
+    void SetReaders(std::u16string multiString) { readers_ = std::move(multiString); }
+    void AddResponse(std::vector<uint8_t> bytes) { responses_.push_back(std::move(bytes)); }
+
     uint32_t EstablishContext(uint32_t scope, uintptr_t* context) {
         Log("SCardEstablishContext scope=" + std::to_string(scope));
         if (establishThrows_) throw std::runtime_error("establish raised");

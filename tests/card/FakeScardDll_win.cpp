@@ -17,6 +17,7 @@ struct IoRequest {
 };
 using LPCSCARD_IO_REQUEST = const IoRequest*;
 using LPSCARD_IO_REQUEST = IoRequest*;
+using LPCBYTE = const BYTE*;
 
 namespace {
 fakepcsc::Fake fake;
