@@ -163,17 +163,18 @@ std::vector<uint8_t> Inflate(const std::vector<uint8_t>& compressed, uint64_t ex
 }
 
 inline uint8_t Paeth(uint8_t a, uint8_t b, uint8_t c) {
-    const int p = int{a} + b - c;
-    const int pa = std::abs(p - a);
-    const int pb = std::abs(p - b);
-    const int pc = std::abs(p - c);
+    // |p - a|, |p - b|, |p - c| for p = a + b - c, without forming p.
+    const int pa = std::abs(int{b} - c);
+    const int pb = std::abs(int{a} - c);
+    const int pc = std::abs(int{a} + b - 2 * c);
     if (pa <= pb && pa <= pc) return a;
-    if (pb <= pc) return b;
-    return c;
+    return pb <= pc ? b : c;
 }
 
-// Undoes the filter of one row in place; `prev` is the unfiltered previous row or null.
+// Undoes the filter of one row in place; `prev` is the unfiltered previous row (zeros above the
+// first row). The first bpp bytes have no left neighbour, so they get loops of their own.
 void Unfilter(int type, uint8_t* row, const uint8_t* prev, size_t n, size_t bpp) {
+    const size_t head = std::min(bpp, n);
     switch (type) {
         case 0:
             break;
@@ -181,23 +182,18 @@ void Unfilter(int type, uint8_t* row, const uint8_t* prev, size_t n, size_t bpp)
             for (size_t i = bpp; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - bpp]);
             break;
         case 2:
-            if (prev)
-                for (size_t i = 0; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + prev[i]);
+            for (size_t i = 0; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + prev[i]);
             break;
         case 3:
-            for (size_t i = 0; i < n; ++i) {
-                const unsigned a = i >= bpp ? row[i - bpp] : 0;
-                const unsigned b = prev ? prev[i] : 0;
-                row[i] = static_cast<uint8_t>(row[i] + ((a + b) >> 1));
-            }
+            for (size_t i = 0; i < head; ++i)
+                row[i] = static_cast<uint8_t>(row[i] + (prev[i] >> 1));
+            for (size_t i = bpp; i < n; ++i)
+                row[i] = static_cast<uint8_t>(row[i] + ((unsigned{row[i - bpp]} + prev[i]) >> 1));
             break;
         case 4:
-            for (size_t i = 0; i < n; ++i) {
-                const uint8_t a = i >= bpp ? row[i - bpp] : 0;
-                const uint8_t b = prev ? prev[i] : 0;
-                const uint8_t c = prev && i >= bpp ? prev[i - bpp] : 0;
-                row[i] = static_cast<uint8_t>(row[i] + Paeth(a, b, c));
-            }
+            for (size_t i = 0; i < head; ++i) row[i] = static_cast<uint8_t>(row[i] + prev[i]);
+            for (size_t i = bpp; i < n; ++i)
+                row[i] = static_cast<uint8_t>(row[i] + Paeth(row[i - bpp], prev[i], prev[i - bpp]));
             break;
         default:
             Fail(u"neznámý typ filtru řádku");
@@ -299,7 +295,8 @@ size_t DecodePass(const Header& h, const Pass& p, uint8_t* data, const Palette& 
     if (w == 0 || ht == 0) return 0;
     const size_t rowBytes = static_cast<size_t>(h.RowBytes(w));
     const size_t bpp = h.FilterStride();
-    const uint8_t* prev = nullptr;
+    const std::vector<uint8_t> zeros(rowBytes, 0);
+    const uint8_t* prev = zeros.data();
     for (uint32_t y = 0; y < ht; ++y) {
         uint8_t* line = data + size_t{y} * (rowBytes + 1);
         uint8_t* row = line + 1;
