@@ -30,7 +30,7 @@ void TFixedCanvas::MeasureText(std::u16string_view text, std::vector<int>& width
 
 void TFixedCanvas::TextOut(int x, int baselineY, std::u16string_view text, TColor color,
                            const TRect& clip) {
-    TFixedOp op{TFixedOp::Text};
+    TFixedOp op(TFixedOp::Text);
     op.at = {x, baselineY};
     op.text = std::u16string(text);
     op.color = color;
@@ -40,7 +40,7 @@ void TFixedCanvas::TextOut(int x, int baselineY, std::u16string_view text, TColo
 }
 
 void TFixedCanvas::Line(TPoint from, TPoint to, TColor color) {
-    TFixedOp op{TFixedOp::Line};
+    TFixedOp op(TFixedOp::Line);
     op.at = from;
     op.to = to;
     op.color = color;
@@ -49,7 +49,7 @@ void TFixedCanvas::Line(TPoint from, TPoint to, TColor color) {
 
 void TFixedCanvas::DrawSystemIcon(std::u16string_view name, bool large, int x, int y,
                                   bool enabled) {
-    TFixedOp op{TFixedOp::SystemIcon};
+    TFixedOp op(TFixedOp::SystemIcon);
     op.at = {x, y};
     op.text = std::u16string(name);
     op.large = large;
@@ -58,17 +58,17 @@ void TFixedCanvas::DrawSystemIcon(std::u16string_view name, bool large, int x, i
 }
 
 void TFixedCanvas::PushClip(const TRect& rect, bool combine) {
-    TFixedOp op{TFixedOp::PushClip};
+    TFixedOp op(TFixedOp::PushClip);
     op.clip = rect;
     op.large = combine;
     ops.push_back(std::move(op));
 }
 
-void TFixedCanvas::PopClip() { ops.push_back(TFixedOp{TFixedOp::PopClip}); }
+void TFixedCanvas::PopClip() { ops.emplace_back(TFixedOp::PopClip); }
 
 void TFixedImageList::Draw(THTCanvas& canvas, int x, int y, int index, bool enabled) const {
     if (auto* fixed = dynamic_cast<TFixedCanvas*>(&canvas)) {
-        TFixedOp op{TFixedOp::ListImage};
+        TFixedOp op(TFixedOp::ListImage);
         op.at = {x, y};
         op.index = index;
         op.enabled = enabled;

@@ -14,7 +14,9 @@
 namespace htmltext {
 
 struct TFixedOp {
-    enum Kind { Text, Line, ListImage, SystemIcon, PushClip, PopClip } kind;
+    enum Kind { Text, Line, ListImage, SystemIcon, PushClip, PopClip };
+    explicit TFixedOp(Kind k) : kind(k) {}
+    Kind kind;
     TPoint at;      // text: origin and baseline; line: from; images: top left
     TPoint to;      // line: to
     std::u16string text;  // text, or the system icon's name

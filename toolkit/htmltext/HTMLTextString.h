@@ -225,6 +225,8 @@ protected:
     int FFirstLineMaxAsc = 0;
     int FFirstLineMaxDescEL = 0;
 
+    void Prepare(bool prepare);
+
 private:
     friend class THTDrawer;
     friend class THTDrawerText;
@@ -232,7 +234,6 @@ private:
     friend class THTDrawerImageOfSSYS;
     friend class TLayouter;
 
-    void Prepare(bool prepare);
     void EnsurePrepared();
     void ClearStyles();
     void ComputeRunLengths();

@@ -82,7 +82,8 @@ void THTMLString::Parse() {
     FPlainText.reserve(n);
     FStyleArray.reserve(n);
 
-    const int correctFrom = std::max(0, FCorrectPlainTextLength);
+    if (FCorrectPlainTextLength < 0) FCorrectPlainTextLength = 0;
+    const int correctFrom = FCorrectPlainTextLength;
     bool correcting = correctFrom > 0;
 
     TStyleStack stack(FInitFontName, FInitFontHeight, FInitFontColor, FInitFontStyle,

@@ -14,7 +14,6 @@ struct TEntity {
 
 // Sorted by name (code unit order) for a binary search.
 constexpr TEntity kEntities[] = {
-252
     {u"AElig", 0x00C6}, {u"Aacute", 0x00C1}, {u"Acirc", 0x00C2}, {u"Agrave", 0x00C0},
     {u"Alpha", 0x0391}, {u"Aring", 0x00C5}, {u"Atilde", 0x00C3}, {u"Auml", 0x00C4},
     {u"Beta", 0x0392}, {u"Ccedil", 0x00C7}, {u"Chi", 0x03A7}, {u"Dagger", 0x2021},
