@@ -184,6 +184,7 @@ void THTMLString::Parse() {
         TStyleArgs a = argsFromRec();
         a.listItemStart = true;
         a.relFontSize = rel;
+        a.marginBottomEM = 0;  // the item text after it ends the block, never the marker
         TStyleObj* style = FindOrCreateStyle(a);
         for (char16_t ch : marker) emit(ch, style);
         if (advance) {
