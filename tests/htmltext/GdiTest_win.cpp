@@ -25,7 +25,8 @@ public:
         bi.bmiHeader.biCompression = BI_RGB;
         dc_ = CreateCompatibleDC(nullptr);
         void* bits = nullptr;
-        bitmap_ = TGdiHandle<HBITMAP>(CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+        bitmap_ =
+            TGdiHandle<HBITMAP>(CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
         bits_ = static_cast<uint32_t*>(bits);
         old_ = SelectObject(dc_, bitmap_.Get());
         TGdiHandle<HBRUSH> brush(CreateSolidBrush(fill));
@@ -74,8 +75,12 @@ private:
     uint32_t* bits_ = nullptr;
 };
 
-bool IsRed(int r, int g, int b) { return r > 150 && g < 90 && b < 90; }
-bool IsDark(int r, int g, int b) { return r < 90 && g < 90 && b < 90; }
+bool IsRed(int r, int g, int b) {
+    return r > 150 && g < 90 && b < 90;
+}
+bool IsDark(int r, int g, int b) {
+    return r < 90 && g < 90 && b < 90;
+}
 
 std::unique_ptr<THTMLString> Text(const char16_t* source, TRect rect) {
     auto t = std::make_unique<THTMLString>(true, true, nullptr, TPoint{}, teNone, false, false,
@@ -84,8 +89,8 @@ std::unique_ptr<THTMLString> Text(const char16_t* source, TRect rect) {
     return t;
 }
 
-void PaintInto(TDib& dib, THTMLTextString& t, bool enabled = true,
-               TColor highlight = clWhite, TColor shadow = clBtnShadow) {
+void PaintInto(TDib& dib, THTMLTextString& t, bool enabled = true, TColor highlight = clWhite,
+               TColor shadow = clBtnShadow) {
     TGdiCanvas canvas(dib.Dc());
     std::u16string url;
     t.Paint(canvas, enabled, highlight, shadow, clNone, clNone, shmNone, {}, {-1, -1}, url);
@@ -102,7 +107,9 @@ TEST(Gdi, CoreFontIsTheIconTitleFont) {
 
 TEST(Gdi, StatusLineShowsRedBoldDigitsAfterBlackText) {
     const TRect rect{0, 0, 420, 40};
-    auto line = Text(u"p\u0159ilo\u017Eena karta \u010D\u00EDslo: <b><font color=\"red\">04A21B3C</font></b>", rect);
+    auto line = Text(
+        u"p\u0159ilo\u017Eena karta \u010D\u00EDslo: <b><font color=\"red\">04A21B3C</font></b>",
+        rect);
     TDib dib(420, 40, RGB(255, 255, 255));
     PaintInto(dib, *line);
     auto dark = dib.Find(IsDark);
@@ -112,7 +119,8 @@ TEST(Gdi, StatusLineShowsRedBoldDigitsAfterBlackText) {
     EXPECT_GT(red.minX, dark.maxX) << "the digits follow the black text";
     EXPECT_LE(red.maxX, line->NeededRect().right);
     // Bold: the same digits without <b> leave less ink.
-    auto plain = Text(u"p\u0159ilo\u017Eena karta \u010D\u00EDslo: <font color=\"red\">04A21B3C</font>", rect);
+    auto plain = Text(
+        u"p\u0159ilo\u017Eena karta \u010D\u00EDslo: <font color=\"red\">04A21B3C</font>", rect);
     TDib plainDib(420, 40, RGB(255, 255, 255));
     PaintInto(plainDib, *plain);
     auto plainRed = plainDib.Find(IsRed);

@@ -35,10 +35,9 @@ void ExpectPieces(THTMLTextString& t, std::vector<Piece> expected, const std::st
     for (size_t i = 0; i < ds.size(); ++i) {
         auto piece = t.PlainText().substr(ds[i]->FIdxFrom, ds[i]->FIdxTo - ds[i]->FIdxFrom + 1);
         EXPECT_EQ(S(piece), expected[i].text) << what << " piece " << i;
-        EXPECT_EQ(ds[i]->FRect, expected[i].rect) << what << " piece " << i << ": "
-                                                   << ds[i]->FRect.left << "," << ds[i]->FRect.top
-                                                   << "," << ds[i]->FRect.right << ","
-                                                   << ds[i]->FRect.bottom;
+        EXPECT_EQ(ds[i]->FRect, expected[i].rect)
+            << what << " piece " << i << ": " << ds[i]->FRect.left << "," << ds[i]->FRect.top << ","
+            << ds[i]->FRect.right << "," << ds[i]->FRect.bottom;
     }
 }
 
@@ -77,17 +76,37 @@ TEST(Layout, Geometry) {
     };
     std::vector<Case> cases = {
         {"one line", true, "ab cd", nowrap(500), {0, 0, 46, 23}, {{"ab cd", {0, 0, 45, 23}}}},
-        {"long word overflows", true, "abcdefghij klm", wrap(50), {0, 0, 91, 46},
+        {"long word overflows",
+         true,
+         "abcdefghij klm",
+         wrap(50),
+         {0, 0, 91, 46},
          {{"abcdefghij ", {0, 0, 90, 23}}, {"klm", {0, 23, 27, 46}}}},
-        {"wrap swallows the space (html)", true, "aaa bbb", wrap(60), {0, 0, 28, 46},
+        {"wrap swallows the space (html)",
+         true,
+         "aaa bbb",
+         wrap(60),
+         {0, 0, 28, 46},
          {{"aaa ", {0, 0, 27, 23}}, {"bbb", {0, 23, 27, 46}}}},
-        {"wrap keeps the space (plain)", false, "aaa bbb", wrap(60), {0, 0, 37, 46},
+        {"wrap keeps the space (plain)",
+         false,
+         "aaa bbb",
+         wrap(60),
+         {0, 0, 37, 46},
          {{"aaa ", {0, 0, 36, 23}}, {"bbb", {0, 23, 27, 46}}}},
-        {"break inside an earlier piece", true, "aa b<b>bbbbb</b>", wrap(60), {0, 0, 60, 46},
+        {"break inside an earlier piece",
+         true,
+         "aa b<b>bbbbb</b>",
+         wrap(60),
+         {0, 0, 60, 46},
          {{"aa ", {0, 0, 18, 23}}, {"b", {0, 23, 9, 46}}, {"bbbbb", {9, 23, 59, 46}}}},
         {"right", true, "ab", nowrap(100, afRight), {0, 0, 19, 23}, {{"ab", {82, 0, 100, 23}}}},
         {"center", true, "ab", nowrap(100, afCenter), {0, 0, 19, 23}, {{"ab", {41, 0, 59, 23}}}},
-        {"block, last line left", true, "aa bb cc dd", wrap(60, afBlock), {0, 0, 46, 46},
+        {"block, last line left",
+         true,
+         "aa bb cc dd",
+         wrap(60, afBlock),
+         {0, 0, 46, 46},
          {{"aa", {0, 0, 18, 23}},
           {" ", {33, 0, 42, 23}},
           {"bb", {42, 0, 60, 23}},
@@ -95,25 +114,57 @@ TEST(Layout, Geometry) {
           {"cc", {0, 23, 18, 46}},
           {" ", {18, 23, 27, 46}},
           {"dd", {27, 23, 45, 46}}}},
-        {"line separator: no gap", true, "a<br>b", nowrap(100), {0, 0, 10, 46},
+        {"line separator: no gap",
+         true,
+         "a<br>b",
+         nowrap(100),
+         {0, 0, 10, 46},
          {{"a\u2028", {0, 0, 9, 23}}, {"b", {0, 23, 9, 46}}}},
-        {"paragraph separator: gap of 18/23", true, "a\u2029b", nowrap(100), {0, 0, 10, 64},
+        {"paragraph separator: gap of 18/23",
+         true,
+         "a\u2029b",
+         nowrap(100),
+         {0, 0, 10, 64},
          {{"a\u2029", {0, 0, 9, 23}}, {"b", {0, 41, 9, 64}}}},
-        {"empty lines keep their height", true, "a<br><br>b", nowrap(100), {0, 0, 10, 69},
+        {"empty lines keep their height",
+         true,
+         "a<br><br>b",
+         nowrap(100),
+         {0, 0, 10, 69},
          {{"a\u2028", {0, 0, 9, 23}}, {"\u2028", {0, 23, 0, 46}}, {"b", {0, 46, 9, 69}}}},
-        {"bulleted list", true, "<ul><li>a</ul>", nowrap(100), {0, 0, 60, 23},
+        {"bulleted list",
+         true,
+         "<ul><li>a</ul>",
+         nowrap(100),
+         {0, 0, 60, 23},
          {{"\u2022", {19, 0, 32, 23}}, {"a", {50, 0, 59, 23}}, {"\u2028", {59, 0, 59, 23}}}},
-        {"numbered list", true, "<ol><li>x<li>y</ol>", nowrap(100), {0, 0, 60, 46},
+        {"numbered list",
+         true,
+         "<ol><li>x<li>y</ol>",
+         nowrap(100),
+         {0, 0, 60, 46},
          {{"1.", {14, 0, 32, 23}},
           {"x\u2028", {50, 0, 59, 23}},
           {"2.", {14, 23, 32, 46}},
           {"y", {50, 23, 59, 46}},
           {"\u2028", {59, 23, 59, 46}}}},
-        {"subscript", true, "a<sub>b</sub>", nowrap(100), {0, 0, 17, 24},
+        {"subscript",
+         true,
+         "a<sub>b</sub>",
+         nowrap(100),
+         {0, 0, 17, 24},
          {{"a", {0, 0, 9, 24}}, {"b", {9, 2, 16, 26}}}},
-        {"superscript", true, "a<sup>b</sup>", nowrap(100), {0, 0, 17, 28},
+        {"superscript",
+         true,
+         "a<sup>b</sup>",
+         nowrap(100),
+         {0, 0, 17, 28},
          {{"a", {0, 0, 9, 28}}, {"b", {9, -8, 16, 20}}}},
-        {"paragraph margins", true, "<p>a</p><p>b</p>", nowrap(100), {0, 0, 10, 55},
+        {"paragraph margins",
+         true,
+         "<p>a</p><p>b</p>",
+         nowrap(100),
+         {0, 0, 10, 55},
          {{"a", {0, 0, 9, 23}},
           {"\u2028", {9, 0, 9, 23}},
           {"b", {0, 32, 9, 55}},
@@ -184,9 +235,10 @@ TEST(Layout, EllipsisStaysInside) {
 TEST(Layout, ImagesStandOnTheBaselineAndIcoIsCentred) {
     TFixedEnvironment env;
     TFixedImageList list(16, 16), list2(12, 12);
-    auto t = Make<THTMLString>(
-        env, "a<img src='idx:3'><ico src='idx:4'><img src='idx:1'><img src='idx:1'>"
-             "<xcontextofimglist2x><img src='idx:9'></xcontextofimglist2x>");
+    auto t =
+        Make<THTMLString>(env,
+                          "a<img src='idx:3'><ico src='idx:4'><img src='idx:1'><img src='idx:1'>"
+                          "<xcontextofimglist2x><img src='idx:9'></xcontextofimglist2x>");
     t->SetImageList(&list);
     t->SetImageList2(&list2);
     ExpectPieces(*t,
@@ -202,7 +254,8 @@ TEST(Layout, ImagesStandOnTheBaselineAndIcoIsCentred) {
             drawn.emplace_back(op.index, op.at.x);
             EXPECT_TRUE(op.enabled);
         }
-    EXPECT_EQ(drawn, (std::vector<std::pair<int, int>>{{3, 9}, {4, 25}, {1, 41}, {1, 57}, {9, 73}}));
+    EXPECT_EQ(drawn,
+              (std::vector<std::pair<int, int>>{{3, 9}, {4, 25}, {1, 41}, {1, 57}, {9, 73}}));
     // Disabled: images come in their disabled look.
     for (const auto& op : PaintOps(*t, false))
         if (op.kind == TFixedOp::ListImage) {
@@ -243,8 +296,9 @@ TEST(Layout, InvisibleTextStillNeedsItsRoom) {
 
 TEST(Paint, StatusLine) {
     TFixedEnvironment env;
-    auto t = Make<THTMLString>(
-        env, "p\xC5\x99ilo\xC5\xBE\x65na karta \xC4\x8D\xC3\xADslo: <b><font color=\"red\">04A21B3C</font></b>");
+    auto t = Make<THTMLString>(env,
+                               "p\xC5\x99ilo\xC5\xBE\x65na karta \xC4\x8D\xC3\xADslo: <b><font "
+                               "color=\"red\">04A21B3C</font></b>");
     auto texts = Texts(PaintOps(*t));
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(S(texts[0].text), "p\xC5\x99ilo\xC5\xBE\x65na karta \xC4\x8D\xC3\xADslo: ");
@@ -295,9 +349,9 @@ TEST(Paint, AcceleratorStrikeAndClipping) {
     t->SetOptimizeForSingleDraw(false);
     TFixedCanvas canvas;
     std::u16string url;
-    auto clipping = std::make_unique<THTMLString>(true, true, nullptr, TPoint{}, teNone, false,
-                                                  false, afLeft, u"a", false, clBlack, clBlue,
-                                                  false, &env);
+    auto clipping =
+        std::make_unique<THTMLString>(true, true, nullptr, TPoint{}, teNone, false, false, afLeft,
+                                      u"a", false, clBlack, clBlue, false, &env);
     clipping->SetPaintRect({5, 6, 50, 60});
     clipping->Paint(canvas, true, clWhite, clBlack, clNone, clNone, shmNone, {}, {}, url);
     ASSERT_GE(canvas.ops.size(), 3u);

@@ -23,10 +23,12 @@ namespace {
 const char* kTestFile = "/usr/share/unicode/auxiliary/LineBreakTest.txt";
 
 // Why the pair-table method decides the cases of a reference rule differently.
-const std::string kCB = "CB: the table allows a break on both sides of an object (U+FFFC), the "
-                        "reference applies the rule before LB20 first";
-const std::string kSpCm = "legacy SP CM: the pair table takes a mark after a space as a letter and "
-                          "breaks before the space; the reference breaks after it (LB18)";
+const std::string kCB =
+    "CB: the table allows a break on both sides of an object (U+FFFC), the "
+    "reference applies the rule before LB20 first";
+const std::string kSpCm =
+    "legacy SP CM: the pair table takes a mark after a space as a letter and "
+    "breaks before the space; the reference breaks after it (LB18)";
 const std::map<std::string, std::string> kReasons = {
     {"7.01", kSpCm},
     {"18.0", kSpCm},
@@ -41,22 +43,29 @@ const std::map<std::string, std::string> kReasons = {
     {"14.0", kCB},
     {"19.01", kCB},
     {"19.02", kCB},
-    {"8.1", "LB8a ZWJ: the table has no ZWJ class (ZWJ is CM), so a ZWJ at the start is a lone "
-            "CM that breaks before the next character"},
+    {"8.1",
+     "LB8a ZWJ: the table has no ZWJ class (ZWJ is CM), so a ZWJ at the start is a lone "
+     "CM that breaks before the next character"},
     {"21.1", "LB21a HL (HY|BA) x: the table has no HL class (HL is AL)"},
     {"21.2", "LB21b SY x HL: the table has no HL class (HL is AL), and SY AL breaks"},
-    {"22.0", "LB22 x IN: the table, as UAX #14 before Unicode 6.1, breaks before IN after most "
-             "classes"},
-    {"23.13", "LB23a EM x PO: EM is a supplementary code point; its UTF-16 units are classed SG "
-              "and count as AL"},
-    {"24.03", "LB24 (AL|HL) x (PR|PO): newer than the table, which breaks between a letter and a "
-              "following prefix or postfix"},
-    {"30.01", "LB10 and LB30: a mark at the start of a text keeps its own class CM in the table, "
-              "which breaks before OP; the reference takes it as AL (AL x OP)"},
-    {"30.13", "LB30a regional indicators pair up: RI are supplementary code points, classed per "
-              "UTF-16 unit as SG and counted as AL, so they never break between themselves"},
-    {"30.21", "LB30b EB x EM: EM is a supplementary code point, classed per UTF-16 unit as SG "
-              "(AL), and ID AL breaks"},
+    {"22.0",
+     "LB22 x IN: the table, as UAX #14 before Unicode 6.1, breaks before IN after most "
+     "classes"},
+    {"23.13",
+     "LB23a EM x PO: EM is a supplementary code point; its UTF-16 units are classed SG "
+     "and count as AL"},
+    {"24.03",
+     "LB24 (AL|HL) x (PR|PO): newer than the table, which breaks between a letter and a "
+     "following prefix or postfix"},
+    {"30.01",
+     "LB10 and LB30: a mark at the start of a text keeps its own class CM in the table, "
+     "which breaks before OP; the reference takes it as AL (AL x OP)"},
+    {"30.13",
+     "LB30a regional indicators pair up: RI are supplementary code points, classed per "
+     "UTF-16 unit as SG and counted as AL, so they never break between themselves"},
+    {"30.21",
+     "LB30b EB x EM: EM is a supplementary code point, classed per UTF-16 unit as SG "
+     "(AL), and ID AL breaks"},
     {"999.0",
      "LB31 break everywhere else, where the table still joins: supplementary code points "
      "(RI, EM, ...) are classed per UTF-16 unit as SG and count as AL (LB30a/30b); CL x AL and "
@@ -68,8 +77,8 @@ const std::map<std::string, std::string> kReasons = {
 struct TCase {
     int line;
     std::u16string text;
-    std::vector<int> lastUnit;    // index of the last UTF-16 unit of each code point
-    std::vector<bool> breaks;     // expected break after each code point but the last
+    std::vector<int> lastUnit;       // index of the last UTF-16 unit of each code point
+    std::vector<bool> breaks;        // expected break after each code point but the last
     std::vector<std::string> rules;  // the reference's rule at each of those positions
 };
 
@@ -172,7 +181,7 @@ TEST(LineBreak, ParagraphsAndExplicitBreaks) {
     EXPECT_EQ(actions[5], baProhibited);  // CR before LF
     EXPECT_EQ(actions[6], baExplicit);
     EXPECT_EQ(actions[9], baExplicit);
-    EXPECT_EQ(actions[10], baExplicit);   // the end
+    EXPECT_EQ(actions[10], baExplicit);  // the end
     AnalyzeBreaks(u"", classes, actions, starts);
     EXPECT_EQ(starts, (std::vector<int>{0}));
 }
@@ -189,7 +198,8 @@ TEST(LineBreak, ConformanceWithTheSkipList) {
             if (!rule.empty()) byRule[rule].push_back(c.line);
         }
         std::ofstream out(LINEBREAK_SKIPS);
-        out << "# Cases of " << kTestFile << " (by line number) that the pair-table analysis\n"
+        out << "# Cases of " << kTestFile
+            << " (by line number) that the pair-table analysis\n"
                "# decides differently, grouped by the rule of the reference at the first\n"
                "# difference. Written by LINEBREAK_WRITE_SKIPS=1 htmltext_linebreak_test.\n";
         for (const auto& [rule, lines] : byRule) {

@@ -25,19 +25,18 @@ TEST_P(HtmlPlainText, GivesThePlainText) {
 INSTANTIATE_TEST_SUITE_P(
     Markup, HtmlPlainText,
     testing::Values(
-        TextCase{"", ""}, TextCase{"a&nbsp;b", "a\u00A0b"},
-        TextCase{"a &amp;&lt; b", "a &< b"}, TextCase{"x&nosuch;y", "x y"},
-        TextCase{"x&;y", "x y"}, TextCase{"&#65;", "65;"},
+        TextCase{"", ""}, TextCase{"a&nbsp;b", "a\u00A0b"}, TextCase{"a &amp;&lt; b", "a &< b"},
+        TextCase{"x&nosuch;y", "x y"}, TextCase{"x&;y", "x y"}, TextCase{"&#65;", "65;"},
         TextCase{"AT&T rocks", "ATrocks"}, TextCase{"&apos;&euro;&hearts;", "'\u20AC\u2665"},
         TextCase{"&Alpha;&alpha;", "\u0391\u03B1"}, TextCase{"&AMP;", " "},
         TextCase{"a<br/>b", "ab"}, TextCase{"a<br />b", "a\u2028b"}, TextCase{"a<BR>b", "a\u2028b"},
         TextCase{"  lead   and \t\r\n trail  ", "lead and trail "},
         TextCase{"a<br>  b", "a\u2028b"}, TextCase{"a&nbsp; &nbsp;b", "a\u00A0 \u00A0b"},
-        TextCase{"a\u200Bb", "a b"},
-        TextCase{"<!-- comment -->x", "x"}, TextCase{"<!DOCTYPE html>x", "x"},
-        TextCase{"a<!-- - -- ->b-->c", "ac"}, TextCase{"a<!---->b", "ab"},
-        TextCase{"a<!-x>b", "ab"}, TextCase{"a<unknown attr=1>b</unknown>c", "abc"},
-        TextCase{"a<b", "a"}, TextCase{"a<b c=\"x", "a"}, TextCase{"a&amp", "a"},
+        TextCase{"a\u200Bb", "a b"}, TextCase{"<!-- comment -->x", "x"},
+        TextCase{"<!DOCTYPE html>x", "x"}, TextCase{"a<!-- - -- ->b-->c", "ac"},
+        TextCase{"a<!---->b", "ab"}, TextCase{"a<!-x>b", "ab"},
+        TextCase{"a<unknown attr=1>b</unknown>c", "abc"}, TextCase{"a<b", "a"},
+        TextCase{"a<b c=\"x", "a"}, TextCase{"a&amp", "a"},
         TextCase{"<p>one</p><p>two</p>", "one\u2028two\u2028"},
         TextCase{"x<h1>Head</h1>y", "x\u2028Head\u2028y"},
         TextCase{"<ol start='3'><li>a<li>b</ol>", "3.a\u20284.b\u2028"},
@@ -47,8 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"<ul><li>a<ul><li>b<ul><li>c</ul></ul></ul>",
                  "\u2022a\u2028\u25CBb\u2028\u25A0c\u2028"},
         TextCase{"<ol><li>a<li type=disc>b<li>c</ol>", "1.a\u2028\u2022b\u20282.c\u2028"},
-        TextCase{"<ol><li type=nonsense>a</ol>", "1.a\u2028"},
-        TextCase{"<li>no list", "no list"},
+        TextCase{"<ol><li type=nonsense>a</ol>", "1.a\u2028"}, TextCase{"<li>no list", "no list"},
         TextCase{"<img src='idx:5'>x<ico src='ssys:c:\\'>", "\uFFFCx\uFFFC"},
         TextCase{"a<img>b", "a b"}, TextCase{"para\u2029next", "para\u2029next"}));
 
@@ -57,10 +55,14 @@ TEST(HtmlParse, AttributeValuesWithEntities) {
         const char* source;
         const char* url;
     } cases[] = {
-        {"<a href=\"x&amp;y\">l</a>", "x&y"}, {"<a href=x&amp;y>l</a>", "&y"},
-        {"<a href=\"x&y\">l</a>", "x&y"},     {"<a href='a&b;c'>l</a>", "a c"},
-        {"<a href=\"q&\">l</a>", "q&"},       {"<a href=&lt;>l</a>", "<"},
-        {"<a>l</a>", ""},                     {"<A HREF='http://x'>l</A>", "http://x"},
+        {"<a href=\"x&amp;y\">l</a>", "x&y"},
+        {"<a href=x&amp;y>l</a>", "&y"},
+        {"<a href=\"x&y\">l</a>", "x&y"},
+        {"<a href='a&b;c'>l</a>", "a c"},
+        {"<a href=\"q&\">l</a>", "q&"},
+        {"<a href=&lt;>l</a>", "<"},
+        {"<a>l</a>", ""},
+        {"<A HREF='http://x'>l</A>", "http://x"},
     };
     for (const auto& c : cases) {
         TFixedEnvironment env;
@@ -77,9 +79,7 @@ TEST(HtmlParse, MisnestedTagsEndOnlyTheirOwnItem) {
     auto t = Make<THTMLString>(env, "<b>bold <i>both</b> italic</i> plain");
     const auto& text = t->PlainText();
     const auto& st = t->StyleArray();
-    auto styleAt = [&](const char16_t* word) {
-        return st[text.find(word)]->FX.fontStyle;
-    };
+    auto styleAt = [&](const char16_t* word) { return st[text.find(word)]->FX.fontStyle; };
     EXPECT_EQ(styleAt(u"bold"), fsBold);
     EXPECT_EQ(styleAt(u"both"), fsBold | fsItalic);
     EXPECT_EQ(styleAt(u"italic"), fsItalic);
@@ -161,8 +161,9 @@ TEST(HtmlParse, MarginsOnlyOnFirstAndLastCharacterOfABlock) {
 TEST(HtmlParse, ImagesCarryModeIndexAndContext) {
     TFixedEnvironment env;
     auto t = Make<THTMLString>(
-        env, "<img src='idx:7'><img src='IDX:abc'><ico src='lsys:c:\\x.txt'><img src='other'>"
-             "<xcontextofimglist2x><img src='idx:2'></xcontextofimglist2x>");
+        env,
+        "<img src='idx:7'><img src='IDX:abc'><ico src='lsys:c:\\x.txt'><img src='other'>"
+        "<xcontextofimglist2x><img src='idx:2'></xcontextofimglist2x>");
     const auto& st = t->StyleArray();
     ASSERT_EQ(t->PlainText().size(), 5u);
     EXPECT_EQ(st[0]->FImgMode, imImageList);
@@ -244,8 +245,8 @@ TEST(HtmlParse, CorrectPlainTextLength) {
         int before, after;
     } cases[] = {
         {"abc<b>def</b>", 4, 6},  // not inside the tag: after it
-        {"abc<b>def</b>", 2, 2},   {"abc<b>def</b>", 0, 0}, {"abc<b>def</b>", -3, 0},
-        {"ab&amp;cd", 3, 7},       {"abc", 10, 3},          {"a   b", 2, 4},
+        {"abc<b>def</b>", 2, 2}, {"abc<b>def</b>", 0, 0}, {"abc<b>def</b>", -3, 0},
+        {"ab&amp;cd", 3, 7},     {"abc", 10, 3},          {"a   b", 2, 4},
     };
     for (const auto& c : cases) {
         TFixedEnvironment env;
@@ -283,7 +284,8 @@ TEST(StyleStack, DeepNestingIsBoundedAndEndTagsStayPaired) {
     TTagParams none;
     TStyleInfoRec rec;
     bool changed;
-    for (size_t i = 0; i < TStyleStack::kMaxDepth + 50; ++i) stack.MakeStartOfTag(none, u"I", nullptr);
+    for (size_t i = 0; i < TStyleStack::kMaxDepth + 50; ++i)
+        stack.MakeStartOfTag(none, u"I", nullptr);
     stack.MakeStartOfTag(none, u"B", nullptr);
     EXPECT_EQ(stack.Depth(), TStyleStack::kMaxDepth);
     for (size_t i = 0; i < TStyleStack::kMaxDepth + 50; ++i) stack.MakeEndOfTag(u"I");

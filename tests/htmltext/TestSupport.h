@@ -10,8 +10,12 @@
 
 namespace htmltext::test {
 
-inline std::u16string U(const char* utf8) { return platform::Utf8ToUtf16(utf8); }
-inline std::string S(std::u16string_view s) { return platform::Utf16ToUtf8(s); }
+inline std::u16string U(const char* utf8) {
+    return platform::Utf8ToUtf16(utf8);
+}
+inline std::string S(std::u16string_view s) {
+    return platform::Utf16ToUtf8(s);
+}
 
 struct TOptions {
     TRect rect{0, 0, 1000, 1000};

@@ -64,7 +64,9 @@ void TFixedCanvas::PushClip(const TRect& rect, bool combine) {
     ops.push_back(std::move(op));
 }
 
-void TFixedCanvas::PopClip() { ops.emplace_back(TFixedOp::PopClip); }
+void TFixedCanvas::PopClip() {
+    ops.emplace_back(TFixedOp::PopClip);
+}
 
 void TFixedImageList::Draw(THTCanvas& canvas, int x, int y, int index, bool enabled) const {
     if (auto* fixed = dynamic_cast<TFixedCanvas*>(&canvas)) {

@@ -17,15 +17,15 @@ struct TFixedOp {
     enum Kind { Text, Line, ListImage, SystemIcon, PushClip, PopClip };
     explicit TFixedOp(Kind k) : kind(k) {}
     Kind kind;
-    TPoint at;      // text: origin and baseline; line: from; images: top left
-    TPoint to;      // line: to
+    TPoint at;            // text: origin and baseline; line: from; images: top left
+    TPoint to;            // line: to
     std::u16string text;  // text, or the system icon's name
     TColor color = clNone;
     TFontSpec font;
     TRect clip;
-    int index = -1;        // list image index
-    bool enabled = true;   // images
-    bool large = false;    // system icons; clipping: combine
+    int index = -1;       // list image index
+    bool enabled = true;  // images
+    bool large = false;   // system icons; clipping: combine
     const THTImageList* list = nullptr;
 };
 
@@ -72,9 +72,7 @@ public:
     std::u16string CoreFontName() override { return fontName; }
     int CoreFontHeight() override { return fontHeight; }
     int DpiPix(int designPixels) override { return designPixels; }
-    const THTImageList* SharedImageList(TCoreImageListType type) override {
-        return shared[type];
-    }
+    const THTImageList* SharedImageList(TCoreImageListType type) override { return shared[type]; }
 
     TFixedCanvas measurer;
     std::u16string fontName = u"Fixed";

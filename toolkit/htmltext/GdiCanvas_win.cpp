@@ -8,12 +8,17 @@ namespace htmltext {
 
 namespace {
 
-const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
-const wchar_t* W(std::u16string_view s) { return reinterpret_cast<const wchar_t*>(s.data()); }
+const wchar_t* W(const std::u16string& s) {
+    return reinterpret_cast<const wchar_t*>(s.c_str());
+}
+const wchar_t* W(std::u16string_view s) {
+    return reinterpret_cast<const wchar_t*>(s.data());
+}
 
 HIMAGELIST SystemImageList(bool large) {
     SHFILEINFOW info{};
-    UINT flags = SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES | (large ? SHGFI_LARGEICON : SHGFI_SMALLICON);
+    UINT flags =
+        SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES | (large ? SHGFI_LARGEICON : SHGFI_SMALLICON);
     return reinterpret_cast<HIMAGELIST>(
         SHGetFileInfoW(L"x.txt", FILE_ATTRIBUTE_NORMAL, &info, sizeof(info), flags));
 }
@@ -150,8 +155,7 @@ TSize TGdiCanvas::SystemIconSize(bool large) {
                  : TSize{GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)};
 }
 
-void TGdiCanvas::DrawSystemIcon(std::u16string_view name, bool large, int x, int y,
-                                bool enabled) {
+void TGdiCanvas::DrawSystemIcon(std::u16string_view name, bool large, int x, int y, bool enabled) {
     HIMAGELIST list = SystemImageList(large);
     int index = SystemIconIndex(name, large);
     if (!list || index < 0 || index >= ImageList_GetImageCount(list)) return;

@@ -2,8 +2,8 @@
 // The text engine on GDI: a canvas over a device context, the environment of the product (core
 // font from the icon-title font, a memory DC for measuring) and an image list over HIMAGELIST.
 
-#include <windows.h>
 #include <commctrl.h>
+#include <windows.h>
 
 #include <array>
 #include <memory>
@@ -101,9 +101,7 @@ public:
     std::u16string CoreFontName() override { return fontName_; }
     int CoreFontHeight() override { return fontHeight_; }
     int DpiPix(int designPixels) override { return MulDiv(designPixels, dpi_, 96); }
-    const THTImageList* SharedImageList(TCoreImageListType type) override {
-        return shared_[type];
-    }
+    const THTImageList* SharedImageList(TCoreImageListType type) override { return shared_[type]; }
     // The toolkit hands over its shared lists (nullptr while one is empty).
     void SetSharedImageList(TCoreImageListType type, const THTImageList* list) {
         shared_[type] = list;

@@ -13,11 +13,20 @@ THTMLTextString::THTMLTextString(bool canCreateRGN, bool canCombineRGN,
                                  std::u16string initialValue, bool ripple, TColor rippleColor,
                                  TColor anchorColor, bool showAccelChar,
                                  THTEnvironment* environment)
-    : FCanCreateRGN(canCreateRGN), FCanCombineRGN(canCombineRGN), FImageList(imageList),
-      FValue(std::move(initialValue)), FTextEllipsis(textEllipsis), FWordWrap(wordWrap),
-      FOptimizeForSingleDraw(optimizeForSingleDraw), FForcedRipple(ripple),
-      FRippleColor(rippleColor), FAnchorColor(anchorColor), FShowAccelChar(showAccelChar),
-      FOffset(offset), FHAlign(hAlign), FEnv(environment ? environment : &HtEnvironment()) {
+    : FCanCreateRGN(canCreateRGN),
+      FCanCombineRGN(canCombineRGN),
+      FImageList(imageList),
+      FValue(std::move(initialValue)),
+      FTextEllipsis(textEllipsis),
+      FWordWrap(wordWrap),
+      FOptimizeForSingleDraw(optimizeForSingleDraw),
+      FForcedRipple(ripple),
+      FRippleColor(rippleColor),
+      FAnchorColor(anchorColor),
+      FShowAccelChar(showAccelChar),
+      FOffset(offset),
+      FHAlign(hAlign),
+      FEnv(environment ? environment : &HtEnvironment()) {
     FInitFontName = FEnv->CoreFontName();
     FInitFontHeight = FEnv->CoreFontHeight();
 }
@@ -136,10 +145,10 @@ void THTMLTextString::Prepare(bool prepare) {
     AnalyzeBreaks(FPlainText, FBreakClassArr, FBreakActionArr, FLineStartArray);
     FBreakLenIdxArr.assign(FPlainText.size(), 0);
     for (int i = int(FPlainText.size()) - 1; i >= 0; --i)
-        FBreakLenIdxArr[i] = (i + 1 < int(FPlainText.size()) &&
-                              FBreakActionArr[i + 1] == FBreakActionArr[i])
-                                 ? FBreakLenIdxArr[i + 1] + 1
-                                 : 1;
+        FBreakLenIdxArr[i] =
+            (i + 1 < int(FPlainText.size()) && FBreakActionArr[i + 1] == FBreakActionArr[i])
+                ? FBreakLenIdxArr[i + 1] + 1
+                : 1;
     Layout();
 }
 
@@ -160,7 +169,9 @@ void THTMLTextString::ClearStyles() {
     FStyleList.clear();
 }
 
-static bool IsWhiteUnit(char16_t c) { return c == u' ' || c == u'\t'; }
+static bool IsWhiteUnit(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
 
 void THTMLTextString::ComputeRunLengths() {
     const int n = int(FPlainText.size());

@@ -30,8 +30,8 @@ struct THTPaintPass {
     TColor colorHighlight = clNone;
     TColor colorShadow = clNone;
     int ox = 0, oy = 0;
-    int rippleIdx = 0;               // where the next ripple tile starts
-    int lastRippleBaseLineY = -1;    // the baseline the ripple tiles ran on
+    int rippleIdx = 0;             // where the next ripple tile starts
+    int lastRippleBaseLineY = -1;  // the baseline the ripple tiles ran on
     TPoint mousePoint{-1, -1};
     bool enabledState = true;  // images are drawn disabled otherwise
     std::u16string mouseURL;

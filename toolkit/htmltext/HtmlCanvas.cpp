@@ -29,11 +29,17 @@ TLinkOpener& Opener() {
 }
 }  // namespace
 
-THTEnvironment& HtEnvironment() { return gEnvironment ? *gEnvironment : DefaultHtEnvironment(); }
+THTEnvironment& HtEnvironment() {
+    return gEnvironment ? *gEnvironment : DefaultHtEnvironment();
+}
 
-void SetHtEnvironment(THTEnvironment* environment) { gEnvironment = environment; }
+void SetHtEnvironment(THTEnvironment* environment) {
+    gEnvironment = environment;
+}
 
-void SetLinkOpener(TLinkOpener opener) { Opener() = std::move(opener); }
+void SetLinkOpener(TLinkOpener opener) {
+    Opener() = std::move(opener);
+}
 
 namespace detail {
 void OpenCheckedLink(const std::u16string& url) {

@@ -10,15 +10,23 @@ namespace htmltext {
 namespace {
 constexpr char16_t kLineSeparator = u'\u2028';
 constexpr char16_t kParagraphSeparator = u'\u2029';
-bool IsSeparator(char16_t c) { return c == kLineSeparator || c == kParagraphSeparator; }
-bool IsWhite(char16_t c) { return c == u' ' || c == u'\t'; }
+bool IsSeparator(char16_t c) {
+    return c == kLineSeparator || c == kParagraphSeparator;
+}
+bool IsWhite(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
 }  // namespace
 
 class TLayouter {
 public:
     explicit TLayouter(THTMLTextString& t)
-        : t_(t), text_(t.FPlainText), n_(int(text_.size())), W_(t.FRect.Width()),
-          H_(t.FRect.Height()), canvas_(t.FEnv->Measurer()) {}
+        : t_(t),
+          text_(t.FPlainText),
+          n_(int(text_.size())),
+          W_(t.FRect.Width()),
+          H_(t.FRect.Height()),
+          canvas_(t.FEnv->Measurer()) {}
 
     void Run();
 
@@ -32,8 +40,7 @@ private:
     void Measure(const TStyleObj* st, int from, int measEnd, long long limit);
     int WidthOf(const TStyleObj* st, int from, int last);  // [from, last], separators excluded
     TSize ImageCell(const TStyleObj* st) const;
-    THTDrawer* Commit(const TStyleObj* st, int from, int to, int width, int paintTo,
-                      bool ellipsis);
+    THTDrawer* Commit(const TStyleObj* st, int from, int to, int width, int paintTo, bool ellipsis);
     void RemoveLastDrawer();
     void TruncateLineAt(int brk);
     void TrimTrailingSpaces();
@@ -80,9 +87,12 @@ TSize TLayouter::ImageCell(const TStyleObj* st) const {
             const THTImageList* list = t_.ListForContext(st->FImgListIndex);
             return list ? TSize{list->Width(), list->Height()} : TSize{};
         }
-        case imSysImageListSmall: return canvas_.SystemIconSize(false);
-        case imSysImageListLarge: return canvas_.SystemIconSize(true);
-        default: return {};
+        case imSysImageListSmall:
+            return canvas_.SystemIconSize(false);
+        case imSysImageListLarge:
+            return canvas_.SystemIconSize(true);
+        default:
+            return {};
     }
 }
 
@@ -100,8 +110,8 @@ void TLayouter::Measure(const TStyleObj* st, int from, int measEnd, long long li
         if (st->FImgMode != imNone) {
             long long w = ImageCell(st).cx;
             for (size_t k = b; k < e; ++k)
-                cum_.push_back(int(std::min<long long>(INT_MAX / 2, base + w * st->FMultiply *
-                                                                             (k - b + 1))));
+                cum_.push_back(
+                    int(std::min<long long>(INT_MAX / 2, base + w * st->FMultiply * (k - b + 1))));
         } else {
             if (!fontSet) {
                 canvas_.SetFont(st->Font(true));
@@ -109,7 +119,8 @@ void TLayouter::Measure(const TStyleObj* st, int from, int measEnd, long long li
             }
             canvas_.MeasureText(std::u16string_view(text_).substr(b, e - b), tmp_);
             for (int w : tmp_)
-                cum_.push_back(int(std::min<long long>(INT_MAX / 2, base + (long long)w * st->FMultiply)));
+                cum_.push_back(
+                    int(std::min<long long>(INT_MAX / 2, base + (long long)w * st->FMultiply)));
         }
     }
 }
@@ -126,10 +137,18 @@ THTDrawer* TLayouter::Commit(const TStyleObj* st, int from, int to, int width, i
                              bool ellipsis) {
     std::unique_ptr<THTDrawer> d;
     switch (st->FImgMode) {
-        case imImageList: d = std::make_unique<THTDrawerImageOfImageList>(&t_); break;
-        case imSysImageListSmall: d = std::make_unique<THTDrawerImageOfSSYS>(&t_); break;
-        case imSysImageListLarge: d = std::make_unique<THTDrawerImageOfLSYS>(&t_); break;
-        default: d = std::make_unique<THTDrawerText>(&t_); break;
+        case imImageList:
+            d = std::make_unique<THTDrawerImageOfImageList>(&t_);
+            break;
+        case imSysImageListSmall:
+            d = std::make_unique<THTDrawerImageOfSSYS>(&t_);
+            break;
+        case imSysImageListLarge:
+            d = std::make_unique<THTDrawerImageOfLSYS>(&t_);
+            break;
+        default:
+            d = std::make_unique<THTDrawerText>(&t_);
+            break;
     }
     d->FIdxFrom = from;
     d->FIdxTo = to;
@@ -347,8 +366,8 @@ void TLayouter::Run() {
             int c = int(std::upper_bound(cum_.begin(), cum_.end(), room) - cum_.begin());
             int s = pos + c - 1;
             int brk = -1;
-            if (s + 1 < n_ && ((text_[s + 1] == u' ' && deleteLastSpace) ||
-                               text_[s + 1] == kLineSeparator)) {
+            if (s + 1 < n_ &&
+                ((text_[s + 1] == u' ' && deleteLastSpace) || text_[s + 1] == kLineSeparator)) {
                 brk = s + 1;
             } else {
                 for (int k = s; k >= lineStart_; --k)
@@ -386,8 +405,7 @@ void TLayouter::Run() {
         } else {
             int lineX = st->FX.listItemStart ? 0 : x_;
             THTDrawer* d = Commit(st, pos, to, width, to, false);
-            if (ellipsis && !remembered_ &&
-                (long long)lineX + width + st->FEllipsisWidth > W_)
+            if (ellipsis && !remembered_ && (long long)lineX + width + st->FEllipsisWidth > W_)
                 remembered_ = d;
         }
         pos = to + 1;
@@ -450,17 +468,21 @@ void THTMLTextString::FilterVisible() {
         };
         TRange ranges[4];
         ranges[0] = {FLeftRectList.begin(),
-                     std::partition_point(FLeftRectList.begin(), FLeftRectList.end(),
-                                          [&](auto* d) { return d->FRect.left + ox < FRect.right; })};
-        ranges[1] = {std::partition_point(FRightRectList.begin(), FRightRectList.end(),
-                                          [&](auto* d) { return d->FRect.right + ox <= FRect.left; }),
-                     FRightRectList.end()};
+                     std::partition_point(FLeftRectList.begin(), FLeftRectList.end(), [&](auto* d) {
+                         return d->FRect.left + ox < FRect.right;
+                     })};
+        ranges[1] = {
+            std::partition_point(FRightRectList.begin(), FRightRectList.end(),
+                                 [&](auto* d) { return d->FRect.right + ox <= FRect.left; }),
+            FRightRectList.end()};
         ranges[2] = {FTopRectList.begin(),
-                     std::partition_point(FTopRectList.begin(), FTopRectList.end(),
-                                          [&](auto* d) { return d->FRect.top + oy < FRect.bottom; })};
-        ranges[3] = {std::partition_point(FBottomRectList.begin(), FBottomRectList.end(),
-                                          [&](auto* d) { return d->FRect.bottom + oy <= FRect.top; }),
-                     FBottomRectList.end()};
+                     std::partition_point(FTopRectList.begin(), FTopRectList.end(), [&](auto* d) {
+                         return d->FRect.top + oy < FRect.bottom;
+                     })};
+        ranges[3] = {
+            std::partition_point(FBottomRectList.begin(), FBottomRectList.end(),
+                                 [&](auto* d) { return d->FRect.bottom + oy <= FRect.top; }),
+            FBottomRectList.end()};
         int best = 0;
         for (int k = 1; k < 4; ++k)
             if (ranges[k].e - ranges[k].b < ranges[best].e - ranges[best].b) best = k;

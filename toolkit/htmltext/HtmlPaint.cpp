@@ -9,7 +9,9 @@ namespace htmltext {
 namespace {
 constexpr std::u16string_view kEllipsis = u"\u2026";
 constexpr int kRippleImage = 590;
-bool IsSeparator(char16_t c) { return c == u'\u2028' || c == u'\u2029'; }
+bool IsSeparator(char16_t c) {
+    return c == u'\u2028' || c == u'\u2029';
+}
 }  // namespace
 
 bool THTDrawer::PaintCommon(THTPaintPass& pass, TRect& moved, int& baseline, TColor& color) {
@@ -37,7 +39,8 @@ bool THTDrawer::PaintCommon(THTPaintPass& pass, TRect& moved, int& baseline, TCo
             int ex = moved.left + FSX;
             if (FIdxPaintTo < FIdxFrom && (st->FX.listItemStart || st->FListDataOdsazeniSize > 0))
                 ex = std::max(t.FRect.right - st->FEllipsisWidth, t.FRect.left);
-            TRect er = Intersection({ex, moved.top, ex + st->FEllipsisWidth, moved.bottom}, t.FRect);
+            TRect er =
+                Intersection({ex, moved.top, ex + st->FEllipsisWidth, moved.bottom}, t.FRect);
             if (er.Contains(pass.mousePoint)) pass.mouseURL = st->FURL;
         }
     }
@@ -90,9 +93,10 @@ void THTDrawerText::Paint(THTPaintPass& pass) {
     while (last >= FIdxFrom && IsSeparator(t.FPlainText[last])) --last;
     TRect visible = Intersection(moved, t.FRect);
     if (last >= FIdxFrom && !visible.IsEmpty())
-        pass.canvas->TextOut(moved.left, baseline,
-                             std::u16string_view(t.FPlainText).substr(FIdxFrom, last - FIdxFrom + 1),
-                             color, visible);
+        pass.canvas->TextOut(
+            moved.left, baseline,
+            std::u16string_view(t.FPlainText).substr(FIdxFrom, last - FIdxFrom + 1), color,
+            visible);
     PaintEllipsis(pass, moved, baseline, color, FSX);
 }
 
@@ -170,14 +174,19 @@ void THTMLTextString::Paint(THTCanvas& canvas, bool enabled, TColor colorENHighl
             shiftOutline.lightX, shiftOutline.lightY);
     };
     auto shade = [&] {
-        run(pcrShadow, porPlusOXY, pprOther, colorHSHighlight, colorHSShadow,
-            shiftOutline.shadeX, shiftOutline.shadeY);
+        run(pcrShadow, porPlusOXY, pprOther, colorHSHighlight, colorHSShadow, shiftOutline.shadeX,
+            shiftOutline.shadeY);
     };
     if (enabled) {
         switch (shadeMode) {
-            case shmNone: break;
-            case shmShade: shade(); break;
-            case shmLight: light(); break;
+            case shmNone:
+                break;
+            case shmShade:
+                shade();
+                break;
+            case shmLight:
+                light();
+                break;
             case shmLightAndShade:
                 light();
                 shade();

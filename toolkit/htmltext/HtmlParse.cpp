@@ -54,12 +54,29 @@ void TTextString::Parse() {
 namespace {
 
 enum class St {
-    Text, Entity, TagOpen, TagName, BetweenAttr, AttrName, BeforeValue, Unquoted, DoubleQuoted,
-    SingleQuoted, Comment1, Comment2, Comment, CommentDash1, CommentDash2
+    Text,
+    Entity,
+    TagOpen,
+    TagName,
+    BetweenAttr,
+    AttrName,
+    BeforeValue,
+    Unquoted,
+    DoubleQuoted,
+    SingleQuoted,
+    Comment1,
+    Comment2,
+    Comment,
+    CommentDash1,
+    CommentDash2
 };
 
-bool IsWs(char16_t c) { return c == u'\t' || c == u' ' || c == u'\u00A0'; }
-bool IsWsOrEol(char16_t c) { return IsWs(c) || c == u'\r' || c == u'\n'; }
+bool IsWs(char16_t c) {
+    return c == u'\t' || c == u' ' || c == u'\u00A0';
+}
+bool IsWsOrEol(char16_t c) {
+    return IsWs(c) || c == u'\r' || c == u'\n';
+}
 bool IsTextSpace(char16_t c) {
     return c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r' || c == u' ' || c == u'\u200B';
 }
@@ -120,7 +137,8 @@ void THTMLString::Parse() {
         int oldLevel = rec.ListLevel;
         stack.UpdateStyle(changed, FAnchorColor, rec);
         if (rec.ListLevel != oldLevel) {
-            listIndent = rec.ListLevel > 0 ? Environment().DpiPix(std::max(0, rec.ListLevel * 40 - 8)) : 0;
+            listIndent =
+                rec.ListLevel > 0 ? Environment().DpiPix(std::max(0, rec.ListLevel * 40 - 8)) : 0;
             changed = true;
         }
         if (changed) cur = nullptr;

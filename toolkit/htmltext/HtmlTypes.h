@@ -20,11 +20,21 @@ constexpr TColor kSystemColorFlag = 0xFF000000;
 constexpr TColor RGBColor(unsigned r, unsigned g, unsigned b) {
     return TColor((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
-constexpr TColor SystemColor(int index) { return kSystemColorFlag | TColor(index & 0xFF); }
-constexpr bool IsSystemColor(TColor c) { return (c & 0xFF000000) == kSystemColorFlag; }
-constexpr unsigned ColorR(TColor c) { return c & 0xFF; }
-constexpr unsigned ColorG(TColor c) { return (c >> 8) & 0xFF; }
-constexpr unsigned ColorB(TColor c) { return (c >> 16) & 0xFF; }
+constexpr TColor SystemColor(int index) {
+    return kSystemColorFlag | TColor(index & 0xFF);
+}
+constexpr bool IsSystemColor(TColor c) {
+    return (c & 0xFF000000) == kSystemColorFlag;
+}
+constexpr unsigned ColorR(TColor c) {
+    return c & 0xFF;
+}
+constexpr unsigned ColorG(TColor c) {
+    return (c >> 8) & 0xFF;
+}
+constexpr unsigned ColorB(TColor c) {
+    return (c >> 16) & 0xFF;
+}
 constexpr TColor clBtnShadow = SystemColor(16);
 constexpr TColor clBtnHighlight = SystemColor(20);
 
@@ -47,7 +57,9 @@ struct TRect {
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
     bool IsEmpty() const { return right <= left || bottom <= top; }
-    bool Contains(TPoint p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+    bool Contains(TPoint p) const {
+        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+    }
     TRect Moved(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
     friend bool operator==(const TRect&, const TRect&) = default;
 };

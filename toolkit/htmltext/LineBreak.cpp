@@ -47,11 +47,16 @@ constexpr const char* kPairs[kTableClasses] = {
 
 TBreakAction Pair(TBreakClass before, TBreakClass after) {
     switch (kPairs[before][after]) {
-        case 'D': return baDirect;
-        case 'I': return baIndirect;
-        case 'C': return baIndirectCombining;
-        case 'Q': return baProhibitedCombining;
-        default: return baProhibited;
+        case 'D':
+            return baDirect;
+        case 'I':
+            return baIndirect;
+        case 'C':
+            return baIndirectCombining;
+        case 'Q':
+            return baProhibitedCombining;
+        default:
+            return baProhibited;
     }
 }
 
@@ -62,12 +67,16 @@ TBreakClass Resolved(TBreakClass c) {
         case bcAI:
         case bcSG:
         case bcXX:
-        case bcSA: return bcAL;
-        default: return c;
+        case bcSA:
+            return bcAL;
+        default:
+            return c;
     }
 }
 
-bool IsHard(TBreakClass c) { return c == bcBK || c == bcLF || c == bcNL; }
+bool IsHard(TBreakClass c) {
+    return c == bcBK || c == bcLF || c == bcNL;
+}
 
 // One paragraph from start; returns the index after its last character.
 size_t AnalyzeParagraph(const TBreakClassArray& cls, size_t start, TBreakActionArray& act) {
@@ -127,10 +136,12 @@ TBreakClass BreakClassOf(char16_t unit) {
     return detail::kLineBreakRangeClass[(it - begin) - 1];
 }
 
-const char* LineBreakTableSource() { return detail::kLineBreakSource; }
+const char* LineBreakTableSource() {
+    return detail::kLineBreakSource;
+}
 
-void AnalyzeBreaks(std::u16string_view text, TBreakClassArray& classes,
-                   TBreakActionArray& actions, std::vector<int>& lineStarts) {
+void AnalyzeBreaks(std::u16string_view text, TBreakClassArray& classes, TBreakActionArray& actions,
+                   std::vector<int>& lineStarts) {
     size_t n = text.size();
     classes.resize(n);
     actions.assign(n, baProhibited);

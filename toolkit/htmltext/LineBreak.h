@@ -9,13 +9,51 @@
 namespace htmltext {
 
 enum TBreakClass : uint8_t {
-    bcOP, bcCL, bcQU, bcGL, bcNS, bcEX, bcSY, bcIS, bcPR, bcPO, bcNU, bcAL, bcID, bcIN, bcHY,
-    bcBA, bcBB, bcB2, bcZW, bcCM, bcWJ, bcH2, bcH3, bcJL, bcJV, bcJT, bcSA, bcBK, bcSP, bcLF,
-    bcNL, bcCR, bcSG, bcCB, bcAI, bcXX
+    bcOP,
+    bcCL,
+    bcQU,
+    bcGL,
+    bcNS,
+    bcEX,
+    bcSY,
+    bcIS,
+    bcPR,
+    bcPO,
+    bcNU,
+    bcAL,
+    bcID,
+    bcIN,
+    bcHY,
+    bcBA,
+    bcBB,
+    bcB2,
+    bcZW,
+    bcCM,
+    bcWJ,
+    bcH2,
+    bcH3,
+    bcJL,
+    bcJV,
+    bcJT,
+    bcSA,
+    bcBK,
+    bcSP,
+    bcLF,
+    bcNL,
+    bcCR,
+    bcSG,
+    bcCB,
+    bcAI,
+    bcXX
 };
 
 enum TBreakAction : uint8_t {
-    baProhibited, baIndirect, baProhibitedCombining, baIndirectCombining, baDirect, baExplicit
+    baProhibited,
+    baIndirect,
+    baProhibitedCombining,
+    baIndirectCombining,
+    baDirect,
+    baExplicit
 };
 
 using TBreakClassArray = std::vector<TBreakClass>;
@@ -33,7 +71,7 @@ inline bool BreakAllowed(TBreakAction a) {
 
 // Classes every unit and fills the action after each one. lineStarts gets 0 and the index after
 // every explicit break that is not at the very end (paragraph starts).
-void AnalyzeBreaks(std::u16string_view text, TBreakClassArray& classes,
-                   TBreakActionArray& actions, std::vector<int>& lineStarts);
+void AnalyzeBreaks(std::u16string_view text, TBreakClassArray& classes, TBreakActionArray& actions,
+                   std::vector<int>& lineStarts);
 
 }  // namespace htmltext

@@ -2,6 +2,8 @@
 // Do not edit; run the script again for a new Unicode version.
 // Classes newer than TBreakClass map to the older class that covered them (see the script).
 
+// clang-format off
+
 #include "toolkit/htmltext/LineBreak.h"
 
 namespace htmltext::detail {

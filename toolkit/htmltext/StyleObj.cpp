@@ -30,10 +30,18 @@ size_t TStyleArgsHash::operator()(const TStyleArgs& a) const {
 }
 
 TStyleObj::TStyleObj(const TStyleArgs& args, THTCanvas& measurer)
-    : FMultiply(args.multiply), FSubSupYOff(args.subSupYOff), FImgIdx(args.imgIdx),
-      FImgListIndex(args.imgListIndex), FImgMode(args.imgMode), FImgICOMode(args.imgICO),
-      FImgName(args.imgName), FRipple(args.ripple), FAccel(args.accel), FURL(args.url),
-      FStrike(args.strike), FX(args) {
+    : FMultiply(args.multiply),
+      FSubSupYOff(args.subSupYOff),
+      FImgIdx(args.imgIdx),
+      FImgListIndex(args.imgListIndex),
+      FImgMode(args.imgMode),
+      FImgICOMode(args.imgICO),
+      FImgName(args.imgName),
+      FRipple(args.ripple),
+      FAccel(args.accel),
+      FURL(args.url),
+      FStrike(args.strike),
+      FX(args) {
     measurer.SetFont(Font(false));
     FTM = measurer.TextMetrics();
     int em = measurer.TextWidth(u"M");

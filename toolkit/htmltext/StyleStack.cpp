@@ -11,8 +11,8 @@ namespace {
 struct THeading {
     double factor, margin;
 };
-constexpr THeading kHeadings[6] = {{2, 0.692474},     {1.5, 0.866665}, {1.125, 1.101959},
-                                   {1, 1.329169},     {0.8125, 2.012118}, {0.625, 2.777778}};
+constexpr THeading kHeadings[6] = {{2, 0.692474}, {1.5, 0.866665},    {1.125, 1.101959},
+                                   {1, 1.329169}, {0.8125, 2.012118}, {0.625, 2.777778}};
 
 constexpr double kSizeFactors[7] = {0.625, 0.8125, 1, 1.125, 1.5, 2, 3};
 
@@ -71,7 +71,9 @@ void TStyleStackItemTagH16::UpdateStyle(TColor, TStyleInfoRec& rec) {
 
 void TStyleStackItemTagUL::UpdateStyle(TColor, TStyleInfoRec& rec) {
     ++rec.ListLevel;
-    const char16_t* name = rec.ListLevel == 1 ? u"disc" : rec.ListLevel == 2 ? u"circle" : u"square";
+    const char16_t* name = rec.ListLevel == 1   ? u"disc"
+                           : rec.ListLevel == 2 ? u"circle"
+                                                : u"square";
     TBullet b = *LookupBullet(name);
     rec.ListCharNum = b.ch;
     rec.ListCharNumRelFontSize = b.relSize;
@@ -143,8 +145,8 @@ void TStyleStackItemTagA::UpdateStyle(TColor anchorColor, TStyleInfoRec& rec) {
 
 TStyleStack::TStyleStack(std::u16string fontName, int fontHeight, TColor fontColor,
                          TFontStyles fontStyle, int fontBaseHeight) {
-    auto bottom = std::make_unique<TStyleStackItemInitialState>(this, std::move(fontName), fontHeight,
-                                                                fontColor, fontStyle, fontBaseHeight);
+    auto bottom = std::make_unique<TStyleStackItemInitialState>(
+        this, std::move(fontName), fontHeight, fontColor, fontStyle, fontBaseHeight);
     auto* item = FObjList.AddObject(u"", std::move(bottom));
     item->obj->FListHolder = item;
 }

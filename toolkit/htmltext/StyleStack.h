@@ -76,8 +76,12 @@ class TStyleStackItemInitialState : public TStyleStackItem {
 public:
     TStyleStackItemInitialState(TStyleStack* owner, std::u16string name, int height, TColor color,
                                 TFontStyles style, int baseHeight)
-        : TStyleStackItem(owner), FInitFontName(std::move(name)), FInitFontHeight(height),
-          FInitFontColor(color), FInitFontStyle(style), FInitBaseHeight(baseHeight) {}
+        : TStyleStackItem(owner),
+          FInitFontName(std::move(name)),
+          FInitFontHeight(height),
+          FInitFontColor(color),
+          FInitFontStyle(style),
+          FInitBaseHeight(baseHeight) {}
     void UpdateStyle(TColor anchorColor, TStyleInfoRec& rec) override;
     std::u16string FInitFontName;
     int FInitFontHeight;

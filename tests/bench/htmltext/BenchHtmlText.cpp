@@ -16,9 +16,10 @@ using namespace htmltext;
 namespace {
 
 std::u16string LongMarkup() {
-    const char* words[] = {"přiložte", "kartu", "na", "čtečku", "a", "číslo", "se", "zapíše",
-                           "do", "aplikace,", "která", "má", "právě", "fokus;", "čtečka",
-                           "není", "připojena", "(zkuste", "jinou)", "2013.1.10", "–", "konec."};
+    const char* words[] = {"přiložte", "kartu",     "na",     "čtečku",    "a",         "číslo",
+                           "se",       "zapíše",    "do",     "aplikace,", "která",     "má",
+                           "právě",    "fokus;",    "čtečka", "není",      "připojena", "(zkuste",
+                           "jinou)",   "2013.1.10", "–",      "konec."};
     std::string s;
     int n = 0;
     while (s.size() < 100000) {

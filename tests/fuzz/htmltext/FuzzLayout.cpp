@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t flags = data[0];
     const int width = data[1] * 2;
     const int height = data[2] * 4;
-    std::u16string source = platform::Utf8ToUtf16(
-        std::string_view(reinterpret_cast<const char*>(data + 3), size - 3));
+    std::u16string source =
+        platform::Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(data + 3), size - 3));
     TFixedEnvironment env;
     TFixedImageList list(16, 16);
     env.shared[ilt16] = &list;

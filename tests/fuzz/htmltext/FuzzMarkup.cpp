@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const uint8_t flags = data[0];
-    std::u16string source = platform::Utf8ToUtf16(
-        std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
+    std::u16string source =
+        platform::Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
     TFixedEnvironment env;
     // Layout stays out of the way: one very wide line, no wrapping.
     std::unique_ptr<THTMLTextString> t;
@@ -28,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         t = std::make_unique<TTextString>(false, false, nullptr, TPoint{}, teNone, false, false,
                                           afLeft, source, false, clBlack, clBlue, accel, &env);
     else {
-        auto html = std::make_unique<THTMLString>(false, false, nullptr, TPoint{}, teNone, false,
-                                                  false, afLeft, source, false, clBlack, clBlue,
-                                                  accel, &env);
+        auto html =
+            std::make_unique<THTMLString>(false, false, nullptr, TPoint{}, teNone, false, false,
+                                          afLeft, source, false, clBlack, clBlue, accel, &env);
         html->SetCorrectPlainTextLength(int(flags >> 2) * 4);
         t = std::move(html);
     }
