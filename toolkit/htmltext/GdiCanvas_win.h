@@ -2,8 +2,9 @@
 // The text engine on GDI: a canvas over a device context, the environment of the product (core
 // font from the icon-title font, a memory DC for measuring) and an image list over HIMAGELIST.
 
-#include <commctrl.h>
 #include <windows.h>
+
+#include <commctrl.h>  // after windows.h, which it needs
 
 #include <array>
 #include <memory>
