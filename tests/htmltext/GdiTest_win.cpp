@@ -1,0 +1,184 @@
+// The text engine painting with GDI into a DIB section, with the system's icon-title font.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+
+#include "toolkit/htmltext/GdiCanvas_win.h"
+#include "toolkit/htmltext/HTMLTextString.h"
+
+namespace htmltext {
+namespace {
+
+// A top-down 32-bit DIB section with a memory DC, filled with one colour.
+class TDib {
+public:
+    TDib(int w, int h, COLORREF fill) : w_(w), h_(h) {
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+        bi.bmiHeader.biWidth = w;
+        bi.bmiHeader.biHeight = -h;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biCompression = BI_RGB;
+        dc_ = CreateCompatibleDC(nullptr);
+        void* bits = nullptr;
+        bitmap_ =
+            TGdiHandle<HBITMAP>(CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+        bits_ = static_cast<uint32_t*>(bits);
+        old_ = SelectObject(dc_, bitmap_.Get());
+        TGdiHandle<HBRUSH> brush(CreateSolidBrush(fill));
+        RECT r{0, 0, w, h};
+        FillRect(dc_, &r, brush.Get());
+        GdiFlush();
+    }
+    ~TDib() {
+        SelectObject(dc_, old_);
+        bitmap_.Reset();
+        DeleteDC(dc_);
+    }
+    HDC Dc() const { return dc_; }
+    // Red, green, blue of a pixel.
+    void Pixel(int x, int y, int& r, int& g, int& b) const {
+        uint32_t p = bits_[size_t(y) * w_ + x];
+        r = (p >> 16) & 0xFF;
+        g = (p >> 8) & 0xFF;
+        b = p & 0xFF;
+    }
+    struct TBox {
+        int count = 0, minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
+    };
+    TBox Find(const std::function<bool(int, int, int)>& match) const {
+        GdiFlush();
+        TBox box;
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) {
+                int r, g, b;
+                Pixel(x, y, r, g, b);
+                if (!match(r, g, b)) continue;
+                ++box.count;
+                box.minX = std::min(box.minX, x);
+                box.maxX = std::max(box.maxX, x);
+                box.minY = std::min(box.minY, y);
+                box.maxY = std::max(box.maxY, y);
+            }
+        return box;
+    }
+
+private:
+    int w_, h_;
+    HDC dc_;
+    TGdiHandle<HBITMAP> bitmap_;
+    HGDIOBJ old_;
+    uint32_t* bits_ = nullptr;
+};
+
+bool IsRed(int r, int g, int b) {
+    return r > 150 && g < 90 && b < 90;
+}
+bool IsDark(int r, int g, int b) {
+    return r < 90 && g < 90 && b < 90;
+}
+
+std::unique_ptr<THTMLString> Text(const char16_t* source, TRect rect) {
+    auto t = std::make_unique<THTMLString>(true, true, nullptr, TPoint{}, teNone, false, false,
+                                           afLeft, source, false, clBlack, clBlue, false);
+    t->SetPaintRect(rect);
+    return t;
+}
+
+void PaintInto(TDib& dib, THTMLTextString& t, bool enabled = true, TColor highlight = clWhite,
+               TColor shadow = clBtnShadow) {
+    TGdiCanvas canvas(dib.Dc());
+    std::u16string url;
+    t.Paint(canvas, enabled, highlight, shadow, clNone, clNone, shmNone, {}, {-1, -1}, url);
+}
+
+TEST(Gdi, CoreFontIsTheIconTitleFont) {
+    LOGFONTW lf{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof(lf), &lf, 0));
+    THTEnvironment& env = HtEnvironment();
+    EXPECT_EQ(env.CoreFontName(), std::u16string(reinterpret_cast<const char16_t*>(lf.lfFaceName)));
+    EXPECT_EQ(env.CoreFontHeight(), lf.lfHeight);
+    EXPECT_NE(dynamic_cast<TGdiCanvas*>(&env.Measurer()), nullptr);
+}
+
+TEST(Gdi, StatusLineShowsRedBoldDigitsAfterBlackText) {
+    const TRect rect{0, 0, 420, 40};
+    auto line = Text(
+        u"p\u0159ilo\u017Eena karta \u010D\u00EDslo: <b><font color=\"red\">04A21B3C</font></b>",
+        rect);
+    TDib dib(420, 40, RGB(255, 255, 255));
+    PaintInto(dib, *line);
+    auto dark = dib.Find(IsDark);
+    auto red = dib.Find(IsRed);
+    ASSERT_GT(dark.count, 50);
+    ASSERT_GT(red.count, 30);
+    EXPECT_GT(red.minX, dark.maxX) << "the digits follow the black text";
+    EXPECT_LE(red.maxX, line->NeededRect().right);
+    // Bold: the same digits without <b> leave less ink.
+    auto plain = Text(
+        u"p\u0159ilo\u017Eena karta \u010D\u00EDslo: <font color=\"red\">04A21B3C</font>", rect);
+    TDib plainDib(420, 40, RGB(255, 255, 255));
+    PaintInto(plainDib, *plain);
+    auto plainRed = plainDib.Find(IsRed);
+    EXPECT_GT(red.count, plainRed.count);
+    EXPECT_GT(red.maxX - red.minX, plainRed.maxX - plainRed.minX);
+}
+
+TEST(Gdi, LinkUnderTheMouse) {
+    auto t = Text(u"see <a href=\"www.hkz.cz\">the help</a> page", {5, 5, 400, 40});
+    const auto& drawers = t->Drawers();
+    ASSERT_EQ(drawers.size(), 3u);
+    TRect link = drawers[1]->FRect;
+    std::u16string url;
+    EXPECT_TRUE(t->IsAnchor({(link.left + link.right) / 2, (link.top + link.bottom) / 2}, url));
+    EXPECT_EQ(url, u"www.hkz.cz");
+    EXPECT_FALSE(t->IsAnchor({drawers[0]->FRect.left + 1, link.top + 2}, url));
+    // Painting with the mouse over it reports it too, and draws the link in the anchor colour.
+    TDib dib(400, 40, RGB(255, 255, 255));
+    TGdiCanvas canvas(dib.Dc());
+    t->Paint(canvas, true, clWhite, clBtnShadow, clNone, clNone, shmNone, {},
+             {link.left + 2, link.top + 2}, url);
+    EXPECT_EQ(url, u"www.hkz.cz");
+    auto blue = dib.Find([](int r, int g, int b) { return b > 150 && r < 90 && g < 90; });
+    EXPECT_GE(blue.minX, link.left);
+    EXPECT_LE(blue.maxX, link.right);
+}
+
+TEST(Gdi, DisabledTextIsEmbossed) {
+    auto t = Text(u"<font size=7>Disabled</font>", {0, 0, 400, 80});
+    TDib dib(400, 80, RGB(192, 192, 192));
+    PaintInto(dib, *t, false, RGBColor(0, 255, 0), RGBColor(0, 0, 255));
+    auto highlight = dib.Find([](int r, int g, int b) { return g > 200 && r < 60 && b < 60; });
+    auto shadow = dib.Find([](int r, int g, int b) { return b > 200 && r < 60 && g < 60; });
+    ASSERT_GT(highlight.count, 20);
+    ASSERT_GT(shadow.count, 20);
+    // The shadow lies one pixel up and left of the highlight, which shows at the lower right.
+    EXPECT_EQ(highlight.maxX, shadow.maxX + 1);
+    EXPECT_EQ(highlight.maxY, shadow.maxY + 1);
+    EXPECT_LE(shadow.minX, highlight.minX - 1);
+    auto black = dib.Find(IsDark);
+    EXPECT_EQ(black.count, 0) << "no text in its own colour";
+}
+
+TEST(Gdi, ClippingStaysInsideThePaintRect) {
+    auto t = Text(u"<font size=7>WWWWWWWWWWWWWWWWWWWW</font>", {10, 10, 60, 30});
+    TDib dib(200, 80, RGB(255, 255, 255));
+    PaintInto(dib, *t);
+    auto dark = dib.Find(IsDark);
+    ASSERT_GT(dark.count, 0);
+    EXPECT_GE(dark.minX, 10);
+    EXPECT_LT(dark.maxX, 60);
+    EXPECT_GE(dark.minY, 10);
+    EXPECT_LT(dark.maxY, 30);
+    // The clipping region of the DC is restored afterwards.
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetClipRgn(dib.Dc(), region), 0);
+    DeleteObject(region);
+}
+
+}  // namespace
+}  // namespace htmltext

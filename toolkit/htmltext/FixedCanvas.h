@@ -1,0 +1,83 @@
+#pragma once
+// A deterministic canvas with fixed metrics that records what is painted. The native tests, the
+// fuzzers and the benchmarks measure and paint through it; it is also the default environment of
+// the native build, which has no GDI.
+//
+// Metrics for a font of height h (e = |h|, 16 when h is 0): ascent e, descent (e + 2) / 4, no
+// leading; every character is e / 2 wide, one pixel more in bold.
+
+#include <array>
+#include <vector>
+
+#include "toolkit/htmltext/HtmlCanvas.h"
+
+namespace htmltext {
+
+struct TFixedOp {
+    enum Kind { Text, Line, ListImage, SystemIcon, PushClip, PopClip };
+    explicit TFixedOp(Kind k) : kind(k) {}
+    Kind kind;
+    TPoint at;            // text: origin and baseline; line: from; images: top left
+    TPoint to;            // line: to
+    std::u16string text;  // text, or the system icon's name
+    TColor color = clNone;
+    TFontSpec font;
+    TRect clip;
+    int index = -1;       // list image index
+    bool enabled = true;  // images
+    bool large = false;   // system icons; clipping: combine
+    const THTImageList* list = nullptr;
+};
+
+class TFixedCanvas : public THTCanvas {
+public:
+    static int EmOf(int height) { return height == 0 ? 16 : (height < 0 ? -height : height); }
+    static int CharWidth(const TFontSpec& f) {
+        return EmOf(f.height) / 2 + ((f.style & fsBold) ? 1 : 0);
+    }
+
+    void SetFont(const TFontSpec& font) override { font_ = font; }
+    const TFontSpec& Font() const { return font_; }
+    TTextMetric TextMetrics() override;
+    void MeasureText(std::u16string_view text, std::vector<int>& widths) override;
+    void TextOut(int x, int baselineY, std::u16string_view text, TColor color,
+                 const TRect& clip) override;
+    void Line(TPoint from, TPoint to, TColor color) override;
+    TSize SystemIconSize(bool large) override { return large ? TSize{32, 32} : TSize{16, 16}; }
+    void DrawSystemIcon(std::u16string_view name, bool large, int x, int y, bool enabled) override;
+    void PushClip(const TRect& rect, bool combine) override;
+    void PopClip() override;
+
+    std::vector<TFixedOp> ops;
+    size_t measuredUnits = 0;  // how much text was measured, for checks of the work done
+
+private:
+    TFontSpec font_;
+};
+
+class TFixedImageList : public THTImageList {
+public:
+    TFixedImageList(int w, int h) : w_(w), h_(h) {}
+    int Width() const override { return w_; }
+    int Height() const override { return h_; }
+    void Draw(THTCanvas& canvas, int x, int y, int index, bool enabled) const override;
+
+private:
+    int w_, h_;
+};
+
+class TFixedEnvironment : public THTEnvironment {
+public:
+    THTCanvas& Measurer() override { return measurer; }
+    std::u16string CoreFontName() override { return fontName; }
+    int CoreFontHeight() override { return fontHeight; }
+    int DpiPix(int designPixels) override { return designPixels; }
+    const THTImageList* SharedImageList(TCoreImageListType type) override { return shared[type]; }
+
+    TFixedCanvas measurer;
+    std::u16string fontName = u"Fixed";
+    int fontHeight = -18;
+    std::array<const THTImageList*, 3> shared{};
+};
+
+}  // namespace htmltext
