@@ -82,7 +82,9 @@ protected:
     }
     void TearDown() override {
         SetMachineProbe({});
-        if (reader_) EXPECT_EQ(reader_->LastError(), lastError_);  // the log lines only
+        if (reader_) {
+            EXPECT_EQ(reader_->LastError(), lastError_);  // the log lines only
+        }
         reader_.reset();
         fs::remove_all(dir_);
     }
@@ -142,7 +144,6 @@ TEST_F(MachineConfig, PolicyWrittenAndLoggedAsAdministrator) {
     // Wine runs everything as administrator; a 64-bit process is no WOW64 process.
     EXPECT_TRUE(reader_->SetSmartCardPlugAndPlay(false));
     EXPECT_EQ(ReadDword(ScPnPPolicyKey), 0u);
-    EXPECT_EQ(ReadDword(ScPnPPolicyKeyWow64, KEY_WOW64_32KEY), std::nullopt);
     EXPECT_TRUE(reader_->SetSmartCardPlugAndPlay(true));
     EXPECT_EQ(ReadDword(ScPnPPolicyKey), 1u);
     EXPECT_EQ(LogTexts(), (std::vector<std::string>{Ansi(ScPnPLogLine(false, true)),
@@ -155,10 +156,14 @@ TEST_F(MachineConfig, PolicyWrittenAndLoggedAsAdministrator) {
 
 TEST_F(MachineConfig, PolicyOn64BitWindowsAlsoInThe32BitView) {
     DeletePolicyKeys();
+    int asked = 0;
     TMachineProbe probe;
-    probe.IsWow64 = [] { return true; };
+    probe.IsWow64 = [&] { return ++asked, true; };
     SetMachineProbe(probe);
     EXPECT_TRUE(reader_->SetSmartCardPlugAndPlay(false));
+    EXPECT_EQ(asked, 1);
+    // Windows 7 and later (and Wine) share the policy key between both views, so both reads see
+    // the same value; the point is that the second write in the 32-bit view succeeds.
     EXPECT_EQ(ReadDword(ScPnPPolicyKey), 0u);
     EXPECT_EQ(ReadDword(ScPnPPolicyKeyWow64, KEY_WOW64_32KEY), 0u);
     EXPECT_EQ(LogTexts(), std::vector<std::string>{Ansi(ScPnPLogLine(false, true))});
@@ -263,7 +268,8 @@ TEST_F(MachineConfig, DriverOnlyForAdministratorsOnWindows7Or8) {
         EXPECT_EQ(launches, c.Tried ? 1 : 0);
         EXPECT_EQ(fs::exists(log_), c.Tried);
     }
-    // Windows 7 with the INF missing: tried, failed and logged.
+    // Windows 8 with the INF missing: tried, failed and logged.
+    launches = 0;
     fs::remove(inf);
     fs::remove(log_);
     EXPECT_FALSE(reader_->InstallDefaultCardDriver(inf.u16string(), nullptr));
