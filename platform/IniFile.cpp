@@ -163,7 +163,7 @@ std::u16string IniSetValue(std::u16string_view content, std::u16string_view sect
         return out;
     }
     if (!out.empty() && out.back() != u'\n' && out.back() != u'\r') out += u"\r\n";
-    out += u"[" + std::u16string(section) + u"]\r\n" + newLine + u"\r\n";
+    out.append(u"[").append(section).append(u"]\r\n").append(newLine).append(u"\r\n");
     return out;
 }
 
