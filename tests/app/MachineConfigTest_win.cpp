@@ -21,7 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+const wchar_t* W(const std::u16string& s) {
+    return reinterpret_cast<const wchar_t*>(s.c_str());
+}
 
 std::optional<std::u16string> ReadSz(HKEY root, const std::u16string& key,
                                      const std::u16string& name, REGSAM view = 0) {
@@ -249,8 +251,7 @@ TEST_F(MachineConfig, DriverOnlyForAdministratorsOnWindows7Or8) {
     } cases[] = {
         {true, {TPlatformFamily::NT, 5, 1}, false},  // XP
         {true, {TPlatformFamily::NT, 6, 0}, false},  // Vista
-        {false, {TPlatformFamily::NT, 6, 1}, false},
-        {true, {TPlatformFamily::NT, 6, 1}, true},
+        {false, {TPlatformFamily::NT, 6, 1}, false}, {true, {TPlatformFamily::NT, 6, 1}, true},
         {true, {TPlatformFamily::NT, 6, 2}, true},
     };
     for (const auto& c : cases) {
