@@ -8,6 +8,8 @@ std::u16string AutostartCommand(const std::u16string& AExePath) {
     return u"\"" + AExePath + u"\" /hide";
 }
 
-std::u16string AutostartCommand() { return AutostartCommand(platform::ExePath()); }
+std::u16string AutostartCommand() {
+    return AutostartCommand(platform::ExePath());
+}
 
 }  // namespace app

@@ -3,7 +3,9 @@
 namespace app {
 
 // No Run key outside Windows.
-bool IsAutostartEnabled() { return false; }
+bool IsAutostartEnabled() {
+    return false;
+}
 
 void SetAutostart(const std::u16string&, bool) {}
 

@@ -15,7 +15,9 @@ std::u16string ReadRunValue() {
 
 }  // namespace
 
-bool IsAutostartEnabled() { return !ReadRunValue().empty(); }
+bool IsAutostartEnabled() {
+    return !ReadRunValue().empty();
+}
 
 void SetAutostart(const std::u16string& ACommand, bool AEnable) {
     platform::TRegistry reg(platform::TRegRoot::CurrentUser);

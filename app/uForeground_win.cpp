@@ -35,7 +35,9 @@ bool ForegroundCaptionContains(const std::u16string& AText) {
     }
 }
 
-bool IsDesktopForeground() { return HasDesktopView(GetForegroundWindow()); }
+bool IsDesktopForeground() {
+    return HasDesktopView(GetForegroundWindow());
+}
 
 bool HasDesktopView(WindowHandle AWindow) {
     // Child windows form a tree, so following first WorkerW children always ends.

@@ -19,7 +19,9 @@ card::TChipIdFormat FormatFromFile(int32_t value) {
 
 }  // namespace
 
-std::u16string SettingsFilePath() { return platform::ExeDirectory() + SettingsFileName; }
+std::u16string SettingsFilePath() {
+    return platform::ExeDirectory() + SettingsFileName;
+}
 
 void LoadSettings(TNastaveni& ANastaveni, const std::u16string& AFilePath,
                   const std::function<void()>& AOnFirstStart) {
@@ -50,6 +52,8 @@ void SaveSettings(const TNastaveni& ANastaveni, const std::u16string& AFilePath)
     ini.WriteInteger(SettingsSection, u"format", static_cast<int32_t>(ANastaveni.ChipIdFormat));
 }
 
-void SaveSettings(const TNastaveni& ANastaveni) { SaveSettings(ANastaveni, SettingsFilePath()); }
+void SaveSettings(const TNastaveni& ANastaveni) {
+    SaveSettings(ANastaveni, SettingsFilePath());
+}
 
 }  // namespace app

@@ -7,7 +7,8 @@ bool IsNumPadChar(char16_t AChar) {
 }
 
 uint16_t NumPadKeyOf(char16_t AChar) {
-    if (AChar >= u'0' && AChar <= u'9') return static_cast<uint16_t>(VK_NUMPAD0_KEY + (AChar - u'0'));
+    if (AChar >= u'0' && AChar <= u'9')
+        return static_cast<uint16_t>(VK_NUMPAD0_KEY + (AChar - u'0'));
     if (AChar == u'-') return VK_SUBTRACT_KEY;
     if (AChar == u'+') return VK_ADD_KEY;
     return VK_SPACE_KEY;

@@ -24,7 +24,8 @@ bool Is(const TPlatformVersion& v, uint32_t major, const char* fraction) {
 
 const char* Suffix(const TPlatformVersion& v) {
     switch (v.Family) {
-        case TPlatformFamily::Win32s: return "32";
+        case TPlatformFamily::Win32s:
+            return "32";
         case TPlatformFamily::Windows9x:
             if (Is(v, 4, "0")) return "95";
             if (Is(v, 4, "1")) return "98";
@@ -40,7 +41,8 @@ const char* Suffix(const TPlatformVersion& v) {
             if (Is(v, 6, "1")) return "7";
             if (Is(v, 6, "2")) return "8";
             return "??";
-        case TPlatformFamily::Other: break;
+        case TPlatformFamily::Other:
+            break;
     }
     return "";
 }
@@ -75,6 +77,8 @@ TMachineProbe SetMachineProbe(TMachineProbe AProbe) {
     return AProbe;
 }
 
-const TMachineProbe& MachineProbe() { return Probe(); }
+const TMachineProbe& MachineProbe() {
+    return Probe();
+}
 
 }  // namespace card

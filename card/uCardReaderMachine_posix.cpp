@@ -8,7 +8,9 @@ namespace card {
 // as administrator-run, so the policy's failure line is written; the driver needs Windows 7 or 8
 // and is neither tried nor logged.
 
-bool TCardReader::SetPlugUnplugDeviceSound(bool) { return false; }
+bool TCardReader::SetPlugUnplugDeviceSound(bool) {
+    return false;
+}
 
 bool TCardReader::SetSmartCardPlugAndPlay(bool AEnabled) {
     if (!IsAdministrator()) return false;

@@ -1,4 +1,5 @@
 #include <windows.h>
+// After windows.h, which it needs.
 #include <shellapi.h>
 
 #include <memory>
@@ -13,7 +14,9 @@ namespace card {
 
 namespace {
 
-const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+const wchar_t* W(const std::u16string& s) {
+    return reinterpret_cast<const wchar_t*>(s.c_str());
+}
 
 bool EndsWithSilencedSuffix(const std::u16string& value) {
     const std::u16string suffix(SilencedSoundSuffix);
@@ -68,10 +71,18 @@ TPlatformVersion SystemVersion() {
 #pragma GCC diagnostic pop
     TPlatformVersion version;
     switch (info.dwPlatformId) {
-        case VER_PLATFORM_WIN32s: version.Family = TPlatformFamily::Win32s; break;
-        case VER_PLATFORM_WIN32_WINDOWS: version.Family = TPlatformFamily::Windows9x; break;
-        case VER_PLATFORM_WIN32_NT: version.Family = TPlatformFamily::NT; break;
-        default: version.Family = TPlatformFamily::Other; break;
+        case VER_PLATFORM_WIN32s:
+            version.Family = TPlatformFamily::Win32s;
+            break;
+        case VER_PLATFORM_WIN32_WINDOWS:
+            version.Family = TPlatformFamily::Windows9x;
+            break;
+        case VER_PLATFORM_WIN32_NT:
+            version.Family = TPlatformFamily::NT;
+            break;
+        default:
+            version.Family = TPlatformFamily::Other;
+            break;
     }
     version.Major = info.dwMajorVersion;
     version.Minor = info.dwMinorVersion;

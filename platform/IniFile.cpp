@@ -8,7 +8,9 @@ namespace platform {
 
 namespace {
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+bool IsBlank(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
 
 std::u16string_view Trim(std::u16string_view s) {
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -16,7 +18,9 @@ std::u16string_view Trim(std::u16string_view s) {
     return s;
 }
 
-char16_t AsciiLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? c + (u'a' - u'A') : c; }
+char16_t AsciiLower(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? c + (u'a' - u'A') : c;
+}
 
 bool SameName(std::u16string_view a, std::u16string_view b) {
     if (a.size() != b.size()) return false;
@@ -84,7 +88,8 @@ std::optional<int32_t> TryStrToInt(std::u16string_view text) {
     if (i < text.size() && (text[i] == u'$' || text[i] == u'x' || text[i] == u'X')) {
         hex = true;
         ++i;
-    } else if (i + 1 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+    } else if (i + 1 < text.size() && text[i] == u'0' &&
+               (text[i + 1] == u'x' || text[i + 1] == u'X')) {
         hex = true;
         i += 2;
     }
@@ -92,7 +97,8 @@ std::optional<int32_t> TryStrToInt(std::u16string_view text) {
     uint64_t magnitude = 0;
     const uint64_t limit = hex ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
     for (; i < text.size(); ++i) {
-        const int digit = hex ? HexDigit(text[i]) : (text[i] >= u'0' && text[i] <= u'9' ? text[i] - u'0' : -1);
+        const int digit =
+            hex ? HexDigit(text[i]) : (text[i] >= u'0' && text[i] <= u'9' ? text[i] - u'0' : -1);
         if (digit < 0) return std::nullopt;
         magnitude = magnitude * (hex ? 16 : 10) + static_cast<uint64_t>(digit);
         if (magnitude > limit) return std::nullopt;
@@ -157,13 +163,13 @@ std::u16string IniSetValue(std::u16string_view content, std::u16string_view sect
     std::u16string out(content);
     if (insertAt) {
         // A section header or key on the file's last line may lack its line break.
-        const bool needsBreak = *insertAt > 0 && content[*insertAt - 1] != u'\n' &&
-                                content[*insertAt - 1] != u'\r';
+        const bool needsBreak =
+            *insertAt > 0 && content[*insertAt - 1] != u'\n' && content[*insertAt - 1] != u'\r';
         out.insert(*insertAt, (needsBreak ? u"\r\n" : u"") + newLine + u"\r\n");
         return out;
     }
     if (!out.empty() && out.back() != u'\n' && out.back() != u'\r') out += u"\r\n";
-    out += u"[" + std::u16string(section) + u"]\r\n" + newLine + u"\r\n";
+    out.append(u"[").append(section).append(u"]\r\n").append(newLine).append(u"\r\n");
     return out;
 }
 
@@ -183,7 +189,8 @@ void TIniFile::WriteInteger(const std::u16string& ASection, const std::u16string
     WriteString(ASection, AIdent, std::u16string(digits.begin(), digits.end()));
 }
 
-void TIniFile::WriteBool(const std::u16string& ASection, const std::u16string& AIdent, bool AValue) {
+void TIniFile::WriteBool(const std::u16string& ASection, const std::u16string& AIdent,
+                         bool AValue) {
     WriteString(ASection, AIdent, AValue ? u"1" : u"0");
 }
 

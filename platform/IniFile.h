@@ -10,8 +10,8 @@
 
 namespace platform {
 
-// Integer text as the profile readers accept it: leading blanks, an optional sign, decimal digits or
-// hexadecimal ones after "$", "x" or "0x"; nothing may follow. Decimal values must fit 32 bits;
+// Integer text as the profile readers accept it: leading blanks, an optional sign, decimal digits
+// or hexadecimal ones after "$", "x" or "0x"; nothing may follow. Decimal values must fit 32 bits;
 // hexadecimal ones may use all 32 bits (0xFFFFFFFF is -1).
 std::optional<int32_t> TryStrToInt(std::u16string_view text);
 int32_t StrToIntDef(std::u16string_view text, int32_t def);

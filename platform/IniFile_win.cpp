@@ -5,7 +5,9 @@
 namespace platform {
 
 namespace {
-const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+const wchar_t* W(const std::u16string& s) {
+    return reinterpret_cast<const wchar_t*>(s.c_str());
+}
 }  // namespace
 
 std::u16string TIniFile::ReadString(const std::u16string& ASection, const std::u16string& AIdent,
@@ -13,9 +15,9 @@ std::u16string TIniFile::ReadString(const std::u16string& ASection, const std::u
     // The function cuts a value that does not fit; a larger buffer then reads it whole.
     std::u16string buffer(2048, u'\0');
     for (;;) {
-        const DWORD n = GetPrivateProfileStringW(
-            W(ASection), W(AIdent), W(ADefault), reinterpret_cast<wchar_t*>(buffer.data()),
-            static_cast<DWORD>(buffer.size()), W(FFileName));
+        const DWORD n = GetPrivateProfileStringW(W(ASection), W(AIdent), W(ADefault),
+                                                 reinterpret_cast<wchar_t*>(buffer.data()),
+                                                 static_cast<DWORD>(buffer.size()), W(FFileName));
         if (n + 1 < buffer.size()) {
             buffer.resize(n);
             return buffer;

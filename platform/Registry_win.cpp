@@ -9,28 +9,39 @@ namespace platform {
 
 namespace {
 
-const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+const wchar_t* W(const std::u16string& s) {
+    return reinterpret_cast<const wchar_t*>(s.c_str());
+}
 
 HKEY RootHandle(TRegRoot root) {
     switch (root) {
-        case TRegRoot::LocalMachine: return HKEY_LOCAL_MACHINE;
-        case TRegRoot::ClassesRoot: return HKEY_CLASSES_ROOT;
-        case TRegRoot::Users: return HKEY_USERS;
-        case TRegRoot::CurrentUser: break;
+        case TRegRoot::LocalMachine:
+            return HKEY_LOCAL_MACHINE;
+        case TRegRoot::ClassesRoot:
+            return HKEY_CLASSES_ROOT;
+        case TRegRoot::Users:
+            return HKEY_USERS;
+        case TRegRoot::CurrentUser:
+            break;
     }
     return HKEY_CURRENT_USER;
 }
 
 REGSAM ViewFlags(TRegView view) {
     switch (view) {
-        case TRegView::View32: return KEY_WOW64_32KEY;
-        case TRegView::View64: return KEY_WOW64_64KEY;
-        case TRegView::Default: break;
+        case TRegView::View32:
+            return KEY_WOW64_32KEY;
+        case TRegView::View64:
+            return KEY_WOW64_64KEY;
+        case TRegView::Default:
+            break;
     }
     return 0;
 }
 
-HKEY AsKey(void* key) { return static_cast<HKEY>(key); }
+HKEY AsKey(void* key) {
+    return static_cast<HKEY>(key);
+}
 
 [[noreturn]] void Raise(const char16_t* format, const std::u16string& name) {
     std::u16string text(format);
@@ -59,7 +70,9 @@ bool TRegistry::OpenKey(const std::u16string& AKey, bool ACanCreate) {
     return Open(AKey, ACanCreate, false);
 }
 
-bool TRegistry::OpenKeyReadOnly(const std::u16string& AKey) { return Open(AKey, false, true); }
+bool TRegistry::OpenKeyReadOnly(const std::u16string& AKey) {
+    return Open(AKey, false, true);
+}
 
 void TRegistry::CloseKey() {
     if (FCurrentKey) RegCloseKey(AsKey(FCurrentKey));
@@ -67,15 +80,14 @@ void TRegistry::CloseKey() {
 }
 
 bool TRegistry::ValueExists(const std::u16string& AName) const {
-    return FCurrentKey && RegQueryValueExW(AsKey(FCurrentKey), W(AName), nullptr, nullptr,
-                                           nullptr, nullptr) == ERROR_SUCCESS;
+    return FCurrentKey && RegQueryValueExW(AsKey(FCurrentKey), W(AName), nullptr, nullptr, nullptr,
+                                           nullptr) == ERROR_SUCCESS;
 }
 
 std::u16string TRegistry::ReadString(const std::u16string& AName) const {
     DWORD type = 0, size = 0;
-    if (!FCurrentKey ||
-        RegQueryValueExW(AsKey(FCurrentKey), W(AName), nullptr, &type, nullptr, &size) !=
-            ERROR_SUCCESS)
+    if (!FCurrentKey || RegQueryValueExW(AsKey(FCurrentKey), W(AName), nullptr, &type, nullptr,
+                                         &size) != ERROR_SUCCESS)
         return {};
     if (type != REG_SZ && type != REG_EXPAND_SZ) Raise(u"Invalid data type for '%s'", AName);
     // The value may change between the two calls; read until the buffer holds it.

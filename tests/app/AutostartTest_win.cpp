@@ -17,7 +17,9 @@ using namespace app;
 
 namespace {
 
-const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+const wchar_t* W(const std::u16string& s) {
+    return reinterpret_cast<const wchar_t*>(s.c_str());
+}
 
 std::optional<std::u16string> RunValue() {
     wchar_t buffer[2048] = {};
@@ -29,8 +31,8 @@ std::optional<std::u16string> RunValue() {
 }
 
 void SetRunValue(const std::u16string& value) {
-    RegSetKeyValueW(HKEY_CURRENT_USER, W(AutostartRunKey), W(AutostartValueName), REG_SZ,
-                    W(value), static_cast<DWORD>((value.size() + 1) * 2));
+    RegSetKeyValueW(HKEY_CURRENT_USER, W(AutostartRunKey), W(AutostartValueName), REG_SZ, W(value),
+                    static_cast<DWORD>((value.size() + 1) * 2));
 }
 
 void DeleteRunValue() {

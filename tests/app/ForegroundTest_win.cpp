@@ -110,11 +110,9 @@ TEST(Foreground, DesktopViewDirectlyOrThroughWorkerWindows) {
     };
     const TCase cases[] = {
         {"view child", [](HWND t) { Child(t, L"SHELLDLL_DefView"); }, true},
-        {"through WorkerW",
-         [](HWND t) { Child(Child(t, L"WorkerW"), L"SHELLDLL_DefView"); }, true},
+        {"through WorkerW", [](HWND t) { Child(Child(t, L"WorkerW"), L"SHELLDLL_DefView"); }, true},
         {"through two WorkerW",
-         [](HWND t) { Child(Child(Child(t, L"WorkerW"), L"WorkerW"), L"SHELLDLL_DefView"); },
-         true},
+         [](HWND t) { Child(Child(Child(t, L"WorkerW"), L"WorkerW"), L"SHELLDLL_DefView"); }, true},
         {"view deeper under another class",
          [](HWND t) { Child(Child(t, L"VuzedoPanel"), L"SHELLDLL_DefView"); }, false},
         {"only the first WorkerW is followed",

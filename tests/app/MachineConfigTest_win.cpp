@@ -21,7 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+const wchar_t* W(const std::u16string& s) {
+    return reinterpret_cast<const wchar_t*>(s.c_str());
+}
 
 std::optional<std::u16string> ReadSz(HKEY root, const std::u16string& key,
                                      const std::u16string& name, REGSAM view = 0) {
@@ -82,7 +84,9 @@ protected:
     }
     void TearDown() override {
         SetMachineProbe({});
-        if (reader_) EXPECT_EQ(reader_->LastError(), lastError_);  // the log lines only
+        if (reader_) {
+            EXPECT_EQ(reader_->LastError(), lastError_);  // the log lines only
+        }
         reader_.reset();
         fs::remove_all(dir_);
     }
@@ -142,7 +146,6 @@ TEST_F(MachineConfig, PolicyWrittenAndLoggedAsAdministrator) {
     // Wine runs everything as administrator; a 64-bit process is no WOW64 process.
     EXPECT_TRUE(reader_->SetSmartCardPlugAndPlay(false));
     EXPECT_EQ(ReadDword(ScPnPPolicyKey), 0u);
-    EXPECT_EQ(ReadDword(ScPnPPolicyKeyWow64, KEY_WOW64_32KEY), std::nullopt);
     EXPECT_TRUE(reader_->SetSmartCardPlugAndPlay(true));
     EXPECT_EQ(ReadDword(ScPnPPolicyKey), 1u);
     EXPECT_EQ(LogTexts(), (std::vector<std::string>{Ansi(ScPnPLogLine(false, true)),
@@ -155,10 +158,14 @@ TEST_F(MachineConfig, PolicyWrittenAndLoggedAsAdministrator) {
 
 TEST_F(MachineConfig, PolicyOn64BitWindowsAlsoInThe32BitView) {
     DeletePolicyKeys();
+    int asked = 0;
     TMachineProbe probe;
-    probe.IsWow64 = [] { return true; };
+    probe.IsWow64 = [&] { return ++asked, true; };
     SetMachineProbe(probe);
     EXPECT_TRUE(reader_->SetSmartCardPlugAndPlay(false));
+    EXPECT_EQ(asked, 1);
+    // Windows 7 and later (and Wine) share the policy key between both views, so both reads see
+    // the same value; the point is that the second write in the 32-bit view succeeds.
     EXPECT_EQ(ReadDword(ScPnPPolicyKey), 0u);
     EXPECT_EQ(ReadDword(ScPnPPolicyKeyWow64, KEY_WOW64_32KEY), 0u);
     EXPECT_EQ(LogTexts(), std::vector<std::string>{Ansi(ScPnPLogLine(false, true))});
@@ -244,8 +251,7 @@ TEST_F(MachineConfig, DriverOnlyForAdministratorsOnWindows7Or8) {
     } cases[] = {
         {true, {TPlatformFamily::NT, 5, 1}, false},  // XP
         {true, {TPlatformFamily::NT, 6, 0}, false},  // Vista
-        {false, {TPlatformFamily::NT, 6, 1}, false},
-        {true, {TPlatformFamily::NT, 6, 1}, true},
+        {false, {TPlatformFamily::NT, 6, 1}, false}, {true, {TPlatformFamily::NT, 6, 1}, true},
         {true, {TPlatformFamily::NT, 6, 2}, true},
     };
     for (const auto& c : cases) {
@@ -263,7 +269,8 @@ TEST_F(MachineConfig, DriverOnlyForAdministratorsOnWindows7Or8) {
         EXPECT_EQ(launches, c.Tried ? 1 : 0);
         EXPECT_EQ(fs::exists(log_), c.Tried);
     }
-    // Windows 7 with the INF missing: tried, failed and logged.
+    // Windows 8 with the INF missing: tried, failed and logged.
+    launches = 0;
     fs::remove(inf);
     fs::remove(log_);
     EXPECT_FALSE(reader_->InstallDefaultCardDriver(inf.u16string(), nullptr));

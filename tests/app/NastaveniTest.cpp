@@ -97,13 +97,13 @@ TEST_F(Nastaveni, FormatValues) {
         const char* Text;
         TChipIdFormat Format;
     } cases[] = {
-        {"0", TChipIdFormat::cfUdefined},  {"1", TChipIdFormat::cfBinary},
-        {"3", TChipIdFormat::cfDecimal},   {"4", TChipIdFormat::cfOldLibrary},
-        {"258", TChipIdFormat::cfHexa},    {"259", TChipIdFormat::cfDecimal},
-        {"-254", TChipIdFormat::cfHexa},   {"0x3", TChipIdFormat::cfDecimal},
-        {"5", TChipIdFormat::cfHexa},      {"255", TChipIdFormat::cfHexa},
-        {"abc", TChipIdFormat::cfHexa},    {"3x", TChipIdFormat::cfHexa},
-        {"", TChipIdFormat::cfHexa},       {"99999999999", TChipIdFormat::cfHexa},
+        {"0", TChipIdFormat::cfUdefined}, {"1", TChipIdFormat::cfBinary},
+        {"3", TChipIdFormat::cfDecimal},  {"4", TChipIdFormat::cfOldLibrary},
+        {"258", TChipIdFormat::cfHexa},   {"259", TChipIdFormat::cfDecimal},
+        {"-254", TChipIdFormat::cfHexa},  {"0x3", TChipIdFormat::cfDecimal},
+        {"5", TChipIdFormat::cfHexa},     {"255", TChipIdFormat::cfHexa},
+        {"abc", TChipIdFormat::cfHexa},   {"3x", TChipIdFormat::cfHexa},
+        {"", TChipIdFormat::cfHexa},      {"99999999999", TChipIdFormat::cfHexa},
     };
     for (const auto& c : cases) {
         Write(std::string("[nast]\r\nformat=") + c.Text + "\r\n");
@@ -116,7 +116,7 @@ TEST_F(Nastaveni, BooleanValues) {
         const char* Text;
         bool Default, Value;
     } cases[] = {
-        {"yes", true, true}, {"0", true, false},   {"7", true, true},   {"-1", true, true},
+        {"yes", true, true}, {"0", true, false},    {"7", true, true},  {"-1", true, true},
         {"", true, true},    {"yes", false, false}, {"1", false, true}, {" 0 ", true, false},
     };
     for (const auto& c : cases) {
@@ -157,9 +157,9 @@ TEST_F(Nastaveni, FreshFileHoldsTheKeysInWriteOrder) {
     n.OvladacInstalovan = true;
     n.AddCRLF = false;
     SaveSettings(n, Path());
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"[nast]", "baloon=1", "zvuk=1", "system=1",
-                                                 "crlf=0", "inf=1", "vuzedo=Virtual PCD 00 00",
-                                                 "format=4"}));
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{"[nast]", "baloon=1", "zvuk=1", "system=1", "crlf=0",
+                                        "inf=1", "vuzedo=Virtual PCD 00 00", "format=4"}));
 }
 
 TEST_F(Nastaveni, SaveLeavesOtherSectionsAndKeysAlone) {
@@ -168,10 +168,10 @@ TEST_F(Nastaveni, SaveLeavesOtherSectionsAndKeysAlone) {
     n.Bublina = false;
     SaveSettings(n, Path());
     // Our keys that were missing are added to the end of the section, once.
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"[jine]", "klic=hodnota", "[nast]", "vlastni=ano",
-                                                 "baloon=0", "zvuk=1", "system=1", "crlf=1",
-                                                 "inf=0", "vuzedo=", "format=2", "[dalsi]",
-                                                 "x=1"}));
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{"[jine]", "klic=hodnota", "[nast]", "vlastni=ano",
+                                        "baloon=0", "zvuk=1", "system=1", "crlf=1", "inf=0",
+                                        "vuzedo=", "format=2", "[dalsi]", "x=1"}));
 }
 
 TEST_F(Nastaveni, RoundTripKeepsEveryField) {

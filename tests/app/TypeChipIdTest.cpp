@@ -18,8 +18,8 @@ struct TEvent {
 };
 
 void PrintTo(const TEvent& e, std::ostream* os) {
-    *os << "{vk 0x" << std::hex << int(e.Key) << ", scan 0x" << int(e.Scan) << ", flags "
-        << e.Flags << "}";
+    *os << "{vk 0x" << std::hex << int(e.Key) << ", scan 0x" << int(e.Scan) << ", flags " << e.Flags
+        << "}";
 }
 
 // Records events; its scan codes are made up so that each key's own one can be checked, and are
@@ -37,13 +37,19 @@ public:
     }
 };
 
-uint8_t Scan(uint16_t key) { return static_cast<uint8_t>((key >> 8) ^ (key + 0x40)); }
-TEvent Down(uint16_t key, uint32_t flags = 0) { return {uint8_t(key & 0xFF), Scan(key), flags}; }
+uint8_t Scan(uint16_t key) {
+    return static_cast<uint8_t>((key >> 8) ^ (key + 0x40));
+}
+TEvent Down(uint16_t key, uint32_t flags = 0) {
+    return {uint8_t(key & 0xFF), Scan(key), flags};
+}
 TEvent Up(uint16_t key, uint32_t flags = 0) {
     return {uint8_t(key & 0xFF), Scan(key), KEYEVENTF_KEYUP_FLAG | flags};
 }
 
-std::vector<TEvent> Keypad(uint16_t key) { return {Down(key), Up(key)}; }
+std::vector<TEvent> Keypad(uint16_t key) {
+    return {Down(key), Up(key)};
+}
 std::vector<TEvent> Shifted(char16_t letter) {
     return {Down(VK_SHIFT_KEY), Down(letter), Up(letter), Up(VK_SHIFT_KEY)};
 }
@@ -63,16 +69,17 @@ std::vector<TEvent> Typed(const std::u16string& text, bool enter) {
 }  // namespace
 
 TEST(TypeChipId, HexadecimalNumberWithEnterInKeyOrder) {
-    const auto expected = Concat({Keypad(0x60), Keypad(0x64), Shifted(u'A'), Keypad(0x62),
-                                  Keypad(0x61), Shifted(u'B'), Keypad(0x63), Shifted(u'C'),
-                                  Keypad(VK_RETURN_KEY)});
+    const auto expected =
+        Concat({Keypad(0x60), Keypad(0x64), Shifted(u'A'), Keypad(0x62), Keypad(0x61),
+                Shifted(u'B'), Keypad(0x63), Shifted(u'C'), Keypad(VK_RETURN_KEY)});
     EXPECT_EQ(Typed(u"04A21B3C", true), expected);
 }
 
 TEST(TypeChipId, SignedDecimalStartsWithKeypadMinus) {
     std::vector<TEvent> expected = Keypad(0x6D);
     for (char16_t c : std::u16string(u"1672535798"))
-        for (const auto& e : Keypad(static_cast<uint16_t>(0x60 + (c - u'0')))) expected.push_back(e);
+        for (const auto& e : Keypad(static_cast<uint16_t>(0x60 + (c - u'0'))))
+            expected.push_back(e);
     EXPECT_EQ(Typed(u"-1672535798", false), expected);
 }
 
@@ -105,7 +112,8 @@ TEST(TypeChipId, OtherCharactersGoAsShiftedKeysOfTheirCode) {
 
 TEST(NumPadKeys, TableOfCharacters) {
     const std::u16string keypad = u"0123456789-+";
-    const uint16_t keys[] = {0x60, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69, 0x6D, 0x6B};
+    const uint16_t keys[] = {0x60, 0x61, 0x62, 0x63, 0x64, 0x65,
+                             0x66, 0x67, 0x68, 0x69, 0x6D, 0x6B};
     for (size_t i = 0; i < keypad.size(); ++i) {
         EXPECT_TRUE(IsNumPadChar(keypad[i]));
         EXPECT_EQ(NumPadKeyOf(keypad[i]), keys[i]);
@@ -118,18 +126,18 @@ TEST(NumPadKeys, TableOfCharacters) {
 
 TEST(SendKey, ModifiersPressInTableOrderAndReleaseInReverse) {
     TRecorder r;
-    const TShiftState all = TShiftState(TShiftStateMember::ssAlt) |
-                            TShiftStateMember::ssShift | TShiftStateMember::ssCtrl;
+    const TShiftState all = TShiftState(TShiftStateMember::ssAlt) | TShiftStateMember::ssShift |
+                            TShiftStateMember::ssCtrl;
     SendKey(0x41, all, false, r);
     EXPECT_EQ(r.Events, (std::vector<TEvent>{Down(0x11), Down(0x10), Down(0x12), Down(0x41),
-                                              Up(0x41), Up(0x12), Up(0x10), Up(0x11)}));
+                                             Up(0x41), Up(0x12), Up(0x10), Up(0x11)}));
 }
 
 TEST(SendKey, ExtendedFlagOnTheKeyOnlyAndScanFromTheFullKey) {
     TRecorder r;
     SendKey(0x1D2E, TShiftStateMember::ssCtrl, true, r);
     EXPECT_EQ(r.Events, (std::vector<TEvent>{Down(0x11), Down(0x1D2E, KEYEVENTF_EXTENDEDKEY_FLAG),
-                                              Up(0x1D2E, KEYEVENTF_EXTENDEDKEY_FLAG), Up(0x11)}));
+                                             Up(0x1D2E, KEYEVENTF_EXTENDEDKEY_FLAG), Up(0x11)}));
     EXPECT_EQ(r.Events[1].Key, 0x2E);  // the low 8 bits as the virtual key
     EXPECT_THAT(r.ScanRequests, ::testing::Contains(0x1D2E));
 }

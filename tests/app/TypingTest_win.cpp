@@ -20,7 +20,9 @@ using namespace app;
 
 namespace {
 
-const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+const wchar_t* W(const std::u16string& s) {
+    return reinterpret_cast<const wchar_t*>(s.c_str());
+}
 
 // Polls until the condition holds; generous, since the machine may be loaded.
 bool WaitFor(const std::function<bool()>& condition, int seconds = 30) {
@@ -50,8 +52,8 @@ public:
         static int serial = 0;
         title_ = u"vuzedo key target ";
         title_ += platform::AsciiToUtf16(std::to_string(++serial));
-        std::u16string command = u"\"" + platform::ExeDirectory() + u"app_key_target.exe\" \"" +
-                                 title_ + u"\"";
+        std::u16string command =
+            u"\"" + platform::ExeDirectory() + u"app_key_target.exe\" \"" + title_ + u"\"";
         if (!layout.empty()) command += u" " + layout;
         STARTUPINFOW si{};
         si.cb = sizeof(si);
@@ -72,7 +74,8 @@ public:
     ~TTarget() {
         if (window_) PostMessageW(window_, WM_CLOSE, 0, 0);
         if (process_) {
-            if (WaitForSingleObject(process_, 10000) != WAIT_OBJECT_0) TerminateProcess(process_, 1);
+            if (WaitForSingleObject(process_, 10000) != WAIT_OBJECT_0)
+                TerminateProcess(process_, 1);
             CloseHandle(process_);
         }
     }
@@ -174,7 +177,9 @@ private:
     std::vector<DWORD> scans_;
 };
 
-std::vector<TSeen> Stroke(DWORD key) { return {{key, false}, {key, true}}; }
+std::vector<TSeen> Stroke(DWORD key) {
+    return {{key, false}, {key, true}};
+}
 std::vector<TSeen> ShiftStroke(DWORD key) {
     return {{VK_SHIFT, false}, {key, false}, {key, true}, {VK_SHIFT, true}};
 }
@@ -258,9 +263,17 @@ TEST(Typing, EmptyTextSendsNothing) {
     EXPECT_EQ(hook.Seen(), Stroke(VK_NUMPAD7));
 }
 
-TEST(Typing, IntoAnotherProcessWithTheDisplaysLayout) { TypeAllCases({}); }
+TEST(Typing, IntoAnotherProcessWithTheDisplaysLayout) {
+    TypeAllCases({});
+}
 
 // Keyboard layouts loaded for the target's thread.
-TEST(Typing, IntoAnotherProcessWithUsLayout) { TypeAllCases(u"00000409"); }
-TEST(Typing, IntoAnotherProcessWithCzechLayout) { TypeAllCases(u"00000405"); }
-TEST(Typing, IntoAnotherProcessWithFrenchLayout) { TypeAllCases(u"0000040C"); }
+TEST(Typing, IntoAnotherProcessWithUsLayout) {
+    TypeAllCases(u"00000409");
+}
+TEST(Typing, IntoAnotherProcessWithCzechLayout) {
+    TypeAllCases(u"00000405");
+}
+TEST(Typing, IntoAnotherProcessWithFrenchLayout) {
+    TypeAllCases(u"0000040C");
+}

@@ -4,6 +4,7 @@
 //   KEYBOARD_LAYOUT_ID, e.g. 00000405 (Czech) or 0000040C (French), is loaded and activated for
 //   the window's thread before the window appears.
 #include <windows.h>
+// After windows.h, which it needs.
 #include <shellapi.h>
 
 namespace {
@@ -22,10 +23,10 @@ void NumLockOn() {
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE:
-            edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
-                                   WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN |
-                                       ES_AUTOVSCROLL,
-                                   4, 4, 380, 80, window, nullptr, nullptr, nullptr);
+            edit = CreateWindowExW(
+                WS_EX_CLIENTEDGE, L"EDIT", L"",
+                WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL, 4, 4, 380,
+                80, window, nullptr, nullptr, nullptr);
             return edit ? 0 : -1;
         case WM_ACTIVATE:
             if (LOWORD(wParam) != WA_INACTIVE) {

@@ -70,7 +70,8 @@ TEST_F(Registry, ErrorTexts) {
     reg.WriteString(u"string", u"1");
     EXPECT_EQ(RaisedText([&] { reg.ReadString(u"dword"); }), u"Invalid data type for 'dword'");
     EXPECT_EQ(RaisedText([&] { reg.ReadInteger(u"string"); }), u"Invalid data type for 'string'");
-    EXPECT_EQ(RaisedText([&] { reg.ReadInteger(u"missing"); }), u"Failed to get data for 'missing'");
+    EXPECT_EQ(RaisedText([&] { reg.ReadInteger(u"missing"); }),
+              u"Failed to get data for 'missing'");
 
     TRegistry readOnly;
     ASSERT_TRUE(readOnly.OpenKeyReadOnly(kKey));
