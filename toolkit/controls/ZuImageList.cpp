@@ -52,8 +52,10 @@ Rect TZuImageList::CellRect(int index) const {
 
 int TZuImageList::Add(const Bitmap32& image) {
     if (width_ <= 0 || height_ <= 0) return -1;
-    if (sheet_.Width() < width_) {
-        sheet_ = Bitmap32(std::max(1, 4000 / width_) * width_, 0);
+    if (sheet_.Width() < width_ || sheet_.Height() < height_) {
+        // A list without a sheet starts one 4000 pixels wide, one row high.
+        sheet_ = Bitmap32(std::max(1, 4000 / width_) * width_, height_);
+        count_ = 0;
     }
     const int columns = sheet_.Width() / width_;
     const int rows = sheet_.Height() / height_;
