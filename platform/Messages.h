@@ -38,6 +38,17 @@ constexpr uint16_t HiWord(uintptr_t value) { return static_cast<uint16_t>((value
 constexpr int SignedLoWord(uintptr_t value) { return static_cast<int16_t>(LoWord(value)); }
 constexpr int SignedHiWord(uintptr_t value) { return static_cast<int16_t>(HiWord(value)); }
 
+enum class MouseButton { Left, Right, Middle };
+// Keys and buttons held during a mouse event.
+enum ShiftState : uint32_t {
+    ssShift = 1,
+    ssAlt = 2,
+    ssCtrl = 4,
+    ssLeft = 8,
+    ssRight = 16,
+    ssMiddle = 32,
+};
+
 struct Point {
     int X = 0;
     int Y = 0;

@@ -64,7 +64,7 @@ int GetOSKind(std::u16string& version) {
     }
     if (!version.empty()) return 2;
     if (productName.find(u"ReactOS") != std::u16string::npos) {
-        version = u"?";
+        version.assign(1, u'?');
         return 3;
     }
     return 1;
