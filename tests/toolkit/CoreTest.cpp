@@ -117,13 +117,22 @@ TEST(CoreSettingsSize, StoredTextsRoundTripAcrossDPIs) {
     }
 }
 
-TEST(CoreFont, FallbackFontAndRepair) {
-    TZuCore core;  // natively the icon-title font is not available: the fallback
+TEST(CoreFont, CoreFontFollowsTheDPIAndRepairsOtherFonts) {
+    TZuCore core;
     std::u16string name;
     int height = 0;
     core.GetCoreFont(name, height);
+#ifndef _WIN32
+    // Natively there is no icon-title font: the fallback.
     EXPECT_EQ(name, u"MS Sans Serif");
     EXPECT_EQ(height, -11);
+#else
+    EXPECT_FALSE(name.empty());
+    EXPECT_NE(height, 0);
+    EXPECT_GT(core.GetCoreFontHeightByTM(), 0);
+#endif
+    core.OverrideDPI(96);
+    core.SetCoreFont(u"MS Sans Serif", -11);
     core.OverrideDPI(192);
     EXPECT_EQ(core.GetCoreFontHeight(), -22);
 
@@ -205,7 +214,8 @@ TEST(CoreStyleTimer, RepaintsEveryRegistryAndToggleBlink) {
     core.SetObjDefault(&form, &def);
     core.SetObjFocused(&focused);
     core.SetObjWithMouseIn(&hot);
-    core.ObjWithMouseInHoldRect = {100, 100, 200, 200};  // the cursor (0, 0 natively) is outside
+    const platform::Point cursor = sys::CursorPos();  // hot objects convert it unchanged here
+    core.ObjWithMouseInHoldRect = {cursor.X + 100, cursor.Y + 100, cursor.X + 200, cursor.Y + 200};
     core.ObjBlinking() = {&blink, &designing, &item, &other};
     const bool phase = core.BlinkState();
     def.invalidated = focused.invalidated = 0;
@@ -220,7 +230,8 @@ TEST(CoreStyleTimer, RepaintsEveryRegistryAndToggleBlink) {
     EXPECT_EQ(itemOwner.invalidated, 1);
     EXPECT_TRUE(core.StyleTimer().Enabled());
 
-    core.ObjWithMouseInHoldRect = {-10, -10, 10, 10};  // now inside: the hot look is kept
+    // Around the cursor: the hot look is kept.
+    core.ObjWithMouseInHoldRect = {cursor.X - 10, cursor.Y - 10, cursor.X + 10, cursor.Y + 10};
     core.TimerProcStyle();
     EXPECT_EQ(hot.invalidated, 1);
 }
