@@ -1,6 +1,8 @@
 #include "platform/Bitmap32.h"
 
 #include <algorithm>
+#include <limits>
+#include <new>
 
 #include "platform/Resampler.h"
 
@@ -9,7 +11,9 @@ namespace platform {
 namespace {
 
 // x / 255 rounded to nearest, for 0 <= x <= 255 * 255 * 255.
-inline uint32_t Div255(uint32_t x) { return (x + 127) / 255; }
+inline uint32_t Div255(uint32_t x) {
+    return (x + 127) / 255;
+}
 
 }  // namespace
 
@@ -46,16 +50,27 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return r;
 }
 
-Bitmap32::Bitmap32(int width, int height, Color32 fill) { SetSize(width, height, fill); }
+Bitmap32::Bitmap32(int width, int height, Color32 fill) {
+    SetSize(width, height, fill);
+}
 
 void Bitmap32::SetSize(int width, int height, Color32 fill) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     if (width_ == 0 || height_ == 0) width_ = height_ = 0;
+    // On 32-bit builds width * height * 4 could wrap around to a small allocation.
+    if (static_cast<uint64_t>(width_) * static_cast<uint64_t>(height_) >
+        std::numeric_limits<size_t>::max() / sizeof(Color32)) {
+        width_ = height_ = 0;
+        pixels_.clear();
+        throw std::bad_alloc();
+    }
     pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill);
 }
 
-void Bitmap32::Clear(Color32 color) { std::fill(pixels_.begin(), pixels_.end(), color); }
+void Bitmap32::Clear(Color32 color) {
+    std::fill(pixels_.begin(), pixels_.end(), color);
+}
 
 Color32 Bitmap32::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return kTransparentBlack;
@@ -86,8 +101,7 @@ void Bitmap32::SetAlpha(uint8_t alpha) {
 }
 
 void Bitmap32::Draw(int x, int y, const Bitmap32& src, DrawMode mode, uint8_t masterAlpha) {
-    Draw(Rect::FromSize(x, y, src.Width(), src.Height()), src.BoundsRect(), src, mode,
-         masterAlpha);
+    Draw(Rect::FromSize(x, y, src.Width(), src.Height()), src.BoundsRect(), src, mode, masterAlpha);
 }
 
 void Bitmap32::Draw(const Rect& dstRect, const Rect& srcRect, const Bitmap32& src, DrawMode mode,

@@ -1,5 +1,6 @@
 #pragma once
-// A 32-bit bitmap with per-pixel alpha: off-screen painting buffers, sprite sheets, image-list cells.
+// A 32-bit bitmap with per-pixel alpha: off-screen painting buffers, sprite sheets, image-list
+// cells.
 //
 // Pixel format: one uint32_t per pixel, 0xAARRGGBB, STRAIGHT (non-premultiplied) alpha.
 // In memory (little-endian) a pixel is B, G, R, A, the byte order of a 32-bit Windows DIB.
@@ -28,10 +29,18 @@ using Color32 = uint32_t;  // 0xAARRGGBB, straight alpha
 constexpr Color32 MakeColor32(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
     return (Color32{a} << 24) | (Color32{r} << 16) | (Color32{g} << 8) | Color32{b};
 }
-constexpr uint8_t AlphaOf(Color32 c) { return static_cast<uint8_t>(c >> 24); }
-constexpr uint8_t RedOf(Color32 c) { return static_cast<uint8_t>(c >> 16); }
-constexpr uint8_t GreenOf(Color32 c) { return static_cast<uint8_t>(c >> 8); }
-constexpr uint8_t BlueOf(Color32 c) { return static_cast<uint8_t>(c); }
+constexpr uint8_t AlphaOf(Color32 c) {
+    return static_cast<uint8_t>(c >> 24);
+}
+constexpr uint8_t RedOf(Color32 c) {
+    return static_cast<uint8_t>(c >> 16);
+}
+constexpr uint8_t GreenOf(Color32 c) {
+    return static_cast<uint8_t>(c >> 8);
+}
+constexpr uint8_t BlueOf(Color32 c) {
+    return static_cast<uint8_t>(c);
+}
 
 constexpr Color32 kTransparentBlack = 0x00000000;
 constexpr Color32 kTransparentWhite = 0x00FFFFFF;  // the clear colour of sprite sheets
@@ -130,6 +139,7 @@ public:
     Rect BoundsRect() const { return Rect{0, 0, width_, height_}; }
 
     // New size; every pixel becomes `fill` (old contents are not kept). Negative sizes count as 0.
+    // std::bad_alloc (bitmap left empty) when the pixels cannot be allocated.
     void SetSize(int width, int height, Color32 fill = kTransparentBlack);
     void Clear(Color32 color);
 

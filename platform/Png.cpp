@@ -42,11 +42,16 @@ struct Header {
 
     int Channels() const {
         switch (colorType) {
-            case 0: return 1;
-            case 2: return 3;
-            case 3: return 1;
-            case 4: return 2;
-            default: return 4;
+            case 0:
+                return 1;
+            case 2:
+                return 3;
+            case 3:
+                return 1;
+            case 4:
+                return 2;
+            default:
+                return 4;
         }
     }
     int BitsPerPixel() const { return depth * Channels(); }
@@ -67,13 +72,19 @@ Header ParseHeader(const uint8_t* d, uint32_t length) {
         Fail(u"chybné rozměry");
     bool depthOk = false;
     switch (h.colorType) {
-        case 0: depthOk = h.depth == 1 || h.depth == 2 || h.depth == 4 || h.depth == 8 ||
-                          h.depth == 16; break;
-        case 3: depthOk = h.depth == 1 || h.depth == 2 || h.depth == 4 || h.depth == 8; break;
+        case 0:
+            depthOk = h.depth == 1 || h.depth == 2 || h.depth == 4 || h.depth == 8 || h.depth == 16;
+            break;
+        case 3:
+            depthOk = h.depth == 1 || h.depth == 2 || h.depth == 4 || h.depth == 8;
+            break;
         case 2:
         case 4:
-        case 6: depthOk = h.depth == 8 || h.depth == 16; break;
-        default: Fail(u"neznámý typ barev");
+        case 6:
+            depthOk = h.depth == 8 || h.depth == 16;
+            break;
+        default:
+            Fail(u"neznámý typ barev");
     }
     if (!depthOk) Fail(u"chybná bitová hloubka");
     if (d[10] != 0) Fail(u"neznámá komprese");
@@ -143,7 +154,8 @@ std::vector<uint8_t> Inflate(const std::vector<uint8_t>& compressed, uint64_t ex
         if (rc == Z_STREAM_END) break;
         if (rc == Z_BUF_ERROR && inPos == compressed.size()) Fail(u"obrazová data jsou neúplná");
         if (rc != Z_OK && rc != Z_BUF_ERROR) Fail(u"obrazová data jsou poškozená");
-        if (inBefore == zs.avail_in && outBefore == zs.avail_out) Fail(u"obrazová data jsou poškozená");
+        if (inBefore == zs.avail_in && outBefore == zs.avail_out)
+            Fail(u"obrazová data jsou poškozená");
     }
     if (outPos < want) Fail(u"obrazová data jsou neúplná");
     out.resize(want);
@@ -151,42 +163,40 @@ std::vector<uint8_t> Inflate(const std::vector<uint8_t>& compressed, uint64_t ex
 }
 
 inline uint8_t Paeth(uint8_t a, uint8_t b, uint8_t c) {
-    const int p = int{a} + b - c;
-    const int pa = std::abs(p - a);
-    const int pb = std::abs(p - b);
-    const int pc = std::abs(p - c);
+    // |p - a|, |p - b|, |p - c| for p = a + b - c, without forming p.
+    const int pa = std::abs(int{b} - c);
+    const int pb = std::abs(int{a} - c);
+    const int pc = std::abs(int{a} + b - 2 * c);
     if (pa <= pb && pa <= pc) return a;
-    if (pb <= pc) return b;
-    return c;
+    return pb <= pc ? b : c;
 }
 
-// Undoes the filter of one row in place; `prev` is the unfiltered previous row or null.
+// Undoes the filter of one row in place; `prev` is the unfiltered previous row (zeros above the
+// first row). The first bpp bytes have no left neighbour, so they get loops of their own.
 void Unfilter(int type, uint8_t* row, const uint8_t* prev, size_t n, size_t bpp) {
+    const size_t head = std::min(bpp, n);
     switch (type) {
-        case 0: break;
+        case 0:
+            break;
         case 1:
             for (size_t i = bpp; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - bpp]);
             break;
         case 2:
-            if (prev)
-                for (size_t i = 0; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + prev[i]);
+            for (size_t i = 0; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + prev[i]);
             break;
         case 3:
-            for (size_t i = 0; i < n; ++i) {
-                const unsigned a = i >= bpp ? row[i - bpp] : 0;
-                const unsigned b = prev ? prev[i] : 0;
-                row[i] = static_cast<uint8_t>(row[i] + ((a + b) >> 1));
-            }
+            for (size_t i = 0; i < head; ++i)
+                row[i] = static_cast<uint8_t>(row[i] + (prev[i] >> 1));
+            for (size_t i = bpp; i < n; ++i)
+                row[i] = static_cast<uint8_t>(row[i] + ((unsigned{row[i - bpp]} + prev[i]) >> 1));
             break;
         case 4:
-            for (size_t i = 0; i < n; ++i) {
-                const uint8_t a = i >= bpp ? row[i - bpp] : 0;
-                const uint8_t b = prev ? prev[i] : 0;
-                const uint8_t c = prev && i >= bpp ? prev[i - bpp] : 0;
-                row[i] = static_cast<uint8_t>(row[i] + Paeth(a, b, c));
-            }
+            for (size_t i = 0; i < head; ++i) row[i] = static_cast<uint8_t>(row[i] + prev[i]);
+            for (size_t i = bpp; i < n; ++i)
+                row[i] = static_cast<uint8_t>(row[i] + Paeth(row[i - bpp], prev[i], prev[i - bpp]));
             break;
-        default: Fail(u"neznámý typ filtru řádku");
+        default:
+            Fail(u"neznámý typ filtru řádku");
     }
 }
 
@@ -285,7 +295,8 @@ size_t DecodePass(const Header& h, const Pass& p, uint8_t* data, const Palette& 
     if (w == 0 || ht == 0) return 0;
     const size_t rowBytes = static_cast<size_t>(h.RowBytes(w));
     const size_t bpp = h.FilterStride();
-    const uint8_t* prev = nullptr;
+    const std::vector<uint8_t> zeros(rowBytes, 0);
+    const uint8_t* prev = zeros.data();
     for (uint32_t y = 0; y < ht; ++y) {
         uint8_t* line = data + size_t{y} * (rowBytes + 1);
         uint8_t* row = line + 1;
@@ -407,7 +418,8 @@ Bitmap32 DecodePng(const uint8_t* data, size_t size) {
         DecodePass(h, kWhole, raw.data(), pal, trns, bmp);
     } else {
         size_t offset = 0;
-        for (const Pass& p : kAdam7) offset += DecodePass(h, p, raw.data() + offset, pal, trns, bmp);
+        for (const Pass& p : kAdam7)
+            offset += DecodePass(h, p, raw.data() + offset, pal, trns, bmp);
     }
     return bmp;
 }
@@ -446,11 +458,20 @@ std::vector<uint8_t> EncodePng(const Bitmap32& bitmap, int compressionLevel) {
                 const uint8_t c = i >= 4 ? prev[i - 4] : 0;
                 uint8_t pred = 0;
                 switch (t) {
-                    case 1: pred = a; break;
-                    case 2: pred = b; break;
-                    case 3: pred = static_cast<uint8_t>((unsigned{a} + b) >> 1); break;
-                    case 4: pred = Paeth(a, b, c); break;
-                    default: break;
+                    case 1:
+                        pred = a;
+                        break;
+                    case 2:
+                        pred = b;
+                        break;
+                    case 3:
+                        pred = static_cast<uint8_t>((unsigned{a} + b) >> 1);
+                        break;
+                    case 4:
+                        pred = Paeth(a, b, c);
+                        break;
+                    default:
+                        break;
                 }
                 o[i] = static_cast<uint8_t>(cur[i] - pred);
                 cost += static_cast<uint64_t>(std::abs(static_cast<int8_t>(o[i])));

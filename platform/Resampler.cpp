@@ -15,10 +15,14 @@ constexpr double kLobes = 3.0;
 // use SIMD where the target has it and plain code where it does not (i686).
 typedef float Px __attribute__((vector_size(16)));
 
-inline Px ToPremultiplied(Color32 c) {
-    const float a = static_cast<float>(AlphaOf(c));
-    const float k = a / 255.0f;
-    return Px{BlueOf(c) * k, GreenOf(c) * k, RedOf(c) * k, a};
+// Premultiplies a row. (Vectors are never passed by value: the i686 ABI has no SSE registers.)
+void ToPremultiplied(const Color32* in, int n, Px* out) {
+    for (int i = 0; i < n; ++i) {
+        const Color32 c = in[i];
+        const float a = static_cast<float>(AlphaOf(c));
+        const float k = a * (1.0f / 255.0f);
+        out[i] = Px{BlueOf(c) * k, GreenOf(c) * k, RedOf(c) * k, a};
+    }
 }
 
 inline uint32_t ClampByte(float v) {
@@ -104,14 +108,14 @@ Bitmap32 ResampleLanczos(const Bitmap32& src, const Rect& srcRect, int newWidth,
         for (int y = 0; y < sh; ++y) {
             const Color32* in = src.PixelPtr(r.top + y) + r.left;
             Px* out = mid.data() + static_cast<size_t>(y) * newWidth;
-            for (int x = 0; x < newWidth; ++x) out[x] = ToPremultiplied(in[x]);
+            ToPremultiplied(in, newWidth, out);
         }
     } else {
         const Contributions cx = MakeContributions(sw, newWidth);
         std::vector<Px> row(sw);
         for (int y = 0; y < sh; ++y) {
             const Color32* in = src.PixelPtr(r.top + y) + r.left;
-            for (int x = 0; x < sw; ++x) row[x] = ToPremultiplied(in[x]);
+            ToPremultiplied(in, sw, row.data());
             Px* out = mid.data() + static_cast<size_t>(y) * newWidth;
             for (int x = 0; x < newWidth; ++x) {
                 const Px* s = row.data() + cx.first[x];

@@ -41,7 +41,8 @@ TEST(Color32, BlendOver) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(BlendOver(c.dst, c.src, c.master), c.want) << std::hex << BlendOver(c.dst, c.src, c.master);
+        EXPECT_EQ(BlendOver(c.dst, c.src, c.master), c.want)
+            << std::hex << BlendOver(c.dst, c.src, c.master);
     }
 }
 
@@ -102,9 +103,7 @@ Bitmap32 Numbered(int w, int h) {
 
 TEST(Bitmap32, DrawSameSizeClipsOnEverySide) {
     const Bitmap32 src = Numbered(4, 3);
-    const struct {
-        int x, y;
-    } offsets[] = {{0, 0}, {-2, -1}, {3, 2}, {-5, 0}, {5, 5}, {1, -2}};
+    const struct { int x, y; } offsets[] = {{0, 0}, {-2, -1}, {3, 2}, {-5, 0}, {5, 5}, {1, -2}};
     for (const auto& o : offsets) {
         SCOPED_TRACE(testing::Message() << o.x << "," << o.y);
         Bitmap32 dst(5, 4, 0x11111111);

@@ -56,8 +56,8 @@ Color32 Expected(const PngSample& s, uint32_t x, uint32_t y) {
             return MakeColor32(g, g, g, clear ? 0 : 255);
         }
         case 2: {
-            const bool clear = s.trns && S(0) == Sample(3, 2, 0, d) &&
-                               S(1) == Sample(3, 2, 1, d) && S(2) == Sample(3, 2, 2, d);
+            const bool clear = s.trns && S(0) == Sample(3, 2, 0, d) && S(1) == Sample(3, 2, 1, d) &&
+                               S(2) == Sample(3, 2, 2, d);
             return MakeColor32(To8(S(0), d), To8(S(1), d), To8(S(2), d), clear ? 0 : 255);
         }
         case 3: {
@@ -150,7 +150,9 @@ TEST(PngEncode, RoundTripKeepsEveryPixel) {
     }
 }
 
-TEST(PngEncode, EmptyBitmapIsAnError) { EXPECT_THROW(EncodePng(Bitmap32()), EPngError); }
+TEST(PngEncode, EmptyBitmapIsAnError) {
+    EXPECT_THROW(EncodePng(Bitmap32()), EPngError);
+}
 
 // Building blocks for hand-made files.
 std::vector<uint8_t> U32(uint32_t v) {
@@ -162,8 +164,8 @@ std::vector<uint8_t> Chunk(const char* type, const std::vector<uint8_t>& body) {
     std::vector<uint8_t> out = U32(static_cast<uint32_t>(body.size()));
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), body.begin(), body.end());
-    const uint32_t crc = static_cast<uint32_t>(
-        crc32(0, out.data() + 4, static_cast<uInt>(body.size() + 4)));
+    const uint32_t crc =
+        static_cast<uint32_t>(crc32(0, out.data() + 4, static_cast<uInt>(body.size() + 4)));
     const std::vector<uint8_t> c = U32(crc);
     out.insert(out.end(), c.begin(), c.end());
     return out;
@@ -201,8 +203,8 @@ std::vector<uint8_t> Rgba2x2(const std::vector<uint8_t>& raw) {
 const std::vector<uint8_t> kRaw2x2 = {0, 1, 2, 3, 4, 5, 6, 7, 8, 1, 9, 9, 9, 9, 1, 1, 1, 1};
 
 size_t FindChunk(const std::vector<uint8_t>& png, const char* type) {
-    for (size_t i = 8; i + 8 <= png.size(); i += 12 + ((png[i] << 24) | (png[i + 1] << 16) |
-                                                         (png[i + 2] << 8) | png[i + 3]))
+    for (size_t i = 8; i + 8 <= png.size();
+         i += 12 + ((png[i] << 24) | (png[i + 1] << 16) | (png[i + 2] << 8) | png[i + 3]))
         if (std::memcmp(png.data() + i + 4, type, 4) == 0) return i;
     return std::string::npos;
 }
@@ -248,8 +250,8 @@ TEST(PngDecode, CorruptFilesAreErrors) {
         {"image data too short", Rgba2x2(shortRaw)},
         {"bad zlib checksum",
          Cat({kSig, Ihdr(2, 2, 8, 6), Chunk("IDAT", badAdler), Chunk("IEND", {})})},
-        {"not zlib data", Cat({kSig, Ihdr(2, 2, 8, 6), Chunk("IDAT", {1, 2, 3, 4, 5, 6}),
-                               Chunk("IEND", {})})},
+        {"not zlib data",
+         Cat({kSig, Ihdr(2, 2, 8, 6), Chunk("IDAT", {1, 2, 3, 4, 5, 6}), Chunk("IEND", {})})},
         {"zlib stream cut short",
          Cat({kSig, Ihdr(2, 2, 8, 6),
               Chunk("IDAT", std::vector<uint8_t>(idatZ.begin(), idatZ.end() - 6)),
@@ -257,20 +259,21 @@ TEST(PngDecode, CorruptFilesAreErrors) {
         {"no IDAT", Cat({kSig, Ihdr(2, 2, 8, 6), Chunk("IEND", {})})},
         {"IHDR not first", Cat({kSig, Chunk("tEXt", {'a', 0, 'b'}), Ihdr(2, 2, 8, 6),
                                 Chunk("IDAT", idatZ), Chunk("IEND", {})})},
-        {"IHDR twice", Cat({kSig, Ihdr(2, 2, 8, 6), Ihdr(2, 2, 8, 6), Chunk("IDAT", idatZ),
-                            Chunk("IEND", {})})},
+        {"IHDR twice",
+         Cat({kSig, Ihdr(2, 2, 8, 6), Ihdr(2, 2, 8, 6), Chunk("IDAT", idatZ), Chunk("IEND", {})})},
         {"short IHDR", Cat({kSig, Chunk("IHDR", {0, 0, 0, 2, 0, 0, 0, 2, 8, 6, 0, 0}),
                             Chunk("IDAT", idatZ), Chunk("IEND", {})})},
         {"zero width", Cat({kSig, Ihdr(0, 2, 8, 6), Chunk("IDAT", idatZ), Chunk("IEND", {})})},
-        {"huge size", Cat({kSig, Ihdr(100000, 100000, 8, 6), Chunk("IDAT", idatZ),
-                           Chunk("IEND", {})})},
-        {"width over 2^31", Cat({kSig, Ihdr(0x80000000u, 1, 8, 6), Chunk("IDAT", idatZ),
-                                 Chunk("IEND", {})})},
-        {"just over the pixel cap", Cat({kSig, Ihdr(8193, 8192, 1, 0), Chunk("IDAT", idatZ),
-                                         Chunk("IEND", {})})},
-        {"large size, little data", Cat({kSig, Ihdr(8000, 8000, 8, 6), Chunk("IDAT", idatZ),
-                                         Chunk("IEND", {})})},
-        {"RGB with depth 4", Cat({kSig, Ihdr(2, 2, 4, 2), Chunk("IDAT", idatZ), Chunk("IEND", {})})},
+        {"huge size",
+         Cat({kSig, Ihdr(100000, 100000, 8, 6), Chunk("IDAT", idatZ), Chunk("IEND", {})})},
+        {"width over 2^31",
+         Cat({kSig, Ihdr(0x80000000u, 1, 8, 6), Chunk("IDAT", idatZ), Chunk("IEND", {})})},
+        {"just over the pixel cap",
+         Cat({kSig, Ihdr(8193, 8192, 1, 0), Chunk("IDAT", idatZ), Chunk("IEND", {})})},
+        {"large size, little data",
+         Cat({kSig, Ihdr(8000, 8000, 8, 6), Chunk("IDAT", idatZ), Chunk("IEND", {})})},
+        {"RGB with depth 4",
+         Cat({kSig, Ihdr(2, 2, 4, 2), Chunk("IDAT", idatZ), Chunk("IEND", {})})},
         {"palette with depth 16",
          Cat({kSig, Ihdr(2, 2, 16, 3), Chunk("IDAT", idatZ), Chunk("IEND", {})})},
         {"colour type 5", Cat({kSig, Ihdr(2, 2, 8, 5), Chunk("IDAT", idatZ), Chunk("IEND", {})})},

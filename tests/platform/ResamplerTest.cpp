@@ -13,8 +13,8 @@ using platform::BlueOf;
 using platform::Color32;
 using platform::GreenOf;
 using platform::MakeColor32;
-using platform::RedOf;
 using platform::Rect;
+using platform::RedOf;
 using platform::ResampleLanczos;
 
 TEST(Lanczos, Kernel) {
@@ -52,7 +52,7 @@ TEST(Lanczos, DegenerateSizes) {
 TEST(Lanczos, ConstantStaysConstant) {
     const struct {
         int sw, sh, dw, dh;
-    } sizes[] = {{48, 48, 40, 40}, {16, 16, 24, 24}, {7, 5, 1, 1},   {1, 1, 5, 9},
+    } sizes[] = {{48, 48, 40, 40}, {16, 16, 24, 24}, {7, 5, 1, 1},     {1, 1, 5, 9},
                  {100, 3, 3, 100}, {3, 5, 200, 1},   {64, 64, 13, 17}, {2, 2, 256, 256}};
     for (Color32 c : {0xFF336699u, 0x80FFFFFFu, 0x01020304u, 0x00000000u}) {
         for (const auto& s : sizes) {
@@ -89,8 +89,8 @@ double Reference(const Bitmap32& src, int dw, int dh, int ox, int oy) {
     double sum = 0, wsum = 0;
     for (int j = int(std::floor(cy - 3 * fy)); j <= int(std::ceil(cy + 3 * fy)); ++j)
         for (int i = int(std::floor(cx - 3 * fx)); i <= int(std::ceil(cx + 3 * fx)); ++i) {
-            const double w = platform::LanczosKernel((i - cx) / fx) *
-                             platform::LanczosKernel((j - cy) / fy);
+            const double w =
+                platform::LanczosKernel((i - cx) / fx) * platform::LanczosKernel((j - cy) / fy);
             const Color32 p = src.Pixel(std::clamp(i, 0, sw - 1), std::clamp(j, 0, sh - 1));
             sum += w * GreenOf(p);
             wsum += w;

@@ -1,0 +1,140 @@
+// Our PNG decoder and Lanczos resampler beside libspng, libpng and libswscale (SWS_LANCZOS).
+// Inputs are sprite-sheet-like RGBA images: soft shapes with alpha edges on transparency.
+#include <benchmark/benchmark.h>
+#include <png.h>
+#include <spng.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <stdexcept>
+
+extern "C" {
+#include <libswscale/swscale.h>
+}
+
+#include "platform/Png.h"
+#include "platform/Resampler.h"
+
+namespace {
+
+using platform::Bitmap32;
+
+// Cells of 16 px with a soft-edged disc and a gradient each, like an icon sheet.
+Bitmap32 SpriteSheet(int w, int h) {
+    Bitmap32 b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int cx = x % 16, cy = y % 16, cell = (x / 16) * 7 + (y / 16) * 13;
+            const double d = std::hypot(cx - 7.5, cy - 7.5);
+            const double a = std::clamp(7.0 - d, 0.0, 1.0);
+            b.SetPixel(x, y,
+                       platform::MakeColor32(static_cast<uint8_t>(cell * 5 + cx * 8),
+                                             static_cast<uint8_t>(cell * 11 + cy * 8),
+                                             static_cast<uint8_t>(cx * cy),
+                                             static_cast<uint8_t>(a * 255)));
+        }
+    return b;
+}
+
+const std::vector<uint8_t>& SheetPng(int size) {
+    static std::map<int, std::vector<uint8_t>> cache;
+    auto& png = cache[size];
+    if (png.empty()) png = platform::EncodePng(SpriteSheet(size, size));
+    return png;
+}
+
+void BM_DecodePng_Ours(benchmark::State& state) {
+    const auto& png = SheetPng(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(platform::DecodePng(png));
+    state.SetBytesProcessed(state.iterations() * state.range(0) * state.range(0) * 4);
+}
+
+void BM_DecodePng_Spng(benchmark::State& state) {
+    const auto& png = SheetPng(static_cast<int>(state.range(0)));
+    std::vector<uint8_t> out;
+    for (auto _ : state) {
+        spng_ctx* ctx = spng_ctx_new(0);
+        spng_set_png_buffer(ctx, png.data(), png.size());
+        size_t n = 0;
+        spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &n);
+        out.resize(n);
+        if (spng_decode_image(ctx, out.data(), n, SPNG_FMT_RGBA8, 0) != 0)
+            state.SkipWithError("spng failed");
+        spng_ctx_free(ctx);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0) * state.range(0) * 4);
+}
+
+void BM_DecodePng_Libpng(benchmark::State& state) {
+    const auto& png = SheetPng(static_cast<int>(state.range(0)));
+    std::vector<uint8_t> out;
+    for (auto _ : state) {
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        png_image_begin_read_from_memory(&image, png.data(), png.size());
+        image.format = PNG_FORMAT_RGBA;
+        out.resize(PNG_IMAGE_SIZE(image));
+        if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr))
+            state.SkipWithError("libpng failed");
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0) * state.range(0) * 4);
+}
+
+void BM_EncodePng_Ours(benchmark::State& state) {
+    const Bitmap32 b =
+        SpriteSheet(static_cast<int>(state.range(0)), static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(platform::EncodePng(b));
+}
+
+// Arguments: source width, source height, target width, target height.
+void BM_Lanczos_Ours(benchmark::State& state) {
+    const Bitmap32 src =
+        SpriteSheet(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const int dw = static_cast<int>(state.range(2)), dh = static_cast<int>(state.range(3));
+    for (auto _ : state) benchmark::DoNotOptimize(platform::ResampleLanczos(src, dw, dh));
+}
+
+// swscale with its Lanczos filter on packed BGRA, context made once (its filter set-up is
+// excluded, while ours is timed).
+void BM_Lanczos_Swscale(benchmark::State& state) {
+    const int sw = static_cast<int>(state.range(0)), sh = static_cast<int>(state.range(1));
+    const int dw = static_cast<int>(state.range(2)), dh = static_cast<int>(state.range(3));
+    const Bitmap32 src = SpriteSheet(sw, sh);
+    SwsContext* ctx = sws_getContext(sw, sh, AV_PIX_FMT_BGRA, dw, dh, AV_PIX_FMT_BGRA,
+                                     SWS_LANCZOS | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr,
+                                     nullptr, nullptr);
+    if (!ctx) {
+        state.SkipWithError("sws_getContext failed");
+        return;
+    }
+    std::vector<uint8_t> out(static_cast<size_t>(dw) * dh * 4);
+    const uint8_t* inPlanes[4] = {reinterpret_cast<const uint8_t*>(src.Bits())};
+    const int inStrides[4] = {sw * 4};
+    uint8_t* outPlanes[4] = {out.data()};
+    const int outStrides[4] = {dw * 4};
+    for (auto _ : state) {
+        sws_scale(ctx, inPlanes, inStrides, 0, sh, outPlanes, outStrides);
+        benchmark::DoNotOptimize(out.data());
+    }
+    sws_freeContext(ctx);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Args({16, 16, 24, 24})         // one cell, 16 -> 24 design pixels
+        ->Args({48, 48, 40, 40})      // one cell down
+        ->Args({256, 256, 34, 40})    // the main window's stretched picture
+        ->Args({512, 512, 768, 768})  // a whole 16 px sheet to 24 px
+        ->Args({1024, 1024, 640, 640});
+}
+
+}  // namespace
+
+BENCHMARK(BM_DecodePng_Ours)->Arg(64)->Arg(512)->Arg(1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodePng_Spng)->Arg(64)->Arg(512)->Arg(1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodePng_Libpng)->Arg(64)->Arg(512)->Arg(1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EncodePng_Ours)->Arg(512)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Lanczos_Ours)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Lanczos_Swscale)->Apply(Sizes)->Unit(benchmark::kMicrosecond);

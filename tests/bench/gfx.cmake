@@ -1,0 +1,8 @@
+# PNG decoding and Lanczos scaling beside peers from the system's packages (libspng, libpng,
+# libswscale), which only this benchmark links.
+if(VUZEDO_BENCH)
+    find_package(PNG REQUIRED)
+    pkg_check_modules(GFX_PEERS REQUIRED IMPORTED_TARGET spng libswscale libavutil)
+    vuzedo_benchmark(NAME bench_gfx SOURCES ${CMAKE_CURRENT_LIST_DIR}/GfxBench.cpp
+                     LIBS platform PNG::PNG PkgConfig::GFX_PEERS)
+endif()

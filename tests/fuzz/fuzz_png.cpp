@@ -1,0 +1,56 @@
+// PNG decoding of arbitrary bytes: an image or EPngError, never a crash or a read out of bounds.
+// Whatever decodes must survive an encode/decode round trip unchanged.
+//
+// Mutations almost always break a chunk CRC, which stops the decoder early; so each input is also
+// decoded with its CRCs repaired, letting the fuzzer reach the code behind the check.
+#include <zlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/Png.h"
+
+namespace {
+
+void RepairCrcs(std::vector<uint8_t>& d) {
+    size_t pos = 8;
+    while (pos + 12 <= d.size()) {
+        const uint32_t len = (uint32_t{d[pos]} << 24) | (uint32_t{d[pos + 1]} << 16) |
+                             (uint32_t{d[pos + 2]} << 8) | d[pos + 3];
+        if (len > d.size() - pos - 12) return;
+        const uint32_t crc =
+            static_cast<uint32_t>(crc32(0, d.data() + pos + 4, static_cast<uInt>(len) + 4));
+        uint8_t* c = d.data() + pos + 8 + len;
+        c[0] = static_cast<uint8_t>(crc >> 24);
+        c[1] = static_cast<uint8_t>(crc >> 16);
+        c[2] = static_cast<uint8_t>(crc >> 8);
+        c[3] = static_cast<uint8_t>(crc);
+        pos += size_t{len} + 12;
+    }
+}
+
+void Check(const uint8_t* data, size_t size) {
+    platform::Bitmap32 bmp;
+    try {
+        bmp = platform::DecodePng(data, size);
+    } catch (const platform::EPngError&) {
+        return;
+    }
+    if (bmp.Empty()) std::abort();
+    if (static_cast<uint64_t>(bmp.Width()) * bmp.Height() <= 256 * 256) {
+        const std::vector<uint8_t> png = platform::EncodePng(bmp, 1);
+        if (!(platform::DecodePng(png) == bmp)) std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Check(data, size);
+    std::vector<uint8_t> repaired(data, data + size);
+    RepairCrcs(repaired);
+    Check(repaired.data(), repaired.size());
+    return 0;
+}

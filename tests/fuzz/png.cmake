@@ -1,0 +1,1 @@
+vuzedo_fuzzer(NAME fuzz_png SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_png.cpp LIBS platform)
