@@ -1,0 +1,2 @@
+vuzedo_fuzzer(NAME fuzz_settsize SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_settsize.cpp
+              LIBS toolkit_core)
