@@ -1,0 +1,78 @@
+// A window to type into: a multi-line edit box that fills the window. The caption is the first
+// parameter (default "Cíl psaní"). Tests and the demo read what arrived with WM_GETTEXT of the
+// "Edit" child. Wine keeps Num Lock per thread and keypad digits type nothing while it is off, so the
+// window switches it on for its own thread at start and whenever it is activated.
+
+#include <windows.h>
+#include <shellapi.h>
+
+namespace {
+
+HWND g_edit = nullptr;
+
+void NumLockOn() {
+    BYTE keys[256];
+    if (!GetKeyboardState(keys)) return;
+    if (keys[VK_NUMLOCK] & 1) return;
+    keys[VK_NUMLOCK] |= 1;
+    SetKeyboardState(keys);
+}
+
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            g_edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"Edit", L"",
+                                     WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE |
+                                         ES_AUTOVSCROLL | ES_WANTRETURN,
+                                     0, 0, 10, 10, window, nullptr, nullptr, nullptr);
+            NumLockOn();
+            return 0;
+        case WM_SIZE:
+            MoveWindow(g_edit, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+            return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE) {
+                NumLockOn();
+                SetFocus(g_edit);
+            }
+            return 0;
+        case WM_SETFOCUS:
+            SetFocus(g_edit);
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        default:
+            return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    const wchar_t* title = argc > 1 ? argv[1] : L"Cíl psaní";
+
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = WindowProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = L"VuzedoTypeTarget";
+    RegisterClassW(&wc);
+    HWND window = CreateWindowExW(0, wc.lpszClassName, title, WS_OVERLAPPEDWINDOW, 40, 40, 420, 200,
+                                  nullptr, nullptr, instance, nullptr);
+    LocalFree(argv);
+    if (!window) return 1;
+    ShowWindow(window, SW_SHOWNORMAL);
+    SetForegroundWindow(window);
+    SetFocus(g_edit);
+
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return 0;
+}
