@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/Component.h"
+
 namespace platform {
 
-class StdControl;
-using StdNotifyEvent = std::function<void(StdControl* Sender)>;
 
 // The plain text of a caption in the toolkit's HTML subset: tags dropped, <br> and </p> as line
 // breaks, the common named entities and numeric character references decoded.
@@ -32,9 +32,9 @@ struct StdBounds {
     int Left = 0, Top = 0, Width = 0, Height = 0;
 };
 
-class StdControl {
+class StdControl : public Component {
 public:
-    virtual ~StdControl();
+    ~StdControl() override;
     StdControl(const StdControl&) = delete;
     StdControl& operator=(const StdControl&) = delete;
 
@@ -49,7 +49,7 @@ public:
     virtual std::intptr_t HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
 
 protected:
-    StdControl(void* parent, int id, const StdBounds& bounds);
+    StdControl(Component* owner, void* parent, int id, const StdBounds& bounds);
     virtual void EnabledChanged() {}
     void* FHost = nullptr;
     bool FEnabled = true;
@@ -61,7 +61,7 @@ private:
 // An editable combo box with its caption above the field.
 class StdComboBox : public StdControl {
 public:
-    StdComboBox(void* parent, int id, const StdBounds& bounds, const std::u16string& caption);
+    StdComboBox(Component* owner, void* parent, int id, const StdBounds& bounds, const std::u16string& caption);
 
     // One item per line (CR LF, LF or CR); selects no item and leaves the shown text as it was.
     void SetItemsText(const std::u16string& text);
@@ -76,8 +76,8 @@ public:
     // Selects the item equal to the text (case ignored) or none, and shows the text as written.
     void SetText(const std::u16string& text);
 
-    StdNotifyEvent OnEditChange;
-    StdNotifyEvent OnChange;
+    NotifyEvent OnEditChange;
+    NotifyEvent OnChange;
 
     std::intptr_t HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
 
@@ -93,10 +93,10 @@ private:
 
 class StdButton : public StdControl {
 public:
-    StdButton(void* parent, int id, const StdBounds& bounds, const std::u16string& caption);
+    StdButton(Component* owner, void* parent, int id, const StdBounds& bounds, const std::u16string& caption);
     // Runs the press as if the user had pressed the button.
     void Press();
-    StdNotifyEvent OnPress;
+    NotifyEvent OnPress;
     std::intptr_t HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
 
 protected:
@@ -108,11 +108,11 @@ private:
 
 class StdCheckBox : public StdControl {
 public:
-    StdCheckBox(void* parent, int id, const StdBounds& bounds, const std::u16string& caption);
+    StdCheckBox(Component* owner, void* parent, int id, const StdBounds& bounds, const std::u16string& caption);
     bool Checked() const { return FChecked; }
     void SetChecked(bool value);
-    StdNotifyEvent OnClick;
-    StdNotifyEvent OnChange;
+    NotifyEvent OnClick;
+    NotifyEvent OnChange;
     std::intptr_t HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
 
 protected:
@@ -125,14 +125,14 @@ private:
 
 class StdRadioGroup : public StdControl {
 public:
-    StdRadioGroup(void* parent, int id, const StdBounds& bounds, const std::u16string& caption,
+    StdRadioGroup(Component* owner, void* parent, int id, const StdBounds& bounds, const std::u16string& caption,
                   const std::vector<std::u16string>& items, bool segoeUi9);
     int ItemIndex() const { return FItemIndex; }
     // -1 or an index outside the list clears the choice.
     void SetItemIndex(int index);
     int ItemCount() const { return static_cast<int>(FButtons.size()); }
-    StdNotifyEvent OnClick;
-    StdNotifyEvent OnChange;
+    NotifyEvent OnClick;
+    NotifyEvent OnChange;
     std::intptr_t HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
 
 protected:
@@ -149,7 +149,7 @@ enum class StdAlignment { Left, Center };
 // A one-line label; a link in its caption opens with the shell when the label is clicked.
 class StdLabel : public StdControl {
 public:
-    StdLabel(void* parent, int id, const StdBounds& bounds, StdAlignment alignment);
+    StdLabel(Component* owner, void* parent, int id, const StdBounds& bounds, StdAlignment alignment);
     const std::u16string& Caption() const { return FCaption; }
     // Marked-up text; shown as plain text.
     void SetCaption(const std::u16string& caption);
@@ -167,10 +167,10 @@ private:
 // files it shows its alternative text in a frame.
 class StdPicture : public StdControl {
 public:
-    StdPicture(void* parent, int id, const StdBounds& bounds, const std::u16string& text);
-    StdNotifyEvent OnClick;
-    StdNotifyEvent OnMouseEnter;
-    StdNotifyEvent OnMouseLeave;
+    StdPicture(Component* owner, void* parent, int id, const StdBounds& bounds, const std::u16string& text);
+    NotifyEvent OnClick;
+    NotifyEvent OnMouseEnter;
+    NotifyEvent OnMouseLeave;
     std::intptr_t HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
 
 private:
@@ -181,7 +181,7 @@ private:
 // A horizontal line at the bottom of its bounds.
 class StdBevel : public StdControl {
 public:
-    StdBevel(void* parent, int id, const StdBounds& bounds);
+    StdBevel(Component* owner, void* parent, int id, const StdBounds& bounds);
 };
 
 }  // namespace platform

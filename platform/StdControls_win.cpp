@@ -92,7 +92,7 @@ bool SameNoCase(const std::u16string& a, const std::u16string& b) {
                                 TRUE) == CSTR_EQUAL;
 }
 
-void Fire(const StdNotifyEvent& event, StdControl* sender) {
+void Fire(const NotifyEvent& event, Component* sender) {
     if (event) event(sender);
 }
 
@@ -106,7 +106,8 @@ void ApplyScreenCursor(TScreenCursor cursor) {
 
 // ---- StdControl
 
-StdControl::StdControl(void* parent, int id, const StdBounds& b) {
+StdControl::StdControl(Component* owner, void* parent, int id, const StdBounds& b)
+    : Component(owner) {
     RegisterHostClass();
     FHost = CreateWindowExW(WS_EX_CONTROLPARENT, kHostClass, L"",
                             WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, b.Left,
@@ -167,8 +168,8 @@ std::intptr_t StdControl::HandleMessage(unsigned message, std::uintptr_t wParam,
 
 // ---- StdComboBox
 
-StdComboBox::StdComboBox(void* parent, int id, const StdBounds& b, const std::u16string& caption)
-    : StdControl(parent, id, b) {
+StdComboBox::StdComboBox(Component* owner, void* parent, int id, const StdBounds& b, const std::u16string& caption)
+    : StdControl(owner, parent, id, b) {
     if (!FHost) return;
     SetWindowTextW(H(FHost), W(caption));
     FLabel = Child(H(FHost), L"Static", caption, SS_LEFT | SS_NOPREFIX, 0, 0, b.Width, 15,
@@ -245,8 +246,8 @@ std::intptr_t StdComboBox::HandleMessage(unsigned message, std::uintptr_t wParam
 
 // ---- StdButton
 
-StdButton::StdButton(void* parent, int id, const StdBounds& b, const std::u16string& caption)
-    : StdControl(parent, id, b) {
+StdButton::StdButton(Component* owner, void* parent, int id, const StdBounds& b, const std::u16string& caption)
+    : StdControl(owner, parent, id, b) {
     if (!FHost) return;
     SetWindowTextW(H(FHost), W(caption));
     FButton = Child(H(FHost), L"Button", caption, WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE, 0, 0,
@@ -272,8 +273,8 @@ std::intptr_t StdButton::HandleMessage(unsigned message, std::uintptr_t wParam,
 
 // ---- StdCheckBox
 
-StdCheckBox::StdCheckBox(void* parent, int id, const StdBounds& b, const std::u16string& caption)
-    : StdControl(parent, id, b) {
+StdCheckBox::StdCheckBox(Component* owner, void* parent, int id, const StdBounds& b, const std::u16string& caption)
+    : StdControl(owner, parent, id, b) {
     if (!FHost) return;
     SetWindowTextW(H(FHost), W(caption));
     FBox = Child(H(FHost), L"Button", caption, WS_TABSTOP | BS_CHECKBOX, 0, 0, b.Width, b.Height,
@@ -304,10 +305,10 @@ std::intptr_t StdCheckBox::HandleMessage(unsigned message, std::uintptr_t wParam
 
 // ---- StdRadioGroup
 
-StdRadioGroup::StdRadioGroup(void* parent, int id, const StdBounds& b,
+StdRadioGroup::StdRadioGroup(Component* owner, void* parent, int id, const StdBounds& b,
                              const std::u16string& caption,
                              const std::vector<std::u16string>& items, bool segoeUi9)
-    : StdControl(parent, id, b) {
+    : StdControl(owner, parent, id, b) {
     if (!FHost) return;
     SetWindowTextW(H(FHost), W(caption));
     HFONT font = segoeUi9 ? GroupFont() : WindowFont();
@@ -351,8 +352,8 @@ std::intptr_t StdRadioGroup::HandleMessage(unsigned message, std::uintptr_t wPar
 
 // ---- StdLabel
 
-StdLabel::StdLabel(void* parent, int id, const StdBounds& b, StdAlignment alignment)
-    : StdControl(parent, id, b) {
+StdLabel::StdLabel(Component* owner, void* parent, int id, const StdBounds& b, StdAlignment alignment)
+    : StdControl(owner, parent, id, b) {
     if (!FHost) return;
     const DWORD align = alignment == StdAlignment::Center ? SS_CENTER : SS_LEFT;
     FStatic = Child(H(FHost), L"Static", u"", align | SS_NOTIFY | SS_NOPREFIX | SS_ENDELLIPSIS, 0,
@@ -386,8 +387,8 @@ std::intptr_t StdLabel::HandleMessage(unsigned message, std::uintptr_t wParam,
 
 // ---- StdPicture
 
-StdPicture::StdPicture(void* parent, int id, const StdBounds& b, const std::u16string& text)
-    : StdControl(parent, id, b), FText(text) {}
+StdPicture::StdPicture(Component* owner, void* parent, int id, const StdBounds& b, const std::u16string& text)
+    : StdControl(owner, parent, id, b), FText(text) {}
 
 std::intptr_t StdPicture::HandleMessage(unsigned message, std::uintptr_t wParam,
                                         std::intptr_t lParam) {
@@ -428,7 +429,7 @@ std::intptr_t StdPicture::HandleMessage(unsigned message, std::uintptr_t wParam,
 
 // ---- StdBevel
 
-StdBevel::StdBevel(void* parent, int id, const StdBounds& b) : StdControl(parent, id, b) {
+StdBevel::StdBevel(Component* owner, void* parent, int id, const StdBounds& b) : StdControl(owner, parent, id, b) {
     if (FHost) Child(H(FHost), L"Static", u"", SS_ETCHEDHORZ, 0, b.Height - 2, b.Width, 2, nullptr);
 }
 
