@@ -5,7 +5,10 @@
 // for a failure of the library, the service or a reader.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "card/PcscBinding.h"
 
 namespace card {
 
@@ -53,7 +56,14 @@ public:
     const std::u16string& LogErrorFilePath() const { return FErrorLogFilePath; }
     void SetLogErrorFilePath(const std::u16string& value) { FErrorLogFilePath = value; }
 
+protected:
+    // For test doubles: an object bound to the given entry points instead of a library file.
+    // With ACheckService false construction skips the smart-card service check.
+    TCardReader(TPcscBinding ABinding, bool ACheckService);
+
 private:
+    void Construct(TPcscBinding ABinding, bool ACheckService);
+
     // Appends "date time: text" to the error log when logging is on; never touches LastError.
     // A log that cannot be written raises platform::EInOutError.
     void LogError(const std::u16string& AText);
@@ -63,12 +73,38 @@ private:
     bool IsWindows7Or8();
     bool IsWow64();
 
+    // Reporting: LastError takes the text, and the log too when logging is on.
+    void Report(const std::u16string& AText);
+    void ReportCall(const char16_t* AEntryPoint, uint32_t AStatus);
+    // The same while an exception is already on its way out: a log failure cannot replace it.
+    void ReportCallUnwinding(const char16_t* AEntryPoint, uint32_t AStatus);
+
+    // All eight entry points are bound.
+    bool FunctionsAssigned() const;
+
+    // Context bracket: establishes a context (an exception of the call counts as the status
+    // SCARD_E_NO_SERVICE), runs AWork in it and always releases it. Returns the establish status;
+    // AWork runs only when it is 0.
+    uint32_t EstablishContext(SCARDCONTEXT& AContext);
+    uint32_t InContext(const std::function<void(SCARDCONTEXT)>& AWork);
+    // Runs AWork and then always disconnects the card (unpowering it).
+    void ThenDisconnect(SCARDHANDLE ACard, const std::function<void()>& AWork);
+
+    // A shared connection that finds a card whose state is specific (6).
+    bool IsCardReady(const std::u16string& ACardReader);
+
+    // Smart-card service of the local machine.
+    uint32_t GetServiceState(const std::u16string& AMachine, const std::u16string& AService);
+    bool IsServiceRunning(const std::u16string& AMachine, const std::u16string& AService);
+    bool StartServiceAndWait(const std::u16string& AMachine, const std::u16string& AService);
+
+    // The bound library and its entry points (FSCardEstablishContext ... FSCardStatusW).
+    TPcscBinding FPcsc;
     TChipIdFormat FChipIdFormat = TChipIdFormat::cfHexa;
     std::u16string FCardReader;
     std::u16string FLastError;
     std::u16string FErrorLogFilePath;
     bool FLogErrorToFile = false;
-    // The binding of the PC/SC library and the rest of the reader's state follow here.
 };
 
 }  // namespace card

@@ -1,0 +1,33 @@
+#include "app/uAutostart.h"
+#include "platform/Exceptions.h"
+#include "platform/Registry.h"
+
+namespace app {
+
+namespace {
+
+// The Run value, empty when the key or the value is missing.
+std::u16string ReadRunValue() {
+    platform::TRegistry reg(platform::TRegRoot::CurrentUser);
+    if (!reg.OpenKeyReadOnly(AutostartRunKey)) return {};
+    return reg.ReadString(AutostartValueName);
+}
+
+}  // namespace
+
+bool IsAutostartEnabled() { return !ReadRunValue().empty(); }
+
+void SetAutostart(const std::u16string& ACommand, bool AEnable) {
+    platform::TRegistry reg(platform::TRegRoot::CurrentUser);
+    if (AEnable) {
+        if (!ReadRunValue().empty()) return;
+        if (!reg.OpenKey(AutostartRunKey, true))
+            throw platform::ERegistryException(u"Failed to create key " +
+                                               std::u16string(AutostartRunKey));
+        reg.WriteString(AutostartValueName, ACommand);
+    } else if (reg.OpenKey(AutostartRunKey, false)) {
+        reg.DeleteValue(AutostartValueName);
+    }
+}
+
+}  // namespace app

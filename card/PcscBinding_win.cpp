@@ -1,0 +1,122 @@
+#include <windows.h>
+#include <winscard.h>
+
+#include "card/PcscBinding.h"
+#include "platform/DynamicLibrary.h"
+
+namespace card {
+
+namespace {
+
+using PEstablishContext = LONG(WINAPI*)(DWORD, LPCVOID, LPCVOID, LPSCARDCONTEXT);
+using PReleaseContext = LONG(WINAPI*)(SCARDCONTEXT);
+using PListReadersW = LONG(WINAPI*)(SCARDCONTEXT, LPCWSTR, LPWSTR, LPDWORD);
+using PFreeMemory = LONG(WINAPI*)(SCARDCONTEXT, LPCVOID);
+using PConnectW = LONG(WINAPI*)(SCARDCONTEXT, LPCWSTR, DWORD, DWORD, LPSCARDHANDLE, LPDWORD);
+using PDisconnect = LONG(WINAPI*)(SCARDHANDLE, DWORD);
+using PTransmit = LONG(WINAPI*)(SCARDHANDLE, LPCSCARD_IO_REQUEST, LPCBYTE, DWORD,
+                                LPSCARD_IO_REQUEST, LPBYTE, LPDWORD);
+using PStatusW = LONG(WINAPI*)(SCARDHANDLE, LPWSTR, LPDWORD, LPDWORD, LPDWORD, LPBYTE, LPDWORD);
+
+const wchar_t* W(const char16_t* s) { return reinterpret_cast<const wchar_t*>(s); }
+uint32_t Code(LONG status) { return static_cast<uint32_t>(status); }
+
+// The platform's library by name from the system folder only, so that a file of the same name in
+// the program's folder or the current folder is never loaded in its place.
+std::u16string SystemLibraryPath(const std::u16string& name) {
+    wchar_t folder[MAX_PATH];
+    const UINT n = GetSystemDirectoryW(folder, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return name;
+    std::u16string path(reinterpret_cast<const char16_t*>(folder), n);
+    if (path.back() != u'\\') path += u'\\';
+    return path + name;
+}
+
+}  // namespace
+
+std::u16string DefaultPcscLibraryName() { return u"Winscard.dll"; }
+
+TPcscBinding BindPcscLibrary(const std::u16string& path) {
+    TPcscBinding b;
+    auto library = std::make_shared<platform::DynamicLibrary>(
+        path.empty() ? SystemLibraryPath(DefaultPcscLibraryName()) : path);
+    if (!library->Loaded()) return b;
+    b.Library = library;
+    b.Loaded = true;
+
+    if (auto f = library->Get<PEstablishContext>("SCardEstablishContext")) {
+        b.SCardEstablishContext = [f](uint32_t scope, SCARDCONTEXT* context) {
+            ::SCARDCONTEXT c = 0;
+            const LONG status = f(scope, nullptr, nullptr, &c);
+            *context = c;
+            return Code(status);
+        };
+    }
+    if (auto f = library->Get<PReleaseContext>("SCardReleaseContext")) {
+        b.SCardReleaseContext = [f](SCARDCONTEXT context) { return Code(f(context)); };
+    }
+    if (auto f = library->Get<PListReadersW>("SCardListReadersW")) {
+        b.SCardListReadersW = [f](SCARDCONTEXT context, const char16_t* groups,
+                                  char16_t** readers, uint32_t* length) {
+            DWORD n = *length;
+            // With SCARD_AUTOALLOCATE the buffer argument receives the address of the list.
+            const LONG status = f(context, W(groups), reinterpret_cast<LPWSTR>(readers), &n);
+            *length = n;
+            return Code(status);
+        };
+    }
+    if (auto f = library->Get<PFreeMemory>("SCardFreeMemory")) {
+        b.SCardFreeMemory = [f](SCARDCONTEXT context, const void* memory) {
+            return Code(f(context, memory));
+        };
+    }
+    if (auto f = library->Get<PConnectW>("SCardConnectW")) {
+        b.SCardConnectW = [f](SCARDCONTEXT context, const char16_t* reader, uint32_t share,
+                              uint32_t protocols, SCARDHANDLE* card, uint32_t* active) {
+            ::SCARDHANDLE h = 0;
+            DWORD protocol = 0;
+            const LONG status = f(context, W(reader), share, protocols, &h, &protocol);
+            *card = h;
+            *active = protocol;
+            return Code(status);
+        };
+    }
+    if (auto f = library->Get<PDisconnect>("SCardDisconnect")) {
+        b.SCardDisconnect = [f](SCARDHANDLE card, uint32_t disposition) {
+            return Code(f(card, disposition));
+        };
+    }
+    if (auto f = library->Get<PTransmit>("SCardTransmit")) {
+        b.SCardTransmit = [f](SCARDHANDLE card, const SCARD_IO_REQUEST* sendPci,
+                              const uint8_t* send, uint32_t sendLength,
+                              SCARD_IO_REQUEST* recvPci, uint8_t* receive,
+                              uint32_t* receiveLength) {
+            ::SCARD_IO_REQUEST sendRecord{sendPci->dwProtocol, sendPci->dbPciLength};
+            ::SCARD_IO_REQUEST recvRecord{};
+            if (recvPci) recvRecord = {recvPci->dwProtocol, recvPci->dbPciLength};
+            DWORD n = *receiveLength;
+            const LONG status = f(card, &sendRecord, send, sendLength,
+                                  recvPci ? &recvRecord : nullptr, receive, &n);
+            if (recvPci) *recvPci = {recvRecord.dwProtocol, recvRecord.cbPciLength};
+            *receiveLength = n;
+            return Code(status);
+        };
+    }
+    if (auto f = library->Get<PStatusW>("SCardStatusW")) {
+        b.SCardStatusW = [f](SCARDHANDLE card, char16_t* name, uint32_t* nameLength,
+                             uint32_t* state, uint32_t* protocol, uint8_t* atr,
+                             uint32_t* atrLength) {
+            DWORD nameN = *nameLength, st = 0, pr = 0, atrN = *atrLength;
+            const LONG status =
+                f(card, reinterpret_cast<LPWSTR>(name), &nameN, &st, &pr, atr, &atrN);
+            *nameLength = nameN;
+            *state = st;
+            *protocol = pr;
+            *atrLength = atrN;
+            return Code(status);
+        };
+    }
+    return b;
+}
+
+}  // namespace card

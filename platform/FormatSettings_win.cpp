@@ -1,0 +1,13 @@
+#include <windows.h>
+
+#include "platform/FormatSettings.h"
+
+namespace platform {
+
+TDateTimeParts Now() {
+    SYSTEMTIME t{};
+    GetLocalTime(&t);
+    return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
+}
+
+}  // namespace platform

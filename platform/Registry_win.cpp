@@ -1,0 +1,133 @@
+#include <windows.h>
+
+#include <vector>
+
+#include "platform/Exceptions.h"
+#include "platform/Registry.h"
+
+namespace platform {
+
+namespace {
+
+const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+
+HKEY RootHandle(TRegRoot root) {
+    switch (root) {
+        case TRegRoot::LocalMachine: return HKEY_LOCAL_MACHINE;
+        case TRegRoot::ClassesRoot: return HKEY_CLASSES_ROOT;
+        case TRegRoot::Users: return HKEY_USERS;
+        case TRegRoot::CurrentUser: break;
+    }
+    return HKEY_CURRENT_USER;
+}
+
+REGSAM ViewFlags(TRegView view) {
+    switch (view) {
+        case TRegView::View32: return KEY_WOW64_32KEY;
+        case TRegView::View64: return KEY_WOW64_64KEY;
+        case TRegView::Default: break;
+    }
+    return 0;
+}
+
+HKEY AsKey(void* key) { return static_cast<HKEY>(key); }
+
+[[noreturn]] void Raise(const char16_t* format, const std::u16string& name) {
+    std::u16string text(format);
+    text.replace(text.find(u"%s"), 2, name);
+    throw ERegistryException(text);
+}
+
+}  // namespace
+
+bool TRegistry::Open(const std::u16string& AKey, bool ACanCreate, bool AReadOnly) {
+    CloseKey();
+    const REGSAM access = (AReadOnly ? KEY_READ : KEY_ALL_ACCESS) | ViewFlags(FView);
+    HKEY key = nullptr;
+    LONG status;
+    if (ACanCreate)
+        status = RegCreateKeyExW(RootHandle(FRoot), W(AKey), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                 access, nullptr, &key, nullptr);
+    else
+        status = RegOpenKeyExW(RootHandle(FRoot), W(AKey), 0, access, &key);
+    if (status != ERROR_SUCCESS) return false;
+    FCurrentKey = key;
+    return true;
+}
+
+bool TRegistry::OpenKey(const std::u16string& AKey, bool ACanCreate) {
+    return Open(AKey, ACanCreate, false);
+}
+
+bool TRegistry::OpenKeyReadOnly(const std::u16string& AKey) { return Open(AKey, false, true); }
+
+void TRegistry::CloseKey() {
+    if (FCurrentKey) RegCloseKey(AsKey(FCurrentKey));
+    FCurrentKey = nullptr;
+}
+
+bool TRegistry::ValueExists(const std::u16string& AName) const {
+    return FCurrentKey && RegQueryValueExW(AsKey(FCurrentKey), W(AName), nullptr, nullptr,
+                                           nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+std::u16string TRegistry::ReadString(const std::u16string& AName) const {
+    DWORD type = 0, size = 0;
+    if (!FCurrentKey ||
+        RegQueryValueExW(AsKey(FCurrentKey), W(AName), nullptr, &type, nullptr, &size) !=
+            ERROR_SUCCESS)
+        return {};
+    if (type != REG_SZ && type != REG_EXPAND_SZ) Raise(u"Invalid data type for '%s'", AName);
+    // The value may change between the two calls; read until the buffer holds it.
+    for (;;) {
+        std::vector<BYTE> data(size + sizeof(wchar_t));
+        DWORD got = size;
+        const LONG status =
+            RegQueryValueExW(AsKey(FCurrentKey), W(AName), nullptr, &type, data.data(), &got);
+        if (status == ERROR_MORE_DATA) {
+            size = got;
+            continue;
+        }
+        if (status != ERROR_SUCCESS) Raise(u"Failed to get data for '%s'", AName);
+        if (type != REG_SZ && type != REG_EXPAND_SZ) Raise(u"Invalid data type for '%s'", AName);
+        std::u16string text(got / sizeof(char16_t), u'\0');
+        if (!text.empty()) memcpy(text.data(), data.data(), text.size() * sizeof(char16_t));
+        // Stored strings usually carry their terminator; some do not.
+        const size_t end = text.find(u'\0');
+        if (end != std::u16string::npos) text.resize(end);
+        return text;
+    }
+}
+
+int32_t TRegistry::ReadInteger(const std::u16string& AName) const {
+    DWORD type = 0, value = 0, size = sizeof(value);
+    if (!FCurrentKey) Raise(u"Failed to get data for '%s'", AName);
+    const LONG status = RegQueryValueExW(AsKey(FCurrentKey), W(AName), nullptr, &type,
+                                         reinterpret_cast<BYTE*>(&value), &size);
+    if (status == ERROR_MORE_DATA || (status == ERROR_SUCCESS && type != REG_DWORD))
+        Raise(u"Invalid data type for '%s'", AName);
+    if (status != ERROR_SUCCESS) Raise(u"Failed to get data for '%s'", AName);
+    return static_cast<int32_t>(value);
+}
+
+void TRegistry::WriteString(const std::u16string& AName, const std::u16string& AValue) {
+    const DWORD bytes = static_cast<DWORD>((AValue.size() + 1) * sizeof(char16_t));
+    if (!FCurrentKey ||
+        RegSetValueExW(AsKey(FCurrentKey), W(AName), 0, REG_SZ,
+                       reinterpret_cast<const BYTE*>(AValue.c_str()), bytes) != ERROR_SUCCESS)
+        Raise(u"Failed to set data for '%s'", AName);
+}
+
+void TRegistry::WriteInteger(const std::u16string& AName, int32_t AValue) {
+    const DWORD value = static_cast<DWORD>(AValue);
+    if (!FCurrentKey ||
+        RegSetValueExW(AsKey(FCurrentKey), W(AName), 0, REG_DWORD,
+                       reinterpret_cast<const BYTE*>(&value), sizeof(value)) != ERROR_SUCCESS)
+        Raise(u"Failed to set data for '%s'", AName);
+}
+
+bool TRegistry::DeleteValue(const std::u16string& AName) {
+    return FCurrentKey && RegDeleteValueW(AsKey(FCurrentKey), W(AName)) == ERROR_SUCCESS;
+}
+
+}  // namespace platform
