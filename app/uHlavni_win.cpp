@@ -183,11 +183,6 @@ void TfrmHlavni::FormCreate(platform::Component*) {
     zuchckbxBallon->SetChecked(FNastaveni.Bublina);
     if (FNastaveni.ChipIdFormat == card::TChipIdFormat::cfUdefined)
         FNastaveni.ChipIdFormat = card::TChipIdFormat::cfHexa;
-    // The program never writes a format above the last one; such a value from an edited file
-    // would give no number at all, so it counts as missing, like 0.
-    if (static_cast<int>(FNastaveni.ChipIdFormat) >
-        static_cast<int>(card::TChipIdFormat::cfOldLibrary))
-        FNastaveni.ChipIdFormat = card::TChipIdFormat::cfHexa;
     zurdgrpFormat->SetItemIndex(static_cast<int>(FNastaveni.ChipIdFormat) - 1);
     FSCR->SetChipIdFormat(FNastaveni.ChipIdFormat);
     zuchckbxWindows->SetChecked(IsAutostartEnabled());

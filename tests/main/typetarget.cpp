@@ -1,5 +1,5 @@
 // A window to type into: a multi-line edit box that fills the window. The caption is the first
-// parameter (default "Cíl psaní"). Tests and the demo read what arrived with WM_GETTEXT of the
+// parameter (default "Cíl psaní"); a second parameter "/desktop" gives it a desktop view child. Tests and the demo read what arrived with WM_GETTEXT of the
 // "Edit" child. Wine keeps Num Lock per thread and keypad digits type nothing while it is off, so the
 // window switches it on for its own thread at start and whenever it is activated.
 
@@ -63,6 +63,16 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     RegisterClassW(&wc);
     HWND window = CreateWindowExW(0, wc.lpszClassName, title, WS_OVERLAPPEDWINDOW, 40, 40, 420, 200,
                                   nullptr, nullptr, instance, nullptr);
+    // "/desktop": the window holds a desktop shell view, as the desktop does.
+    if (window && argc > 2 && lstrcmpW(argv[2], L"/desktop") == 0) {
+        WNDCLASSW view{};
+        view.lpfnWndProc = DefWindowProcW;
+        view.hInstance = instance;
+        view.lpszClassName = L"SHELLDLL_DefView";
+        RegisterClassW(&view);
+        CreateWindowExW(0, view.lpszClassName, L"", WS_CHILD, 0, 0, 1, 1, window, nullptr,
+                        instance, nullptr);
+    }
     LocalFree(argv);
     if (!window) return 1;
     ShowWindow(window, SW_SHOWNORMAL);
