@@ -1,0 +1,195 @@
+#include "platform/Application.h"
+
+#include "platform/Form.h"
+#include "platform/WinText.h"
+
+namespace platform {
+
+namespace {
+
+constexpr wchar_t kAppClass[] = L"TApplication";
+
+LRESULT CALLBACK AppWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (App().Handle() != hwnd) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    Message m{msg, wParam, lParam, 0};
+    bool done = false;
+    Guarded([&] {
+        App().WndProc(m);
+        done = true;
+    });
+    return done ? m.Result : DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+BOOL CALLBACK NormalizeTopMost(HWND hwnd, LPARAM lParam) {
+    if (hwnd != reinterpret_cast<HWND>(lParam) && IsWindowVisible(hwnd) &&
+        (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST))
+        SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return TRUE;
+}
+
+}  // namespace
+
+Application::Application() = default;
+
+Application::~Application() {
+    DestroyComponents();
+    DestroyHandle();
+}
+
+void Application::Initialize() {
+    if (!handle_) CreateHandle();
+}
+
+void Application::CreateHandle() {
+    static bool registered = false;
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    if (!registered) {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = &AppWindowProc;
+        wc.hInstance = instance;
+        wc.hIcon = Icon();
+        wc.lpszClassName = kAppClass;
+        RegisterClassExW(&wc);
+        registered = true;
+    }
+    // Zero-sized and never on screen; it carries the task-bar button only without an own button
+    // of the main form.
+    handle_ = CreateWindowExW(0, kAppClass, W(title_),
+                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                              GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2,
+                              0, 0, nullptr, nullptr, instance, nullptr);
+}
+
+void Application::DestroyHandle() {
+    if (handle_) DestroyWindow(handle_);
+    handle_ = nullptr;
+}
+
+void Application::SetTitle(std::u16string title) {
+    title_ = std::move(title);
+    if (handle_) SetWindowTextW(handle_, W(title_));
+}
+
+void Application::CreateForm(Form* form) {
+    Initialize();
+    if (!mainForm_) {
+        mainForm_ = form;
+        form->FreeNotification(this);
+    }
+    form->DoCreate();
+}
+
+void Application::Run() {
+    Initialize();
+    if (terminated_) return;
+    if (mainForm_) {
+        if (!mainFormOnTaskBar_) ShowWindow(handle_, SW_SHOWNOACTIVATE);
+        if (showMainForm_) mainForm_->Show();
+    }
+    while (!terminated_) HandleMessage();
+}
+
+void Application::Terminate() {
+    if (!terminated_) PostQuitMessage(0);
+    terminated_ = true;
+}
+
+void Application::HandleMessage() {
+    MSG msg;
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == 0 || got == -1) {
+        terminated_ = true;
+        return;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+}
+
+void Application::ProcessMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            terminated_ = true;
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+IconHandle Application::Icon() const {
+    static HICON icon = [] {
+        HICON own = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
+        return own ? own : LoadIconW(nullptr, IDI_APPLICATION);
+    }();
+    return icon;
+}
+
+void Application::Minimize() {
+    Initialize();
+    NormalizeTopMosts();
+    if (mainFormOnTaskBar_) {
+        if (mainForm_ && mainForm_->Visible()) mainForm_->SetState(WindowState::Minimized);
+    } else {
+        if (mainForm_ && mainForm_->Visible()) ShowWindow(mainForm_->Handle(), SW_HIDE);
+        ShowWindow(handle_, SW_MINIMIZE);
+    }
+    if (OnMinimize) OnMinimize(this);
+}
+
+void Application::Restore() {
+    Initialize();
+    if (mainFormOnTaskBar_) {
+        if (mainForm_ && mainForm_->Visible() && mainForm_->State() == WindowState::Minimized)
+            mainForm_->SetState(WindowState::Normal);
+    } else {
+        ShowWindow(handle_, SW_RESTORE);
+        if (mainForm_ && showMainForm_) mainForm_->Show();
+    }
+    if (OnRestore) OnRestore(this);
+}
+
+bool Application::Minimized() const {
+    if (mainFormOnTaskBar_)
+        return mainForm_ && mainForm_->HandleAllocated() && mainForm_->State() == WindowState::Minimized;
+    return handle_ && IsIconic(handle_);
+}
+
+void Application::BringToFront() {
+    if (!mainForm_ || !mainForm_->HandleAllocated()) return;
+    HWND window = GetLastActivePopup(mainForm_->Handle());
+    if (window && IsWindowVisible(window) && IsWindowEnabled(window)) SetForegroundWindow(window);
+}
+
+void Application::NormalizeTopMosts() {
+    HWND keep = mainForm_ && mainForm_->HandleAllocated() ? mainForm_->Handle() : nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), &NormalizeTopMost, reinterpret_cast<LPARAM>(keep));
+}
+
+void Application::WndProc(Message& m) {
+    for (auto hooks = hooks_; auto& [id, hook] : hooks)
+        if (hook(m)) return;
+    if (m.Msg == WM_SYSCOMMAND) {
+        switch (m.WParam & 0xFFF0) {
+            case SC_MINIMIZE:
+                Minimize();
+                return;
+            case SC_RESTORE:
+                Restore();
+                return;
+        }
+    }
+    if (m.Msg == WM_CLOSE) {
+        if (mainForm_) mainForm_->Close();
+        return;
+    }
+    m.Result = handle_ ? DefWindowProcW(handle_, m.Msg, m.WParam, m.LParam) : 0;
+}
+
+void Application::ShowException(const std::u16string& message) noexcept {
+    HWND owner = GetActiveWindow();
+    MessageBoxW(owner, W(message), W(title_), MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+}
+
+}  // namespace platform

@@ -1,0 +1,515 @@
+#include "platform/Png.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+
+namespace platform {
+
+namespace {
+
+constexpr std::array<uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr uint32_t kMaxChunkLength = 0x7FFFFFFFu;
+
+[[noreturn]] void Fail(const char16_t* what) {
+    throw EPngError(std::u16string(u"Neplatný obrázek PNG: ") + what);
+}
+
+uint32_t ReadU32(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+uint32_t Crc(const uint8_t* data, size_t size, uint32_t crc = 0) {
+    // zlib takes uInt lengths; chunks are below 2^31, but feed in pieces to stay 32-bit clean.
+    while (size > 0) {
+        const uInt n = static_cast<uInt>(std::min<size_t>(size, 1u << 30));
+        crc = static_cast<uint32_t>(crc32(crc, data, n));
+        data += n;
+        size -= n;
+    }
+    return crc;
+}
+
+struct Header {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    int depth = 0;
+    int colorType = 0;
+    bool interlaced = false;
+
+    int Channels() const {
+        switch (colorType) {
+            case 0: return 1;
+            case 2: return 3;
+            case 3: return 1;
+            case 4: return 2;
+            default: return 4;
+        }
+    }
+    int BitsPerPixel() const { return depth * Channels(); }
+    // Bytes of one unfiltered row of `w` pixels (without the filter byte).
+    uint64_t RowBytes(uint64_t w) const { return (w * BitsPerPixel() + 7) / 8; }
+    // Distance between a byte and the byte of the previous pixel, as the filters use it.
+    size_t FilterStride() const { return static_cast<size_t>(std::max(1, BitsPerPixel() / 8)); }
+};
+
+Header ParseHeader(const uint8_t* d, uint32_t length) {
+    if (length != 13) Fail(u"chybná délka hlavičky");
+    Header h;
+    h.width = ReadU32(d);
+    h.height = ReadU32(d + 4);
+    h.depth = d[8];
+    h.colorType = d[9];
+    if (h.width == 0 || h.height == 0 || h.width > kMaxChunkLength || h.height > kMaxChunkLength)
+        Fail(u"chybné rozměry");
+    bool depthOk = false;
+    switch (h.colorType) {
+        case 0: depthOk = h.depth == 1 || h.depth == 2 || h.depth == 4 || h.depth == 8 ||
+                          h.depth == 16; break;
+        case 3: depthOk = h.depth == 1 || h.depth == 2 || h.depth == 4 || h.depth == 8; break;
+        case 2:
+        case 4:
+        case 6: depthOk = h.depth == 8 || h.depth == 16; break;
+        default: Fail(u"neznámý typ barev");
+    }
+    if (!depthOk) Fail(u"chybná bitová hloubka");
+    if (d[10] != 0) Fail(u"neznámá komprese");
+    if (d[11] != 0) Fail(u"neznámé filtrování");
+    if (d[12] > 1) Fail(u"neznámé prokládání");
+    h.interlaced = d[12] == 1;
+    if (uint64_t{h.width} * h.height > kPngMaxPixels) Fail(u"obrázek je příliš velký");
+    return h;
+}
+
+// The seven Adam7 passes: start and step in x and y.
+struct Pass {
+    uint32_t x0, y0, dx, dy;
+};
+constexpr Pass kAdam7[7] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                            {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+constexpr Pass kWhole = {0, 0, 1, 1};
+
+uint32_t PassSize(uint32_t size, uint32_t start, uint32_t step) {
+    return size > start ? (size - start + step - 1) / step : 0;
+}
+
+uint64_t ImageDataSize(const Header& h) {
+    if (!h.interlaced) return uint64_t{h.height} * (1 + h.RowBytes(h.width));
+    uint64_t total = 0;
+    for (const Pass& p : kAdam7) {
+        const uint32_t w = PassSize(h.width, p.x0, p.dx);
+        const uint32_t ht = PassSize(h.height, p.y0, p.dy);
+        if (w != 0 && ht != 0) total += uint64_t{ht} * (1 + h.RowBytes(w));
+    }
+    return total;
+}
+
+// Inflates the zlib stream to exactly `expected` bytes, growing the buffer only as data actually
+// arrives, so a small file cannot demand a huge allocation. Data beyond the image is ignored.
+std::vector<uint8_t> Inflate(const std::vector<uint8_t>& compressed, uint64_t expected) {
+    if (expected > std::numeric_limits<size_t>::max() / 2) Fail(u"obrázek je příliš velký");
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK) Fail(u"chyba knihovny zlib");
+    struct Ender {
+        z_stream* z;
+        ~Ender() { inflateEnd(z); }
+    } ender{&zs};
+    std::vector<uint8_t> out;
+    const size_t want = static_cast<size_t>(expected);
+    out.resize(std::min<size_t>(want, std::max<size_t>(size_t{1} << 16, compressed.size() * 4)));
+    size_t inPos = 0;
+    size_t outPos = 0;
+    std::array<uint8_t, 4096> scratch;
+    for (;;) {
+        if (outPos == out.size() && out.size() < want)
+            out.resize(std::min<size_t>(want, out.size() * 2));
+        const bool full = outPos == want;
+        // Past the expected size, keep inflating into scratch only to validate the stream's end.
+        uint8_t* dst = full ? scratch.data() : out.data() + outPos;
+        const size_t room = full ? scratch.size() : out.size() - outPos;
+        const size_t inRoom = compressed.size() - inPos;
+        zs.next_in = const_cast<Bytef*>(compressed.data() + inPos);
+        zs.avail_in = static_cast<uInt>(std::min<size_t>(inRoom, 1u << 30));
+        zs.next_out = dst;
+        zs.avail_out = static_cast<uInt>(std::min<size_t>(room, 1u << 30));
+        const uInt inBefore = zs.avail_in;
+        const uInt outBefore = zs.avail_out;
+        const int rc = inflate(&zs, Z_NO_FLUSH);
+        inPos += inBefore - zs.avail_in;
+        if (!full) outPos += outBefore - zs.avail_out;
+        if (rc == Z_STREAM_END) break;
+        if (rc == Z_BUF_ERROR && inPos == compressed.size()) Fail(u"obrazová data jsou neúplná");
+        if (rc != Z_OK && rc != Z_BUF_ERROR) Fail(u"obrazová data jsou poškozená");
+        if (inBefore == zs.avail_in && outBefore == zs.avail_out) Fail(u"obrazová data jsou poškozená");
+    }
+    if (outPos < want) Fail(u"obrazová data jsou neúplná");
+    out.resize(want);
+    return out;
+}
+
+inline uint8_t Paeth(uint8_t a, uint8_t b, uint8_t c) {
+    const int p = int{a} + b - c;
+    const int pa = std::abs(p - a);
+    const int pb = std::abs(p - b);
+    const int pc = std::abs(p - c);
+    if (pa <= pb && pa <= pc) return a;
+    if (pb <= pc) return b;
+    return c;
+}
+
+// Undoes the filter of one row in place; `prev` is the unfiltered previous row or null.
+void Unfilter(int type, uint8_t* row, const uint8_t* prev, size_t n, size_t bpp) {
+    switch (type) {
+        case 0: break;
+        case 1:
+            for (size_t i = bpp; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - bpp]);
+            break;
+        case 2:
+            if (prev)
+                for (size_t i = 0; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + prev[i]);
+            break;
+        case 3:
+            for (size_t i = 0; i < n; ++i) {
+                const unsigned a = i >= bpp ? row[i - bpp] : 0;
+                const unsigned b = prev ? prev[i] : 0;
+                row[i] = static_cast<uint8_t>(row[i] + ((a + b) >> 1));
+            }
+            break;
+        case 4:
+            for (size_t i = 0; i < n; ++i) {
+                const uint8_t a = i >= bpp ? row[i - bpp] : 0;
+                const uint8_t b = prev ? prev[i] : 0;
+                const uint8_t c = prev && i >= bpp ? prev[i - bpp] : 0;
+                row[i] = static_cast<uint8_t>(row[i] + Paeth(a, b, c));
+            }
+            break;
+        default: Fail(u"neznámý typ filtru řádku");
+    }
+}
+
+struct Palette {
+    std::array<Color32, 256> colors{};
+    int size = 0;
+};
+
+struct Transparency {
+    bool present = false;
+    uint16_t grey = 0;
+    uint16_t r = 0, g = 0, b = 0;
+};
+
+// Turns one unfiltered row of w pixels into colours, placed every `dx` pixels from `out`.
+void ConvertRow(const Header& h, const uint8_t* row, uint32_t w, Color32* out, uint32_t dx,
+                const Palette& pal, const Transparency& trns) {
+    const int d = h.depth;
+    switch (h.colorType) {
+        case 0: {
+            if (d == 16) {
+                for (uint32_t x = 0; x < w; ++x) {
+                    const uint16_t v = static_cast<uint16_t>((row[2 * x] << 8) | row[2 * x + 1]);
+                    const uint8_t g = row[2 * x];
+                    const uint8_t a = trns.present && v == trns.grey ? 0 : 255;
+                    out[x * dx] = MakeColor32(g, g, g, a);
+                }
+            } else {
+                const unsigned mask = (1u << d) - 1;
+                const unsigned scale = 255 / mask;
+                for (uint32_t x = 0; x < w; ++x) {
+                    const size_t bit = size_t{x} * d;
+                    const unsigned v = (row[bit / 8] >> (8 - d - bit % 8)) & mask;
+                    const uint8_t g = static_cast<uint8_t>(v * scale);
+                    const uint8_t a = trns.present && v == trns.grey ? 0 : 255;
+                    out[x * dx] = MakeColor32(g, g, g, a);
+                }
+            }
+            break;
+        }
+        case 3: {
+            const unsigned mask = (1u << d) - 1;
+            for (uint32_t x = 0; x < w; ++x) {
+                const size_t bit = size_t{x} * d;
+                const unsigned v = (row[bit / 8] >> (8 - d - bit % 8)) & mask;
+                // An index past the palette shows as opaque black, as common decoders do.
+                out[x * dx] = static_cast<int>(v) < pal.size ? pal.colors[v] : 0xFF000000u;
+            }
+            break;
+        }
+        case 2: {
+            if (d == 16) {
+                for (uint32_t x = 0; x < w; ++x) {
+                    const uint8_t* p = row + 6 * size_t{x};
+                    const bool clear = trns.present && ((p[0] << 8) | p[1]) == trns.r &&
+                                       ((p[2] << 8) | p[3]) == trns.g &&
+                                       ((p[4] << 8) | p[5]) == trns.b;
+                    out[x * dx] = MakeColor32(p[0], p[2], p[4], clear ? 0 : 255);
+                }
+            } else {
+                for (uint32_t x = 0; x < w; ++x) {
+                    const uint8_t* p = row + 3 * size_t{x};
+                    const bool clear =
+                        trns.present && p[0] == trns.r && p[1] == trns.g && p[2] == trns.b;
+                    out[x * dx] = MakeColor32(p[0], p[1], p[2], clear ? 0 : 255);
+                }
+            }
+            break;
+        }
+        case 4: {
+            const size_t step = d == 16 ? 4 : 2;
+            const size_t alpha = d == 16 ? 2 : 1;
+            for (uint32_t x = 0; x < w; ++x) {
+                const uint8_t* p = row + step * x;
+                out[x * dx] = MakeColor32(p[0], p[0], p[0], p[alpha]);
+            }
+            break;
+        }
+        default: {
+            const size_t step = d == 16 ? 8 : 4;
+            const size_t c = d == 16 ? 2 : 1;
+            for (uint32_t x = 0; x < w; ++x) {
+                const uint8_t* p = row + step * x;
+                out[x * dx] = MakeColor32(p[0], p[c], p[2 * c], p[3 * c]);
+            }
+            break;
+        }
+    }
+}
+
+// Unfilters and converts one pass (or the whole image) from `data`; returns the bytes used.
+size_t DecodePass(const Header& h, const Pass& p, uint8_t* data, const Palette& pal,
+                  const Transparency& trns, Bitmap32& bmp) {
+    const uint32_t w = PassSize(h.width, p.x0, p.dx);
+    const uint32_t ht = PassSize(h.height, p.y0, p.dy);
+    if (w == 0 || ht == 0) return 0;
+    const size_t rowBytes = static_cast<size_t>(h.RowBytes(w));
+    const size_t bpp = h.FilterStride();
+    const uint8_t* prev = nullptr;
+    for (uint32_t y = 0; y < ht; ++y) {
+        uint8_t* line = data + size_t{y} * (rowBytes + 1);
+        uint8_t* row = line + 1;
+        Unfilter(line[0], row, prev, rowBytes, bpp);
+        ConvertRow(h, row, w, bmp.PixelPtr(static_cast<int>(p.y0 + y * p.dy)) + p.x0, p.dx, pal,
+                   trns);
+        prev = row;
+    }
+    return size_t{ht} * (rowBytes + 1);
+}
+
+void WriteU32(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(static_cast<uint8_t>(v >> 24));
+    out.push_back(static_cast<uint8_t>(v >> 16));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+    out.push_back(static_cast<uint8_t>(v));
+}
+
+void WriteChunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, size_t size) {
+    WriteU32(out, static_cast<uint32_t>(size));
+    const size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    if (size > 0) out.insert(out.end(), data, data + size);
+    WriteU32(out, Crc(out.data() + start, size + 4));
+}
+
+}  // namespace
+
+Bitmap32 DecodePng(const uint8_t* data, size_t size) {
+    if (data == nullptr || size < kSignature.size() ||
+        std::memcmp(data, kSignature.data(), kSignature.size()) != 0)
+        Fail(u"chybný podpis souboru");
+    size_t pos = kSignature.size();
+    Header h;
+    bool haveHeader = false;
+    bool haveEnd = false;
+    bool idatSeen = false;
+    Palette pal;
+    Transparency trns;
+    std::vector<uint8_t> idat;
+    std::array<uint8_t, 256> paletteAlpha;
+    paletteAlpha.fill(255);
+    int paletteAlphaCount = 0;
+
+    while (!haveEnd) {
+        if (size - pos < 12) Fail(u"soubor je zkrácený");
+        const uint32_t length = ReadU32(data + pos);
+        if (length > kMaxChunkLength) Fail(u"chybná délka bloku");
+        if (size - pos - 12 < length) Fail(u"soubor je zkrácený");
+        const uint8_t* type = data + pos + 4;
+        const uint8_t* body = type + 4;
+        for (int i = 0; i < 4; ++i) {
+            const uint8_t c = type[i];
+            if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) Fail(u"chybný typ bloku");
+        }
+        const bool critical = (type[0] & 0x20) == 0;
+        const bool crcOk = Crc(type, size_t{length} + 4) == ReadU32(body + length);
+        pos += size_t{length} + 12;
+        if (!crcOk) {
+            if (critical) Fail(u"chybný kontrolní součet bloku");
+            continue;
+        }
+        const auto is = [&](const char* name) { return std::memcmp(type, name, 4) == 0; };
+        if (!haveHeader) {
+            if (!is("IHDR")) Fail(u"chybí hlavička");
+            h = ParseHeader(body, length);
+            haveHeader = true;
+        } else if (is("IHDR")) {
+            Fail(u"opakovaná hlavička");
+        } else if (is("PLTE")) {
+            if (idatSeen || pal.size != 0) Fail(u"paleta na chybném místě");
+            if (length % 3 != 0 || length == 0 || length > 768) Fail(u"chybná délka palety");
+            if (h.colorType == 3) {
+                pal.size = static_cast<int>(length / 3);
+                for (int i = 0; i < pal.size; ++i)
+                    pal.colors[i] = MakeColor32(body[3 * i], body[3 * i + 1], body[3 * i + 2]);
+            }
+        } else if (is("IDAT")) {
+            if (h.colorType == 3 && pal.size == 0) Fail(u"chybí paleta");
+            idatSeen = true;
+            idat.insert(idat.end(), body, body + length);
+        } else if (is("IEND")) {
+            haveEnd = true;
+        } else if (is("tRNS")) {
+            // Ancillary: a misplaced or malformed one is ignored.
+            if (idatSeen) continue;
+            if (h.colorType == 3 && length <= 256) {
+                std::copy(body, body + length, paletteAlpha.begin());
+                paletteAlphaCount = static_cast<int>(length);
+            } else if (h.colorType == 0 && length == 2) {
+                trns.present = true;
+                trns.grey = static_cast<uint16_t>((body[0] << 8) | body[1]);
+            } else if (h.colorType == 2 && length == 6) {
+                trns.present = true;
+                trns.r = static_cast<uint16_t>((body[0] << 8) | body[1]);
+                trns.g = static_cast<uint16_t>((body[2] << 8) | body[3]);
+                trns.b = static_cast<uint16_t>((body[4] << 8) | body[5]);
+            }
+        } else if (critical) {
+            Fail(u"neznámý povinný blok");
+        }
+    }
+    if (!idatSeen) Fail(u"chybí obrazová data");
+    for (int i = 0; i < paletteAlphaCount && i < pal.size; ++i)
+        pal.colors[i] = (pal.colors[i] & 0x00FFFFFFu) | (Color32{paletteAlpha[i]} << 24);
+    if (h.depth < 16) {
+        // Samples narrower than 16 bits can never match a tRNS value above their range.
+        const unsigned limit = (1u << h.depth) - 1;
+        if (h.colorType == 0 && trns.grey > limit) trns.present = false;
+        if (h.colorType == 2 && (trns.r > limit || trns.g > limit || trns.b > limit))
+            trns.present = false;
+    }
+
+    std::vector<uint8_t> raw = Inflate(idat, ImageDataSize(h));
+    idat.clear();
+    idat.shrink_to_fit();
+    Bitmap32 bmp(static_cast<int>(h.width), static_cast<int>(h.height));
+    if (!h.interlaced) {
+        DecodePass(h, kWhole, raw.data(), pal, trns, bmp);
+    } else {
+        size_t offset = 0;
+        for (const Pass& p : kAdam7) offset += DecodePass(h, p, raw.data() + offset, pal, trns, bmp);
+    }
+    return bmp;
+}
+
+std::vector<uint8_t> EncodePng(const Bitmap32& bitmap, int compressionLevel) {
+    if (bitmap.Empty()) throw EPngError(u"Prázdný obrázek nelze uložit jako PNG");
+    const size_t w = static_cast<size_t>(bitmap.Width());
+    const size_t h = static_cast<size_t>(bitmap.Height());
+    const size_t rowBytes = w * 4;
+
+    // Filter each row with the filter that gives the smallest sum of signed residuals, the
+    // usual heuristic that compresses well.
+    std::vector<uint8_t> filtered(h * (rowBytes + 1));
+    std::vector<uint8_t> prev(rowBytes, 0);
+    std::vector<uint8_t> cur(rowBytes);
+    std::array<std::vector<uint8_t>, 5> cand;
+    for (auto& c : cand) c.resize(rowBytes);
+    for (size_t y = 0; y < h; ++y) {
+        const Color32* px = bitmap.PixelPtr(static_cast<int>(y));
+        for (size_t x = 0; x < w; ++x) {
+            cur[4 * x] = RedOf(px[x]);
+            cur[4 * x + 1] = GreenOf(px[x]);
+            cur[4 * x + 2] = BlueOf(px[x]);
+            cur[4 * x + 3] = AlphaOf(px[x]);
+        }
+        const bool first = y == 0;
+        uint64_t best = std::numeric_limits<uint64_t>::max();
+        int bestType = 0;
+        for (int t = 0; t < 5; ++t) {
+            if (first && (t == 2)) continue;  // same as none on the first row
+            uint64_t cost = 0;
+            uint8_t* o = cand[t].data();
+            for (size_t i = 0; i < rowBytes; ++i) {
+                const uint8_t a = i >= 4 ? cur[i - 4] : 0;
+                const uint8_t b = prev[i];
+                const uint8_t c = i >= 4 ? prev[i - 4] : 0;
+                uint8_t pred = 0;
+                switch (t) {
+                    case 1: pred = a; break;
+                    case 2: pred = b; break;
+                    case 3: pred = static_cast<uint8_t>((unsigned{a} + b) >> 1); break;
+                    case 4: pred = Paeth(a, b, c); break;
+                    default: break;
+                }
+                o[i] = static_cast<uint8_t>(cur[i] - pred);
+                cost += static_cast<uint64_t>(std::abs(static_cast<int8_t>(o[i])));
+            }
+            if (cost < best) {
+                best = cost;
+                bestType = t;
+            }
+        }
+        uint8_t* line = filtered.data() + y * (rowBytes + 1);
+        line[0] = static_cast<uint8_t>(bestType);
+        std::copy(cand[bestType].begin(), cand[bestType].end(), line + 1);
+        std::swap(prev, cur);
+    }
+
+    z_stream zs{};
+    if (deflateInit(&zs, std::clamp(compressionLevel, 0, 9)) != Z_OK)
+        throw EPngError(u"Chyba knihovny zlib");
+    struct Ender {
+        z_stream* z;
+        ~Ender() { deflateEnd(z); }
+    } ender{&zs};
+    std::vector<uint8_t> compressed;
+    std::array<uint8_t, 1 << 16> buf;
+    size_t inPos = 0;
+    for (;;) {
+        const size_t left = filtered.size() - inPos;
+        const uInt n = static_cast<uInt>(std::min<size_t>(left, 1u << 30));
+        zs.next_in = filtered.data() + inPos;
+        zs.avail_in = n;
+        zs.next_out = buf.data();
+        zs.avail_out = static_cast<uInt>(buf.size());
+        const bool last = n == left;
+        const int rc = deflate(&zs, last ? Z_FINISH : Z_NO_FLUSH);
+        inPos += n - zs.avail_in;
+        compressed.insert(compressed.end(), buf.data(), buf.data() + (buf.size() - zs.avail_out));
+        if (rc == Z_STREAM_END) break;
+        if (rc != Z_OK && rc != Z_BUF_ERROR) throw EPngError(u"Chyba knihovny zlib");
+    }
+
+    std::vector<uint8_t> out(kSignature.begin(), kSignature.end());
+    std::array<uint8_t, 13> ihdr{};
+    const auto put = [&](size_t at, uint32_t v) {
+        ihdr[at] = static_cast<uint8_t>(v >> 24);
+        ihdr[at + 1] = static_cast<uint8_t>(v >> 16);
+        ihdr[at + 2] = static_cast<uint8_t>(v >> 8);
+        ihdr[at + 3] = static_cast<uint8_t>(v);
+    };
+    put(0, static_cast<uint32_t>(w));
+    put(4, static_cast<uint32_t>(h));
+    ihdr[8] = 8;  // bit depth
+    ihdr[9] = 6;  // RGBA
+    WriteChunk(out, "IHDR", ihdr.data(), ihdr.size());
+    constexpr size_t kIdatPiece = size_t{1} << 18;
+    for (size_t at = 0; at < compressed.size(); at += kIdatPiece)
+        WriteChunk(out, "IDAT", compressed.data() + at,
+                   std::min(kIdatPiece, compressed.size() - at));
+    WriteChunk(out, "IEND", nullptr, 0);
+    return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+// PNG reading and writing for sprite sheets, image lists and pictures.
+//
+// Reading: every colour type (grey, RGB, palette, grey + alpha, RGBA) in every bit depth the
+// format allows, tRNS transparency, Adam7 interlacing. Chunk CRCs are checked; a bad CRC of a
+// critical chunk is an error, an ancillary chunk with a bad CRC is skipped like every other
+// ancillary chunk. No gamma or colour management: samples are taken as they are (16-bit samples
+// keep their high byte). The result is a Bitmap32 (straight alpha).
+// Writing: 8-bit RGBA, not interlaced.
+//
+// Corrupt or truncated data raise EPngError; the decoder never reads outside its input and
+// refuses images over kPngMaxPixels before allocating them.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Bitmap32.h"
+#include "platform/Exceptions.h"
+
+namespace platform {
+
+class EPngError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Largest image the decoder accepts (width * height).
+constexpr uint64_t kPngMaxPixels = uint64_t{64} * 1024 * 1024;
+
+Bitmap32 DecodePng(const uint8_t* data, size_t size);
+inline Bitmap32 DecodePng(const std::vector<uint8_t>& data) {
+    return DecodePng(data.data(), data.size());
+}
+
+// Reads the file (opened for shared reading) and decodes it. EInOutError when the file cannot be
+// read, EPngError when its contents are not a valid PNG image.
+Bitmap32 LoadPngFile(const std::u16string& path);
+
+// Encodes as 8-bit RGBA. `compressionLevel` is zlib's 0..9.
+std::vector<uint8_t> EncodePng(const Bitmap32& bitmap, int compressionLevel = 6);
+
+// Encodes and writes the file, replacing an existing one. EInOutError when it cannot be written.
+void SavePngFile(const std::u16string& path, const Bitmap32& bitmap);
+
+}  // namespace platform

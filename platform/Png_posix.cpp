@@ -1,0 +1,75 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/Png.h"
+#include "platform/Text.h"
+
+namespace platform {
+
+namespace {
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int Get() const { return fd_; }
+    int Release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_;
+};
+
+[[noreturn]] void FailIo(const char16_t* what, const std::u16string& path, int error) {
+    throw EInOutError(std::u16string(what) + path, static_cast<uint32_t>(error));
+}
+
+}  // namespace
+
+Bitmap32 LoadPngFile(const std::u16string& path) {
+    Fd fd(::open(Utf16ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0) FailIo(u"Soubor nelze otevřít: ", path, errno);
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0) FailIo(u"Soubor nelze přečíst: ", path, errno);
+    if (!S_ISREG(st.st_mode)) FailIo(u"Soubor nelze přečíst: ", path, EISDIR);
+    std::vector<uint8_t> data;
+    uint8_t buf[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd.Get(), buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            FailIo(u"Soubor nelze přečíst: ", path, errno);
+        }
+        if (n == 0) break;
+        data.insert(data.end(), buf, buf + n);
+    }
+    return DecodePng(data);
+}
+
+void SavePngFile(const std::u16string& path, const Bitmap32& bitmap) {
+    const std::vector<uint8_t> data = EncodePng(bitmap);
+    Fd fd(::open(Utf16ToUtf8(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (fd.Get() < 0) FailIo(u"Soubor nelze vytvořit: ", path, errno);
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd.Get(), data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            FailIo(u"Soubor nelze zapsat: ", path, errno);
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::close(fd.Release()) != 0) FailIo(u"Soubor nelze zapsat: ", path, errno);
+}
+
+}  // namespace platform

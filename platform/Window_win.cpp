@@ -1,0 +1,237 @@
+#include "platform/Window.h"
+
+#include <set>
+
+#include "platform/Application.h"
+#include "platform/Exceptions.h"
+#include "platform/Text.h"
+#include "platform/WinText.h"
+
+namespace platform {
+
+std::u16string SysErrorMessage(DWORD code) {
+    wchar_t* buffer = nullptr;
+    const DWORD n = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::u16string text = n ? U(buffer, n) : std::u16string();
+    if (buffer) LocalFree(buffer);
+    while (!text.empty() && (text.back() == u'\n' || text.back() == u'\r' || text.back() == u' '))
+        text.pop_back();
+    if (text.empty()) text = u"System Error.  Code: " + AsciiToUtf16(std::to_string(code)) + u".";
+    return text;
+}
+
+namespace {
+
+[[noreturn]] void RaiseLastOSError() {
+    const DWORD code = GetLastError();
+    throw EOSError(SysErrorMessage(code), code);
+}
+
+HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
+
+void RegisterClassOnce(const std::u16string& name, WNDPROC proc) {
+    static std::set<std::u16string> registered;
+    if (registered.count(name)) return;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = Instance();
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = W(name);
+    wc.hIcon = LoadIconW(Instance(), L"MAINICON");
+    if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) RaiseLastOSError();
+    registered.insert(name);
+}
+
+}  // namespace
+
+// ---- UtilWindow
+
+struct UtilWindowAccess {
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        if (msg == WM_NCCREATE) {
+            auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+        }
+        auto* self = reinterpret_cast<UtilWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (!self || !self->handler_) return DefWindowProcW(hwnd, msg, wParam, lParam);
+        Message m{msg, wParam, lParam, 0};
+        bool handled = false;
+        Guarded([&] { handled = self->handler_(m); });
+        return handled ? m.Result : DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+};
+
+UtilWindow::UtilWindow(MessageHook handler) : handler_(std::move(handler)) {
+    RegisterClassOnce(u"TPUtilWindow", &UtilWindowAccess::Proc);
+    handle_ = CreateWindowExW(WS_EX_TOOLWINDOW, L"TPUtilWindow", L"", WS_POPUP, 0, 0, 0, 0,
+                              nullptr, nullptr, Instance(), this);
+    if (!handle_) RaiseLastOSError();
+}
+
+UtilWindow::~UtilWindow() {
+    if (handle_) {
+        SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
+        DestroyWindow(handle_);
+    }
+}
+
+// ---- Window
+
+struct WindowAccess {
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        if (msg == WM_NCCREATE) {
+            auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
+            auto* self = static_cast<Window*>(cs->lpCreateParams);
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+            self->handle_ = hwnd;
+        }
+        auto* self = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
+        Message m{msg, wParam, lParam, 0};
+        bool done = false;
+        Guarded([&] {
+            self->Deliver(m);
+            done = true;
+        });
+        if (msg == WM_NCDESTROY) {
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+            self->handle_ = nullptr;
+        }
+        return done ? m.Result : DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+};
+
+Window::Window(Component* owner, Params params) : Component(owner), params_(std::move(params)) {}
+
+Window::~Window() { DestroyHandle(); }
+
+WindowHandle Window::Handle() {
+    if (!handle_) CreateWnd();
+    return handle_;
+}
+
+void Window::CreateWnd() {
+    CreateParams(params_);
+    RegisterClassOnce(params_.ClassName, &WindowAccess::Proc);
+    HWND hwnd = CreateWindowExW(params_.ExStyle, W(params_.ClassName), W(caption_), params_.Style,
+                                bounds_.Left, bounds_.Top, bounds_.Width(), bounds_.Height(),
+                                params_.Parent, nullptr, Instance(), this);
+    if (!hwnd) RaiseLastOSError();
+    handle_ = hwnd;
+    HandleCreated();
+}
+
+void Window::DestroyHandle() {
+    if (handle_) DestroyWindow(handle_);
+    handle_ = nullptr;
+}
+
+void Window::SetStyle(uint32_t style, uint32_t exStyle) {
+    params_.Style = style;
+    params_.ExStyle = exStyle;
+    if (!handle_) return;
+    SetWindowLongPtrW(handle_, GWL_STYLE, static_cast<LONG_PTR>(style));
+    SetWindowLongPtrW(handle_, GWL_EXSTYLE, static_cast<LONG_PTR>(exStyle));
+    SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void Window::SetMessageHandler(uint32_t msg, MessageHook hook) {
+    if (hook)
+        handlers_[msg] = std::move(hook);
+    else
+        handlers_.erase(msg);
+}
+
+void Window::Deliver(Message& m) {
+    if (auto it = handlers_.find(m.Msg); it != handlers_.end()) {
+        MessageHook hook = it->second;  // a copy: the hook may replace itself
+        if (hook(m)) return;
+    }
+    WndProc(m);
+}
+
+intptr_t Window::Perform(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+    Message m{msg, wParam, lParam, 0};
+    Deliver(m);
+    return m.Result;
+}
+
+void Window::WndProc(Message& m) {
+    switch (m.Msg) {
+        case WM_SETTEXT:
+            caption_ = U(reinterpret_cast<const wchar_t*>(m.LParam));
+            break;
+        case WM_WINDOWPOSCHANGED: {
+            RECT r;
+            if (handle_ && GetWindowRect(handle_, &r)) {
+                POINT tl{r.left, r.top}, br{r.right, r.bottom};
+                if (HWND parent = GetParent(handle_); parent && (GetWindowLongW(handle_, GWL_STYLE) & WS_CHILD)) {
+                    ::ScreenToClient(parent, &tl);
+                    ::ScreenToClient(parent, &br);
+                }
+                bounds_ = {tl.x, tl.y, br.x, br.y};
+            }
+            break;
+        }
+    }
+    DefaultHandler(m);
+}
+
+void Window::DefaultHandler(Message& m) {
+    m.Result = handle_ ? DefWindowProcW(handle_, m.Msg, m.WParam, m.LParam) : 0;
+}
+
+std::u16string Window::Caption() const { return caption_; }
+
+void Window::SetCaption(const std::u16string& caption) {
+    caption_ = caption;
+    if (handle_) SetWindowTextW(handle_, W(caption));
+}
+
+Rect Window::BoundsRect() const { return bounds_; }
+
+void Window::SetBounds(int left, int top, int width, int height) {
+    bounds_ = {left, top, left + width, top + height};
+    if (handle_) SetWindowPos(handle_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+Rect Window::ClientRect() const {
+    RECT r{};
+    if (handle_) GetClientRect(handle_, &r);
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+Point Window::ScreenToClient(Point p) const {
+    POINT pt{p.X, p.Y};
+    if (handle_) ::ScreenToClient(handle_, &pt);
+    return {pt.x, pt.y};
+}
+
+Point Window::ClientToScreen(Point p) const {
+    POINT pt{p.X, p.Y};
+    if (handle_) ::ClientToScreen(handle_, &pt);
+    return {pt.x, pt.y};
+}
+
+bool Window::Visible() const { return handle_ && IsWindowVisible(handle_); }
+
+void Window::SetVisible(bool visible) {
+    if (visible == Visible()) return;
+    ShowWindow(Handle(), visible ? SW_SHOW : SW_HIDE);
+}
+
+void Window::Invalidate() {
+    if (handle_) InvalidateRect(handle_, nullptr, TRUE);
+}
+
+bool Window::Focused() const { return handle_ && GetFocus() == handle_; }
+
+void Window::SetFocus() { ::SetFocus(Handle()); }
+
+}  // namespace platform

@@ -1,0 +1,401 @@
+#include "platform/Png.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+
+namespace {
+
+using platform::Bitmap32;
+using platform::Color32;
+using platform::DecodePng;
+using platform::EncodePng;
+using platform::EPngError;
+using platform::MakeColor32;
+
+struct PngSample {
+    const char* name;
+    int colorType;
+    int depth;
+    int width;
+    int height;
+    bool interlaced;
+    bool trns;
+    const unsigned char* data;
+    size_t size;
+};
+
+#include "png/samples.inc"
+
+// The pixel pattern of tools/gfx/make_png_samples.py.
+uint32_t Sample(uint32_t x, uint32_t y, uint32_t c, int depth) {
+    uint32_t h = (x * 73856093u) ^ (y * 19349663u) ^ (c * 83492791u);
+    h ^= h >> 13;
+    h *= 0x5BD1E995u;
+    h ^= h >> 15;
+    return h & ((1u << depth) - 1);
+}
+
+uint8_t To8(uint32_t v, int depth) {
+    if (depth == 16) return static_cast<uint8_t>(v >> 8);
+    return static_cast<uint8_t>(v * 255 / ((1u << depth) - 1));
+}
+
+Color32 Expected(const PngSample& s, uint32_t x, uint32_t y) {
+    const int d = s.depth;
+    const auto S = [&](uint32_t c) { return Sample(x, y, c, d); };
+    switch (s.colorType) {
+        case 0: {
+            const uint8_t g = To8(S(0), d);
+            const bool clear = s.trns && S(0) == Sample(3, 2, 0, d);
+            return MakeColor32(g, g, g, clear ? 0 : 255);
+        }
+        case 2: {
+            const bool clear = s.trns && S(0) == Sample(3, 2, 0, d) &&
+                               S(1) == Sample(3, 2, 1, d) && S(2) == Sample(3, 2, 2, d);
+            return MakeColor32(To8(S(0), d), To8(S(1), d), To8(S(2), d), clear ? 0 : 255);
+        }
+        case 3: {
+            const uint32_t i = S(0);
+            const uint32_t n = 1u << d;
+            const uint8_t a =
+                s.trns && i < (n + 1) / 2 ? static_cast<uint8_t>((i * 67 + 5) % 256) : 255;
+            return MakeColor32(static_cast<uint8_t>((i * 37 + 11) % 256),
+                               static_cast<uint8_t>((i * 91 + 7) % 256),
+                               static_cast<uint8_t>((i * 53 + 3) % 256), a);
+        }
+        case 4: {
+            const uint8_t g = To8(S(0), d);
+            return MakeColor32(g, g, g, To8(S(1), d));
+        }
+        default:
+            return MakeColor32(To8(S(0), d), To8(S(1), d), To8(S(2), d), To8(S(3), d));
+    }
+}
+
+TEST(PngDecode, EveryColourTypeDepthAndInterlace) {
+    int checked = 0;
+    for (const PngSample& s : kPngSamples) {
+        SCOPED_TRACE(s.name);
+        Bitmap32 bmp;
+        ASSERT_NO_THROW(bmp = DecodePng(s.data, s.size));
+        ASSERT_EQ(bmp.Width(), s.width);
+        ASSERT_EQ(bmp.Height(), s.height);
+        int wrong = 0;
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x) {
+                const Color32 want = Expected(s, x, y);
+                if (bmp.Pixel(x, y) != want && ++wrong <= 3)
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << "): got " << std::hex
+                                  << bmp.Pixel(x, y) << ", want " << want;
+            }
+        EXPECT_EQ(wrong, 0);
+        ++checked;
+    }
+    EXPECT_GE(checked, 40);
+}
+
+TEST(PngDecode, TransparentSamplesReallyOccur) {
+    // Guards the sample set itself: tRNS must make some pixels transparent in each such image.
+    for (const PngSample& s : kPngSamples) {
+        if (!s.trns) continue;
+        SCOPED_TRACE(s.name);
+        const Bitmap32 bmp = DecodePng(s.data, s.size);
+        bool some = false;
+        for (int y = 0; y < bmp.Height(); ++y)
+            for (int x = 0; x < bmp.Width(); ++x) some |= platform::AlphaOf(bmp.Pixel(x, y)) != 255;
+        EXPECT_TRUE(some);
+    }
+}
+
+Bitmap32 RandomBitmap(int w, int h, uint32_t seed, bool opaque = false) {
+    std::mt19937 rng(seed);
+    Bitmap32 b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Color32 c = rng();
+            if (opaque) c |= 0xFF000000u;
+            b.SetPixel(x, y, c);
+        }
+    return b;
+}
+
+Bitmap32 Gradient(int w, int h) {
+    Bitmap32 b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b.SetPixel(x, y,
+                       MakeColor32(static_cast<uint8_t>(x * 3), static_cast<uint8_t>(y * 5),
+                                   static_cast<uint8_t>(x + y), static_cast<uint8_t>(x ^ y)));
+    return b;
+}
+
+TEST(PngEncode, RoundTripKeepsEveryPixel) {
+    const struct {
+        int w, h;
+        uint32_t seed;
+        int level;
+    } cases[] = {{1, 1, 1, 6}, {17, 5, 2, 6}, {300, 7, 3, 9}, {64, 64, 4, 0}, {3, 200, 5, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " level " << c.level);
+        for (const Bitmap32& original : {RandomBitmap(c.w, c.h, c.seed), Gradient(c.w, c.h)}) {
+            const std::vector<uint8_t> png = EncodePng(original, c.level);
+            EXPECT_EQ(DecodePng(png), original);
+        }
+    }
+}
+
+TEST(PngEncode, EmptyBitmapIsAnError) { EXPECT_THROW(EncodePng(Bitmap32()), EPngError); }
+
+// Building blocks for hand-made files.
+std::vector<uint8_t> U32(uint32_t v) {
+    return {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16),
+            static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
+}
+
+std::vector<uint8_t> Chunk(const char* type, const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> out = U32(static_cast<uint32_t>(body.size()));
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), body.begin(), body.end());
+    const uint32_t crc = static_cast<uint32_t>(
+        crc32(0, out.data() + 4, static_cast<uInt>(body.size() + 4)));
+    const std::vector<uint8_t> c = U32(crc);
+    out.insert(out.end(), c.begin(), c.end());
+    return out;
+}
+
+std::vector<uint8_t> Ihdr(uint32_t w, uint32_t h, uint8_t depth, uint8_t ct, uint8_t il = 0) {
+    std::vector<uint8_t> b = U32(w);
+    const std::vector<uint8_t> hh = U32(h);
+    b.insert(b.end(), hh.begin(), hh.end());
+    b.insert(b.end(), {depth, ct, 0, 0, il});
+    return Chunk("IHDR", b);
+}
+
+std::vector<uint8_t> Zlib(const std::vector<uint8_t>& raw) {
+    uLongf n = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> out(n);
+    compress(out.data(), &n, raw.data(), static_cast<uLong>(raw.size()));
+    out.resize(n);
+    return out;
+}
+
+const std::vector<uint8_t> kSig = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+// A valid 2x2 8-bit RGBA file with the given raw (filtered) rows.
+std::vector<uint8_t> Rgba2x2(const std::vector<uint8_t>& raw) {
+    return Cat({kSig, Ihdr(2, 2, 8, 6), Chunk("IDAT", Zlib(raw)), Chunk("IEND", {})});
+}
+
+const std::vector<uint8_t> kRaw2x2 = {0, 1, 2, 3, 4, 5, 6, 7, 8, 1, 9, 9, 9, 9, 1, 1, 1, 1};
+
+size_t FindChunk(const std::vector<uint8_t>& png, const char* type) {
+    for (size_t i = 8; i + 8 <= png.size(); i += 12 + ((png[i] << 24) | (png[i + 1] << 16) |
+                                                         (png[i + 2] << 8) | png[i + 3]))
+        if (std::memcmp(png.data() + i + 4, type, 4) == 0) return i;
+    return std::string::npos;
+}
+
+TEST(PngDecode, HandMadeFileDecodes) {
+    const Bitmap32 b = DecodePng(Rgba2x2(kRaw2x2));
+    EXPECT_EQ(b.Pixel(0, 0), MakeColor32(1, 2, 3, 4));
+    EXPECT_EQ(b.Pixel(1, 0), MakeColor32(5, 6, 7, 8));
+    EXPECT_EQ(b.Pixel(0, 1), MakeColor32(9, 9, 9, 9));
+    EXPECT_EQ(b.Pixel(1, 1), MakeColor32(10, 10, 10, 10));  // Sub filter adds the left pixel
+}
+
+TEST(PngDecode, CorruptFilesAreErrors) {
+    const std::vector<uint8_t> good = Rgba2x2(kRaw2x2);
+    const size_t idat = FindChunk(good, "IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    const std::vector<uint8_t> idatZ = Zlib(kRaw2x2);
+    const auto with = [&](const std::function<void(std::vector<uint8_t>&)>& f) {
+        std::vector<uint8_t> v = good;
+        f(v);
+        return v;
+    };
+    std::vector<uint8_t> badFilter = kRaw2x2;
+    badFilter[9] = 5;
+    std::vector<uint8_t> badAdler = idatZ;
+    badAdler.back() ^= 1;
+    const std::vector<uint8_t> shortRaw(kRaw2x2.begin(), kRaw2x2.end() - 3);
+    const std::vector<uint8_t> rawGrey(2 * (1 + 2), 0);
+
+    const struct {
+        const char* what;
+        std::vector<uint8_t> data;
+    } cases[] = {
+        {"zero size", {}},
+        {"signature only", kSig},
+        {"wrong signature", with([](auto& v) { v[1] = 'Q'; })},
+        {"bad CRC of IHDR", with([](auto& v) { v[8 + 8 + 13] ^= 0x01; })},
+        {"bad CRC of IDAT", with([&](auto& v) { v[idat + 8] ^= 0x01; })},
+        {"truncated in IDAT", std::vector<uint8_t>(good.begin(), good.begin() + idat + 10)},
+        {"truncated before IEND", std::vector<uint8_t>(good.begin(), good.end() - 12)},
+        {"truncated IEND", std::vector<uint8_t>(good.begin(), good.end() - 1)},
+        {"bad filter type", Rgba2x2(badFilter)},
+        {"image data too short", Rgba2x2(shortRaw)},
+        {"bad zlib checksum",
+         Cat({kSig, Ihdr(2, 2, 8, 6), Chunk("IDAT", badAdler), Chunk("IEND", {})})},
+        {"not zlib data", Cat({kSig, Ihdr(2, 2, 8, 6), Chunk("IDAT", {1, 2, 3, 4, 5, 6}),
+                               Chunk("IEND", {})})},
+        {"zlib stream cut short",
+         Cat({kSig, Ihdr(2, 2, 8, 6),
+              Chunk("IDAT", std::vector<uint8_t>(idatZ.begin(), idatZ.end() - 6)),
+              Chunk("IEND", {})})},
+        {"no IDAT", Cat({kSig, Ihdr(2, 2, 8, 6), Chunk("IEND", {})})},
+        {"IHDR not first", Cat({kSig, Chunk("tEXt", {'a', 0, 'b'}), Ihdr(2, 2, 8, 6),
+                                Chunk("IDAT", idatZ), Chunk("IEND", {})})},
+        {"IHDR twice", Cat({kSig, Ihdr(2, 2, 8, 6), Ihdr(2, 2, 8, 6), Chunk("IDAT", idatZ),
+                            Chunk("IEND", {})})},
+        {"short IHDR", Cat({kSig, Chunk("IHDR", {0, 0, 0, 2, 0, 0, 0, 2, 8, 6, 0, 0}),
+                            Chunk("IDAT", idatZ), Chunk("IEND", {})})},
+        {"zero width", Cat({kSig, Ihdr(0, 2, 8, 6), Chunk("IDAT", idatZ), Chunk("IEND", {})})},
+        {"huge size", Cat({kSig, Ihdr(100000, 100000, 8, 6), Chunk("IDAT", idatZ),
+                           Chunk("IEND", {})})},
+        {"width over 2^31", Cat({kSig, Ihdr(0x80000000u, 1, 8, 6), Chunk("IDAT", idatZ),
+                                 Chunk("IEND", {})})},
+        {"just over the pixel cap", Cat({kSig, Ihdr(8193, 8192, 1, 0), Chunk("IDAT", idatZ),
+                                         Chunk("IEND", {})})},
+        {"large size, little data", Cat({kSig, Ihdr(8000, 8000, 8, 6), Chunk("IDAT", idatZ),
+                                         Chunk("IEND", {})})},
+        {"RGB with depth 4", Cat({kSig, Ihdr(2, 2, 4, 2), Chunk("IDAT", idatZ), Chunk("IEND", {})})},
+        {"palette with depth 16",
+         Cat({kSig, Ihdr(2, 2, 16, 3), Chunk("IDAT", idatZ), Chunk("IEND", {})})},
+        {"colour type 5", Cat({kSig, Ihdr(2, 2, 8, 5), Chunk("IDAT", idatZ), Chunk("IEND", {})})},
+        {"interlace method 2",
+         Cat({kSig, Ihdr(2, 2, 8, 6, 2), Chunk("IDAT", idatZ), Chunk("IEND", {})})},
+        {"palette image without PLTE",
+         Cat({kSig, Ihdr(2, 2, 8, 3), Chunk("IDAT", Zlib(rawGrey)), Chunk("IEND", {})})},
+        {"PLTE length not a multiple of 3",
+         Cat({kSig, Ihdr(2, 2, 8, 3), Chunk("PLTE", {1, 2, 3, 4}), Chunk("IDAT", Zlib(rawGrey)),
+              Chunk("IEND", {})})},
+        {"unknown critical chunk", Cat({kSig, Ihdr(2, 2, 8, 6), Chunk("ABCD", {1}),
+                                        Chunk("IDAT", idatZ), Chunk("IEND", {})})},
+        {"chunk type not letters", Cat({kSig, Ihdr(2, 2, 8, 6), Chunk("ab1d", {1}),
+                                        Chunk("IDAT", idatZ), Chunk("IEND", {})})},
+        {"chunk length over 2^31",
+         Cat({kSig, Ihdr(2, 2, 8, 6), U32(0x80000010u), {'I', 'D', 'A', 'T', 0, 0, 0, 0}})},
+        {"chunk longer than the file",
+         Cat({kSig, Ihdr(2, 2, 8, 6), U32(1000), {'I', 'D', 'A', 'T', 0, 0, 0, 0}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THROW(DecodePng(c.data.data(), c.data.size()), EPngError);
+    }
+    EXPECT_THROW(DecodePng(nullptr, 0), EPngError);
+}
+
+TEST(PngDecode, TolerableOddities) {
+    const std::vector<uint8_t> idatZ = Zlib(kRaw2x2);
+    const Bitmap32 want = DecodePng(Rgba2x2(kRaw2x2));
+    std::vector<uint8_t> badCrcText = Chunk("tEXt", {'a', 0, 'b'});
+    badCrcText.back() ^= 1;
+    std::vector<uint8_t> extra = kRaw2x2;
+    extra.insert(extra.end(), {0, 0, 0, 0, 0, 0, 0, 0, 0});
+    const size_t half = idatZ.size() / 2;
+    const struct {
+        const char* what;
+        std::vector<uint8_t> data;
+    } cases[] = {
+        {"ancillary chunks", Cat({kSig, Ihdr(2, 2, 8, 6), Chunk("tEXt", {'a', 0, 'b'}),
+                                  Chunk("IDAT", idatZ), Chunk("zzzz", {}), Chunk("IEND", {})})},
+        {"ancillary chunk with a bad CRC",
+         Cat({kSig, Ihdr(2, 2, 8, 6), badCrcText, Chunk("IDAT", idatZ), Chunk("IEND", {})})},
+        {"image data split over three IDAT, one empty",
+         Cat({kSig, Ihdr(2, 2, 8, 6),
+              Chunk("IDAT", std::vector<uint8_t>(idatZ.begin(), idatZ.begin() + half)),
+              Chunk("IDAT", {}),
+              Chunk("IDAT", std::vector<uint8_t>(idatZ.begin() + half, idatZ.end())),
+              Chunk("IEND", {})})},
+        {"more image data than needed",
+         Cat({kSig, Ihdr(2, 2, 8, 6), Chunk("IDAT", Zlib(extra)), Chunk("IEND", {})})},
+        {"tRNS on an RGBA image", Cat({kSig, Ihdr(2, 2, 8, 6), Chunk("tRNS", {0, 1}),
+                                       Chunk("IDAT", idatZ), Chunk("IEND", {})})},
+        {"data after IEND", Cat({Rgba2x2(kRaw2x2), {1, 2, 3}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bitmap32 got;
+        ASSERT_NO_THROW(got = DecodePng(c.data));
+        EXPECT_EQ(got, want);
+    }
+}
+
+TEST(PngDecode, PaletteIndexPastThePaletteIsOpaqueBlack) {
+    // 1x2 palette image, 8-bit indexes 0 and 7 with a one-entry palette.
+    const std::vector<uint8_t> raw = {0, 0, 0, 7};
+    const Bitmap32 b = DecodePng(Cat({kSig, Ihdr(1, 2, 8, 3), Chunk("PLTE", {10, 20, 30}),
+                                      Chunk("IDAT", Zlib(raw)), Chunk("IEND", {})}));
+    EXPECT_EQ(b.Pixel(0, 0), MakeColor32(10, 20, 30));
+    EXPECT_EQ(b.Pixel(0, 1), MakeColor32(0, 0, 0));
+}
+
+TEST(PngDecode, EveryTruncationIsAnErrorNeverACrash) {
+    const std::vector<uint8_t> png = EncodePng(Gradient(40, 30));
+    for (size_t n = 0; n < png.size(); ++n)
+        EXPECT_THROW(DecodePng(png.data(), n), EPngError) << "length " << n;
+}
+
+TEST(PngDecode, EverySingleByteFlipIsHandled) {
+    // Each flip is either caught (bad CRC, bad header...) or decodes to some image; never UB.
+    const std::vector<uint8_t> png = EncodePng(Gradient(9, 7));
+    for (size_t i = 0; i < png.size(); ++i) {
+        std::vector<uint8_t> v = png;
+        v[i] ^= 0x20;
+        try {
+            DecodePng(v);
+        } catch (const EPngError&) {
+        }
+    }
+}
+
+class PngFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("vuzedo-png-test-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    std::u16string Path(const char16_t* name) const { return (dir_ / name).u16string(); }
+    std::filesystem::path dir_;
+};
+
+TEST_F(PngFileTest, SaveThenLoad) {
+    const Bitmap32 b = Gradient(33, 21);
+    const std::u16string path = Path(u"obrázek i24");  // no extension, non-ASCII
+    platform::SavePngFile(path, b);
+    EXPECT_EQ(platform::LoadPngFile(path), b);
+    platform::SavePngFile(path, Gradient(5, 5));  // replaces the file
+    EXPECT_EQ(platform::LoadPngFile(path), Gradient(5, 5));
+}
+
+TEST_F(PngFileTest, Failures) {
+    EXPECT_THROW(platform::LoadPngFile(Path(u"missing.png")), platform::EInOutError);
+    EXPECT_THROW(platform::SavePngFile(Path(u"no-such-dir/x.png"), Gradient(2, 2)),
+                 platform::EInOutError);
+    {
+        std::FILE* f = std::fopen((dir_ / "text.png").string().c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("not an image", f);
+        std::fclose(f);
+    }
+    EXPECT_THROW(platform::LoadPngFile(Path(u"text.png")), EPngError);
+}
+
+}  // namespace

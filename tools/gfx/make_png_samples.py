@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""Writes the PNG decoder's sample images: every colour type and bit depth, interlaced and not,
+with tRNS, split IDAT chunks and ancillary chunks. The pixels follow Sample() below, which the
+tests compute again in C++ (tests/platform/PngTest.cpp) to know the expected colours.
+
+Usage: tools/gfx/make_png_samples.py OUTDIR   (writes OUTDIR/*.png and OUTDIR/samples.inc)
+"""
+import os
+import struct
+import sys
+import zlib
+
+ADAM7 = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2),
+         (0, 1, 1, 2)]
+CHANNELS = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}
+
+
+def sample(x, y, c, depth):
+    h = ((x * 73856093) ^ (y * 19349663) ^ (c * 83492791)) & 0xFFFFFFFF
+    h ^= h >> 13
+    h = (h * 0x5BD1E995) & 0xFFFFFFFF
+    h ^= h >> 15
+    return h & ((1 << depth) - 1)
+
+
+def palette(depth):
+    n = 1 << depth
+    rgb = [((i * 37 + 11) % 256, (i * 91 + 7) % 256, (i * 53 + 3) % 256) for i in range(n)]
+    alpha = [(i * 67 + 5) % 256 for i in range((n + 1) // 2)]  # the rest stay opaque
+    return rgb, alpha
+
+
+def trns_value(ct, depth):
+    """The transparent colour: that of pixel (3, 2), so that some pixels match it."""
+    if ct == 0:
+        return [sample(3, 2, 0, depth)]
+    return [sample(3, 2, c, depth) for c in range(3)]
+
+
+def pack_row(ct, depth, xs, y):
+    ch = CHANNELS[ct]
+    if depth < 8:
+        bits = 0
+        nbits = 0
+        out = bytearray()
+        for x in xs:
+            bits = (bits << depth) | sample(x, y, 0, depth)
+            nbits += depth
+            if nbits == 8:
+                out.append(bits)
+                bits = nbits = 0
+        if nbits:
+            out.append(bits << (8 - nbits))
+        return bytes(out)
+    out = bytearray()
+    for x in xs:
+        for c in range(ch):
+            v = sample(x, y, c, depth)
+            out += struct.pack('>H', v) if depth == 16 else bytes([v])
+    return bytes(out)
+
+
+def paeth(a, b, c):
+    p = a + b - c
+    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+    if pa <= pb and pa <= pc:
+        return a
+    return b if pb <= pc else c
+
+
+def filter_row(ftype, row, prev, bpp):
+    out = bytearray(len(row))
+    for i in range(len(row)):
+        a = row[i - bpp] if i >= bpp else 0
+        b = prev[i] if prev else 0
+        c = prev[i - bpp] if prev and i >= bpp else 0
+        pred = [0, a, b, (a + b) // 2, paeth(a, b, c)][ftype]
+        out[i] = (row[i] - pred) & 0xFF
+    return bytes(out)
+
+
+def image_data(ct, depth, w, h, interlaced):
+    bpp = max(1, depth * CHANNELS[ct] // 8)
+    passes = ADAM7 if interlaced else [(0, 0, 1, 1)]
+    raw = bytearray()
+    row_no = 0
+    for x0, y0, dx, dy in passes:
+        xs = list(range(x0, w, dx))
+        ys = list(range(y0, h, dy))
+        if not xs or not ys:
+            continue
+        prev = None
+        for y in ys:
+            row = pack_row(ct, depth, xs, y)
+            ftype = row_no % 5  # every filter type in turn
+            row_no += 1
+            raw.append(ftype)
+            raw += filter_row(ftype, row, prev, bpp)
+            prev = row
+    return bytes(raw)
+
+
+def chunk(ctype, data, good_crc=True):
+    crc = zlib.crc32(ctype + data) & 0xFFFFFFFF
+    if not good_crc:
+        crc ^= 0x55
+    return struct.pack('>I', len(data)) + ctype + data + struct.pack('>I', crc)
+
+
+def make_png(ct, depth, w, h, interlaced, trns, extras):
+    out = b'\x89PNG\r\n\x1a\n'
+    out += chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, depth, ct, 0, 0, 1 if interlaced else 0))
+    if extras:
+        out += chunk(b'tEXt', b'Comment\0sample')
+        out += chunk(b'zzZz', b'ancillary with a bad crc', good_crc=False)
+    if ct == 3:
+        rgb, alpha = palette(depth)
+        out += chunk(b'PLTE', b''.join(bytes(c) for c in rgb))
+        if trns:
+            out += chunk(b'tRNS', bytes(alpha))
+    elif trns:
+        out += chunk(b'tRNS', b''.join(struct.pack('>H', v) for v in trns_value(ct, depth)))
+    z = zlib.compress(image_data(ct, depth, w, h, interlaced), 9)
+    pieces = 3 if extras else 1
+    step = (len(z) + pieces - 1) // pieces
+    for i in range(0, len(z), step):
+        out += chunk(b'IDAT', z[i:i + step])
+    if extras:
+        out += chunk(b'tIME', b'\x07\xdd\x01\x0a\x0c\x00\x00')
+    out += chunk(b'IEND', b'')
+    return out
+
+
+def cases():
+    depths = {0: [1, 2, 4, 8, 16], 2: [8, 16], 3: [1, 2, 4, 8], 4: [8, 16], 6: [8, 16]}
+    for ct, ds in depths.items():
+        for d in ds:
+            for il in (False, True):
+                yield ct, d, 13, 11, il, ct == 3, ct == 6 and d == 8
+                if ct in (0, 2):
+                    yield ct, d, 13, 11, il, True, False
+    # Sizes where some Adam7 passes are empty.
+    for w, h in ((1, 1), (2, 2), (5, 3), (1, 9)):
+        yield 6, 8, w, h, True, False, False
+        yield 0, 1, w, h, True, False, False
+
+
+def main():
+    outdir = sys.argv[1]
+    os.makedirs(outdir, exist_ok=True)
+    inc = ['// Generated by tools/gfx/make_png_samples.py; do not edit.', '']
+    table = []
+    for ct, d, w, h, il, trns, extras in cases():
+        name = 'ct%d_d%d_%dx%d%s%s%s' % (ct, d, w, h, '_i' if il else '', '_t' if trns else '',
+                                         '_x' if extras else '')
+        data = make_png(ct, d, w, h, il, trns if ct != 3 else trns, extras)
+        with open(os.path.join(outdir, name + '.png'), 'wb') as f:
+            f.write(data)
+        inc.append('const unsigned char k_%s[] = {' % name)
+        for i in range(0, len(data), 20):
+            inc.append('    ' + ', '.join('%d' % b for b in data[i:i + 20]) + ',')
+        inc.append('};')
+        table.append('    {"%s", %d, %d, %d, %d, %s, %s, k_%s, sizeof k_%s},' %
+                     (name, ct, d, w, h, 'true' if il else 'false', 'true' if trns else 'false',
+                      name, name))
+    inc.append('')
+    inc.append('const PngSample kPngSamples[] = {')
+    inc += table
+    inc.append('};')
+    with open(os.path.join(outdir, 'samples.inc'), 'w') as f:
+        f.write('\n'.join(inc) + '\n')
+
+
+if __name__ == '__main__':
+    main()
