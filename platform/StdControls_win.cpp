@@ -163,6 +163,13 @@ std::intptr_t StdControl::HandleMessage(unsigned message, std::uintptr_t wParam,
         ApplyScreenCursor(ScreenCursor());
         return TRUE;
     }
+    if (message == WM_CTLCOLORSTATIC || message == WM_CTLCOLORBTN) {
+        // The system controls inside take the window's face colour.
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        return reinterpret_cast<std::intptr_t>(GetSysColorBrush(COLOR_BTNFACE));
+    }
     return DefWindowProcW(H(FHost), message, wParam, lParam);
 }
 

@@ -112,6 +112,8 @@ TEST(MainTyping, NotTypedIntoTheMakersClientTheProgramOrTheDesktop) {
         EXPECT_EQ(folder.TraceCount("nottyped 04A21B3C"), 1);
         EXPECT_EQ(folder.TraceCount("typed 04A21B3C enter"), 0);
         EXPECT_EQ(folder.TraceCount("icon 2"), 1);
-        if (target) EXPECT_EQ(folder.Typed(target), L"");
+        if (target) {
+            EXPECT_EQ(folder.Typed(target), L"");
+        }
     }
 }

@@ -142,8 +142,15 @@ struct Process {
 
 inline Process Start(const std::wstring& exe, const std::wstring& args,
                      const std::wstring& directory) {
-    // The simulated library beside the program is only taken instead of Wine's own with this.
-    SetEnvironmentVariableW(L"WINEDLLOVERRIDES", L"mscoree=;mshtml=;winscard=n,b");
+    // Wine takes the simulated library beside the program instead of its own only when told to:
+    // for vuzedo.exe alone, through the prefix's per-program overrides.
+    static const bool overridden = [] {
+        return RegSetKeyValueW(HKEY_CURRENT_USER,
+                               L"Software\\Wine\\AppDefaults\\vuzedo.exe\\DllOverrides",
+                               L"winscard", REG_SZ, L"native,builtin",
+                               sizeof L"native,builtin") == ERROR_SUCCESS;
+    }();
+    (void)overridden;
     std::wstring command = L"\"" + exe + L"\"" + (args.empty() ? L"" : L" " + args);
     STARTUPINFOW si{};
     si.cb = sizeof si;
@@ -267,8 +274,12 @@ public:
         return c;
     }
     std::wstring Status() { return ControlText(idChipID); }
-    bool WaitStatus(const std::wstring& text, int seconds = 30) {
-        return WaitFor([&] { return Status() == text; }, seconds);
+    ::testing::AssertionResult WaitStatus(const std::wstring& text, int seconds = 30) {
+        if (WaitFor([&] { return Status() == text; }, seconds))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "status line \"" << WideToUtf8(Status()) << "\", wanted \"" << WideToUtf8(text)
+               << "\"; error log: " << ReadFileBytes(dir_ + L"error_log.txt");
     }
 
     std::string Trace() { return ReadFileBytes(dir_ + L"vuzedo_trace.txt"); }
