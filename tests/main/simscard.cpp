@@ -12,7 +12,7 @@
 //   noservice=1                the resource manager is not running
 // Writers replace the file atomically (write another file, then rename it over this one).
 //
-// Every call that reaches a card is appended to "simscard.log" beside the DLL (one name a line),
+// Every connect, status and transmit call is appended to "simscard.log" beside the DLL (one name a line),
 // so a test can count polls instead of sleeping.
 
 #include <windows.h>
@@ -223,9 +223,9 @@ LONG WINAPI SCardConnectW(ULONG_PTR, LPCWSTR reader, DWORD, DWORD, ULONG_PTR* ca
     if (!reader || !card) return kInvalidParameter;
     std::lock_guard<std::mutex> guard(g_lock);
     const Script script = ReadScript();
+    Log("SCardConnectW");
     if (script.noService) return kNoService;
     if (!IsAttached(script, reader)) return kUnknownReader;
-    Log("SCardConnectW");
     const auto it = script.cards.find(reader);
     const bool lifted = script.flaky && g_probed;
     g_probed = false;
