@@ -401,10 +401,12 @@ void TfrmHlavni::imgLogoClick(platform::Component*) { OpenAddress(HomePageAddres
 
 void TfrmHlavni::imgLogoMouseEnter(platform::Component*) {
     platform::SetScreenCursor(platform::TScreenCursor::crHandPoint);
+    Trace(u"cursor hand");
 }
 
 void TfrmHlavni::imgLogoMouseLeave(platform::Component*) {
     platform::SetScreenCursor(platform::TScreenCursor::crDefault);
+    Trace(u"cursor default");
 }
 
 }  // namespace app
