@@ -22,8 +22,8 @@ void SetAutostart(const std::u16string& ACommand, bool AEnable) {
     if (AEnable) {
         if (!ReadRunValue().empty()) return;
         if (!reg.OpenKey(AutostartRunKey, true))
-            throw platform::ERegistryException(u"Failed to create key " +
-                                               std::u16string(AutostartRunKey));
+            throw platform::ERegistryException(std::u16string(u"Failed to create key ") +
+                                               AutostartRunKey);
         reg.WriteString(AutostartValueName, ACommand);
     } else if (reg.OpenKey(AutostartRunKey, false)) {
         reg.DeleteValue(AutostartValueName);
