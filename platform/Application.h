@@ -53,7 +53,7 @@ public:
     // The hidden application window (it carries the task-bar button when MainFormOnTaskBar is off).
     WindowHandle Handle() const { return handle_; }
     // The application's icon: the executable's "MAINICON" or the system's application icon.
-    IconHandle Icon() const;
+    HICON__* Icon() const;
 
     // The platform's application-level minimise and restore.
     void Minimize();

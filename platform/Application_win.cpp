@@ -118,7 +118,7 @@ void Application::ProcessMessages() {
     }
 }
 
-IconHandle Application::Icon() const {
+HICON__* Application::Icon() const {
     static HICON icon = [] {
         HICON own = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
         return own ? own : LoadIconW(nullptr, IDI_APPLICATION);

@@ -34,10 +34,10 @@ Font::~Font() {
 
 // ---- Region
 
-Region Region::FromRect(const Rect& r) { return Region(CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom)); }
+Region Region::FromRect(const Rect& r) { return Region(CreateRectRgn(r.left, r.top, r.right, r.bottom)); }
 
 Region Region::FromRoundRect(const Rect& r, int ew, int eh) {
-    return Region(CreateRoundRectRgn(r.Left, r.Top, r.Right + 1, r.Bottom + 1, ew, eh));
+    return Region(CreateRoundRectRgn(r.left, r.top, r.right + 1, r.bottom + 1, ew, eh));
 }
 
 Region::Region(Region&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
@@ -149,7 +149,7 @@ void Canvas::WriteText(int x, int y, const std::u16string& text) {
 
 void Canvas::TextRect(const Rect& rect, int x, int y, const std::u16string& text) {
     SelectFont();
-    RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
+    RECT r{rect.left, rect.top, rect.right, rect.bottom};
     UINT options = ETO_CLIPPED;
     if (brushStyle_ == BrushStyle::Solid) {
         options |= ETO_OPAQUE;
@@ -184,19 +184,19 @@ void Canvas::LineTo(int x, int y) {
 void Canvas::Rectangle(const Rect& r) {
     SelectPen();
     SelectBrush();
-    ::Rectangle(dc_, r.Left, r.Top, r.Right, r.Bottom);
+    ::Rectangle(dc_, r.left, r.top, r.right, r.bottom);
 }
 
 void Canvas::FillRect(const Rect& r) {
     if (brushStyle_ == BrushStyle::Clear) return;
-    RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+    RECT rc{r.left, r.top, r.right, r.bottom};
     HBRUSH brush = CreateSolidBrush(ColorToRGB(brushColor_));
     ::FillRect(dc_, &rc, brush);
     DeleteObject(brush);
 }
 
 void Canvas::FrameRect(const Rect& r) {
-    RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+    RECT rc{r.left, r.top, r.right, r.bottom};
     HBRUSH brush = CreateSolidBrush(ColorToRGB(brushColor_));
     ::FrameRect(dc_, &rc, brush);
     DeleteObject(brush);
@@ -209,7 +209,7 @@ void Canvas::SetPixel(int x, int y, Color color) { ::SetPixel(dc_, x, y, ColorTo
 void Canvas::SetClipRegion(const Region& region) { SelectClipRgn(dc_, region.Handle()); }
 
 void Canvas::IntersectClipRect(const Rect& r) {
-    ::IntersectClipRect(dc_, r.Left, r.Top, r.Right, r.Bottom);
+    ::IntersectClipRect(dc_, r.left, r.top, r.right, r.bottom);
 }
 
 void Canvas::RemoveClip() { SelectClipRgn(dc_, nullptr); }

@@ -83,7 +83,7 @@ void Form::SetClientSize(int width, int height) {
     RECT r{0, 0, width, height};
     AdjustWindowRectEx(&r, params.Style, FALSE, params.ExStyle);
     const Rect b = BoundsRect();
-    SetBounds(b.Left, b.Top, r.right - r.left, r.bottom - r.top);
+    SetBounds(b.left, b.top, r.right - r.left, r.bottom - r.top);
 }
 
 void Form::Show() {
@@ -103,7 +103,7 @@ void Form::DoShowWindow(bool visible) {
             const Rect b = BoundsRect();
             SetBounds(work.left + (work.right - work.left - b.Width()) / 2,
                       work.top + (work.bottom - work.top - b.Height()) / 2, b.Width(), b.Height());
-        } else if (BoundsRect().Left == CW_USEDEFAULT) {
+        } else if (BoundsRect().left == CW_USEDEFAULT) {
             const Rect b = BoundsRect();
             SetBounds(100, 100, b.Width(), b.Height());
         }

@@ -1,20 +1,22 @@
 #pragma once
 // Window messages as the platform layer passes them around, without the system headers, so that
-// portable headers can name handlers. Handles are the system's own opaque pointer types.
+// portable headers can name handlers. Handles are the system's own opaque pointer types; owned
+// icons and bitmaps are IconHandle and BitmapHandle of Bitmap32.h.
 
 #include <cstdint>
 #include <functional>
 
+#include "platform/Bitmap32.h"  // Rect, the platform's rectangle
+
 struct HWND__;
 struct HDC__;
-struct HICON__;
 struct HFONT__;
+struct HICON__;
 
 namespace platform {
 
 using WindowHandle = HWND__*;
 using DCHandle = HDC__*;
-using IconHandle = HICON__*;
 using FontHandle = HFONT__*;
 
 // One window message; handlers set Result. Pointer-sized parameters as on the platform.
@@ -36,23 +38,22 @@ constexpr uint16_t HiWord(uintptr_t value) { return static_cast<uint16_t>((value
 constexpr int SignedLoWord(uintptr_t value) { return static_cast<int16_t>(LoWord(value)); }
 constexpr int SignedHiWord(uintptr_t value) { return static_cast<int16_t>(HiWord(value)); }
 
+enum class MouseButton { Left, Right, Middle };
+// Keys and buttons held during a mouse event.
+enum ShiftState : uint32_t {
+    ssShift = 1,
+    ssAlt = 2,
+    ssCtrl = 4,
+    ssLeft = 8,
+    ssRight = 16,
+    ssMiddle = 32,
+};
+
 struct Point {
     int X = 0;
     int Y = 0;
     friend bool operator==(const Point&, const Point&) = default;
 };
 
-struct Rect {
-    int Left = 0;
-    int Top = 0;
-    int Right = 0;
-    int Bottom = 0;
-    int Width() const { return Right - Left; }
-    int Height() const { return Bottom - Top; }
-    bool Empty() const { return Right <= Left || Bottom <= Top; }
-    // Half-open, as the platform's PtInRect.
-    bool Contains(Point p) const { return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom; }
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
 
 }  // namespace platform

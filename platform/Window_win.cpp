@@ -119,7 +119,7 @@ void Window::CreateWnd() {
     CreateParams(params_);
     RegisterClassOnce(params_.ClassName, &WindowAccess::Proc);
     HWND hwnd = CreateWindowExW(params_.ExStyle, W(params_.ClassName), W(caption_), params_.Style,
-                                bounds_.Left, bounds_.Top, bounds_.Width(), bounds_.Height(),
+                                bounds_.left, bounds_.top, bounds_.Width(), bounds_.Height(),
                                 params_.Parent, nullptr, Instance(), this);
     if (!hwnd) RaiseLastOSError();
     handle_ = hwnd;

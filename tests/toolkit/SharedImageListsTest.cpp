@@ -1,0 +1,181 @@
+#include "toolkit/controls/ZuSharedImageLists.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/Png.h"
+#include "toolkit/core/ZuCore.h"
+
+using namespace zu;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A sprite sheet of `columns` x `rows` cells, each cell a different opaque colour.
+platform::Bitmap32 Sheet(int cell, int columns, int rows) {
+    platform::Bitmap32 sheet(cell * columns, cell * rows);
+    for (int i = 0; i < columns * rows; ++i)
+        sheet.FillRect(platform::Rect::FromSize((i % columns) * cell, (i / columns) * cell, cell, cell),
+                       platform::MakeColor32(static_cast<uint8_t>(40 * i), 100, 200));
+    return sheet;
+}
+
+class SpriteFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        dir_ = fs::temp_directory_path() / ("vuzedo-sprites-" + std::to_string(rd()));
+        fs::create_directories(dir_);
+        folder_ = (dir_ / "").u16string();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void Write(int size, const platform::Bitmap32& sheet) {
+        platform::SavePngFile(File(size), sheet);
+    }
+    std::u16string File(int size) const {
+        return (dir_ / ("i" + std::to_string(size))).u16string();
+    }
+    bool Exists(int size) const { return fs::exists(dir_ / ("i" + std::to_string(size))); }
+    void Load(int size, const TSpriteProvider& provider = nullptr) {
+        LoadSharedImageList(ilt16, size, folder_, u"i", u"", provider);
+    }
+
+    fs::path dir_;
+    std::u16string folder_;
+};
+
+}  // namespace
+
+TEST_F(SpriteFolder, NoFilesLeaveEveryListEmpty) {
+    LoadSharedImageLists(folder_, u"i", u"", nullptr);
+    for (TCoreImageListType t : {ilt16, ilt24, ilt64}) {
+        EXPECT_EQ(SharedImageList(t, false), nullptr);
+        ASSERT_NE(SharedImageList(t, true), nullptr);  // emptied and returned
+        EXPECT_EQ(SharedImageList(t, true)->Count(), 0);
+    }
+    EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+TEST_F(SpriteFolder, ExactSizeIsLoadedAsCellsRowByRow) {
+    Write(16, Sheet(16, 4, 3));
+    Load(16);
+    TZuImageList* list = SharedImageList(ilt16, false);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Count(), 12);
+    EXPECT_EQ(list->Width(), 16);
+    EXPECT_EQ(list->Height(), 16);
+    // Image 5 is row 1, column 1.
+    EXPECT_EQ(list->GetImage(5).Pixel(3, 3), platform::MakeColor32(200, 100, 200));
+    EXPECT_TRUE(list->GetImage(12).Empty());
+}
+
+TEST_F(SpriteFolder, SmallerStandardSizeWithoutItsFileGivesNothing) {
+    Write(24, Sheet(24, 2, 1));
+    Load(20);  // the standard size for 20 is 20 itself: no file
+    EXPECT_EQ(SharedImageList(ilt16, false), nullptr);
+    EXPECT_FALSE(Exists(20));
+    Write(48, Sheet(48, 2, 1));
+    Load(36);  // 36 is standard: the 48 file is not used
+    EXPECT_EQ(SharedImageList(ilt16, false), nullptr);
+    EXPECT_FALSE(Exists(36));
+}
+
+TEST_F(SpriteFolder, LargerStandardSheetIsScaledAndWrittenBack) {
+    Write(48, Sheet(48, 3, 2));
+    Load(40);
+    TZuImageList* list = SharedImageList(ilt16, false);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Width(), 40);
+    EXPECT_EQ(list->Count(), 6);
+    ASSERT_TRUE(Exists(40));
+    const platform::Bitmap32 written = platform::LoadPngFile(File(40));
+    EXPECT_EQ(written.Width(), 120);
+    EXPECT_EQ(written.Height(), 80);
+    // The middle of a cell keeps its colour.
+    EXPECT_EQ(list->GetImage(1).Pixel(20, 20), platform::MakeColor32(40, 100, 200));
+
+    // The next start finds the exact size, even when the 48 file has gone.
+    fs::remove(File(48));
+    Load(40);
+    ASSERT_NE(SharedImageList(ilt16, false), nullptr);
+    EXPECT_EQ(SharedImageList(ilt16, false)->Count(), 6);
+}
+
+TEST_F(SpriteFolder, UnreadableFileCountsAsMissing) {
+    std::ofstream(dir_ / "i16", std::ios::binary) << "not a png";
+    Load(16);
+    EXPECT_EQ(SharedImageList(ilt16, false), nullptr);
+}
+
+TEST_F(SpriteFolder, ProviderDataReplacesTheStandardFiles) {
+    std::ofstream(dir_ / "i18", std::ios::binary) << "stale";
+    const std::vector<uint8_t> provided = platform::EncodePng(Sheet(20, 2, 2));
+    int calledWith = 0;
+    Load(20, [&](int s, const std::vector<uint8_t>& data, std::vector<uint8_t>& copy) {
+        calledWith = s;
+        EXPECT_TRUE(data.empty());
+        copy = provided;
+    });
+    EXPECT_EQ(calledWith, 20);
+    ASSERT_NE(SharedImageList(ilt16, false), nullptr);
+    EXPECT_EQ(SharedImageList(ilt16, false)->Count(), 4);
+    EXPECT_FALSE(Exists(18));  // the sizes between 16 and 20 are deleted
+    ASSERT_TRUE(Exists(20));
+    EXPECT_EQ(platform::LoadPngFile(File(20)), Sheet(20, 2, 2));
+
+    // A provider that gives back the same data changes nothing.
+    Load(20, [](int, const std::vector<uint8_t>& data, std::vector<uint8_t>& copy) { copy = data; });
+    EXPECT_EQ(SharedImageList(ilt16, false)->Count(), 4);
+}
+
+TEST(SharedImageLists, MissingFolderLoadsNothingAndWritesNothing) {
+    const fs::path missing = fs::temp_directory_path() / "vuzedo-no-such-folder" / "";
+    LoadSharedImageList(ilt24, 24, missing.u16string(), u"i", u"",
+                        [](int, const std::vector<uint8_t>&, std::vector<uint8_t>& copy) {
+                            copy = platform::EncodePng(Sheet(24, 1, 1));
+                        });
+    EXPECT_FALSE(fs::exists(missing));
+    // The provided data is still used for the list.
+    ASSERT_NE(SharedImageList(ilt24, false), nullptr);
+    EXPECT_EQ(SharedImageList(ilt24, false)->Count(), 1);
+}
+
+TEST(ImageList, AddGrowsTheSheetAndAssignCopies) {
+    TZuImageList list(nullptr, 16, 16);
+    for (int i = 0; i < 300; ++i) EXPECT_EQ(list.Add(Sheet(16, 1, 1)), i);
+    EXPECT_EQ(list.Count(), 300);
+    EXPECT_EQ(list.Sheet().Width(), (4000 / 16) * 16);
+    EXPECT_EQ(list.Sheet().Height(), 32);
+    EXPECT_EQ(list.GetImage(299).Pixel(0, 0), platform::MakeColor32(0, 100, 200));
+    int changes = 0;
+    TZuImageList copy;
+    const int link = copy.AddChangeLink([&] { ++changes; });
+    copy.Assign(&list);
+    EXPECT_EQ(copy.Count(), 300);
+    EXPECT_EQ(changes, 1);
+    copy.Assign(nullptr);
+    EXPECT_EQ(copy.Count(), 0);
+    EXPECT_EQ(changes, 2);
+    copy.RemoveChangeLink(link);
+    platform::Component other;
+    EXPECT_THROW(copy.Assign(&other), EZuImageList);
+}
+
+TEST(ImageList, DisabledPixelsAreWashedOut) {
+    EXPECT_EQ(DisabledPixel(platform::MakeColor32(0, 60, 255, 255)),
+              platform::MakeColor32(204, 214, 246, 255));
+    EXPECT_EQ(DisabledPixel(platform::MakeColor32(90, 90, 90, 0)), platform::MakeColor32(90, 90, 90, 0));
+    TZuImageList list(nullptr, 16, 16);
+    list.LoadFromBitmap(Sheet(16, 2, 1));
+    platform::Bitmap32 target(16, 16, platform::MakeColor32(0, 0, 0));
+    list.DrawBetter(target, 0, 0, 1, false, false, false);
+    EXPECT_EQ(target.Pixel(5, 5), DisabledPixel(list.GetImage(1).Pixel(5, 5)));
+    platform::Bitmap32 untouched(16, 16, platform::MakeColor32(0, 0, 0));
+    list.DrawBetter(untouched, 0, 0, -1, true, false, false);
+    list.DrawBetter(untouched, 0, 0, 2, true, false, false);
+    EXPECT_EQ(untouched, platform::Bitmap32(16, 16, platform::MakeColor32(0, 0, 0)));
+}
