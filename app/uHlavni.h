@@ -10,6 +10,7 @@
 
 #include "app/uNastaveni.h"
 #include "card/uCardReader.h"
+#include "platform/Bitmap32.h"
 #include "platform/Form.h"
 
 namespace platform {
@@ -21,9 +22,13 @@ class StdRadioGroup;
 class StdLabel;
 class StdPicture;
 class StdBevel;
-class StdTrayIcon;
-class StdPopupMenu;
+class PopupMenu;
 }  // namespace platform
+
+namespace zu {
+class TZuTrayIcon;
+class TZuImageList;
+}  // namespace zu
 
 namespace app {
 
@@ -50,6 +55,10 @@ inline constexpr char16_t TextBalloonTitle[] = u"Karta";
 inline constexpr char16_t TextCardBalloon[] = u"přiložena karta číslo: %s";
 inline constexpr char16_t TextMakersClientCaption[] = u"Zuvero - Informační centrum HKZ (ver.:";
 inline constexpr char16_t CardSoundFile[] = u"sound/karta.wav";
+
+// The three 16 x 16 tray pictures (index 0: no reader, grey; 1: waiting, the reader's light off;
+// 2: a card read, the light green).
+platform::Bitmap32 TrayPicture(int AIndex);
 
 // The text with its one "%s" replaced.
 std::u16string FormatText(const std::u16string& pattern, const std::u16string& value);
@@ -132,8 +141,9 @@ private:
     platform::StdBevel* ZuBevel2 = nullptr;
     platform::StdLabel* zulblChipID = nullptr;
     platform::Timer* tmrCardRead = nullptr;
-    platform::StdPopupMenu* zumnTI = nullptr;
-    platform::StdTrayIcon* zutrycnTI = nullptr;
+    platform::PopupMenu* zumnTI = nullptr;
+    zu::TZuImageList* zumglstTray = nullptr;
+    zu::TZuTrayIcon* zutrycnTI = nullptr;
 };
 
 }  // namespace app

@@ -9,9 +9,11 @@
 #include "platform/Application.h"
 #include "platform/Paths.h"
 #include "platform/StdControls.h"
-#include "platform/StdTrayIcon.h"
+#include "platform/Menu.h"
 #include "platform/Text.h"
 #include "platform/Timer.h"
+#include "toolkit/controls/ZuImageList.h"
+#include "toolkit/tray/ZuTrayIcon.h"
 
 namespace app {
 
@@ -135,20 +137,40 @@ void TfrmHlavni::CreateControls() {
     tmrCardRead->SetInterval(1000);
     tmrCardRead->SetOnTimer([this](platform::Component* s) { tmrCardReadTimer(s); });
 
-    zumnTI = new platform::StdPopupMenu(this);
-    zumnTI->Add(u"Zobrazit", [this](platform::Component* s) { Nastaven1Click(s); });
-    zumnTI->AddSeparator();
-    zumnTI->Add(u"Nápověda", [this](platform::Component* s) { Npovda1Click(s); });
-    zumnTI->AddSeparator();
-    zumnTI->Add(u"Ukončit", [this](platform::Component* s) { Ukonit1Click(s); });
+    zumnTI = new platform::PopupMenu(this);
+    auto item = [&](const char16_t* name, const char16_t* caption, int image,
+                    platform::NotifyEvent onClick) {
+        platform::MenuItem i;
+        i.Name = name;
+        i.Caption = caption;
+        i.ImageIndex = image;
+        i.OnClick = std::move(onClick);
+        zumnTI->Items.push_back(std::move(i));
+    };
+    item(u"Nastaven1", u"Zobrazit", 161, [this](platform::Component* s) { Nastaven1Click(s); });
+    item(u"N2", u"-", -1, nullptr);
+    item(u"Npovda1", u"Nápověda", 8, [this](platform::Component* s) { Npovda1Click(s); });
+    item(u"N1", u"-", -1, nullptr);
+    item(u"Ukonit1", u"Ukončit", 95, [this](platform::Component* s) { Ukonit1Click(s); });
 
-    zutrycnTI = new platform::StdTrayIcon(this, this);
+    zumglstTray = new zu::TZuImageList(this, 16, 16);
+    for (int i = 0; i < 3; ++i) zumglstTray->Add(TrayPicture(i));
+
+    // Set up as the form would load it: the initial visibility is applied at the end.
+    zutrycnTI = new zu::TZuTrayIcon(this);
+    zutrycnTI->BeginLoading();
+    zutrycnTI->SetImageListForControl(zumglstTray);
     zutrycnTI->SetIconIndex(0);
     zutrycnTI->SetPopupMenu(zumnTI);
+    zutrycnTI->ShowParametersRestored = zu::ShowSet({zu::assTaskBar, zu::aasTaskList});
     zutrycnTI->OnShowApplication = [this](platform::Component* s) { zutrycnTIShowApplication(s); };
     zutrycnTI->OnHideApplication = [this](platform::Component* s) { zutrycnTIHideApplication(s); };
-    zutrycnTI->OnClick = [this](platform::Component* s) { zutrycnTIClick(s); };
-    zutrycnTI->OnDblClick = [this](platform::Component* s) { zutrycnTIDblClick(s); };
+    zutrycnTI->OnClick = [this](platform::Component* s, platform::MouseButton, uint32_t, int, int) {
+        zutrycnTIClick(s);
+    };
+    zutrycnTI->OnDblClick = [this](platform::Component* s, platform::MouseButton, uint32_t, int,
+                                   int) { zutrycnTIDblClick(s); };
+    zutrycnTI->EndLoading();
 }
 
 // ---- Life cycle
@@ -310,10 +332,8 @@ void TfrmHlavni::tmrCardReadTimer(platform::Component*) {
     if (FNastaveni.Bublina) {
         const std::u16string text = liftedTooEarly ? id : FormatText(TextCardBalloon, id);
         zutrycnTI->ShowBalloonHint(TextBalloonTitle, text,
-                                   liftedTooEarly ? platform::TBalloonIconType::abtWarning
-                                                  : platform::TBalloonIconType::abtInfo,
-                                   platform::TBalloonIconType::abtNone, 5000, false, false, false,
-                                   -1);
+                                   liftedTooEarly ? zu::abtWarning : zu::abtInfo, zu::abtNone,
+                                   5000, false, false, false, nullptr, -1);
         Trace(u"balloon " + text);
         if (!liftedTooEarly) SetTrayHint(text);
     }
