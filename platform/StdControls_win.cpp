@@ -318,6 +318,9 @@ StdRadioGroup::StdRadioGroup(Component* owner, void* parent, int id, const StdBo
     : StdControl(owner, parent, id, b) {
     if (!FHost) return;
     SetWindowTextW(H(FHost), W(caption));
+    // The group box paints no background of its own: the host must paint under it.
+    SetWindowLongPtrW(H(FHost), GWL_STYLE,
+                      GetWindowLongPtrW(H(FHost), GWL_STYLE) & ~static_cast<LONG_PTR>(WS_CLIPCHILDREN));
     HFONT font = segoeUi9 ? GroupFont() : WindowFont();
     FGroup = Child(H(FHost), L"Button", caption, BS_GROUPBOX, 0, 0, b.Width, b.Height, font);
     const int top = 18;
