@@ -35,12 +35,16 @@ platform::Bitmap32 TrayPicture(int AIndex) {
     return picture;
 }
 
-std::u16string ProgramTitle() { return FormatText(u"Dedovo zadav ver.: %s", ProgramVersion); }
+std::u16string ProgramTitle() {
+    return FormatText(u"Dedovo zadav ver.: %s", ProgramVersion);
+}
 
 std::u16string HelpPageAddress() {
     return u"https://" + platform::Utf8ToUtf16(VUZEDO_HELP_HOST) + u"/wiki/Zuvero/ČtečkaKaret";
 }
 
-std::u16string HomePageAddress() { return platform::Utf8ToUtf16(VUZEDO_HOME_URL); }
+std::u16string HomePageAddress() {
+    return platform::Utf8ToUtf16(VUZEDO_HOME_URL);
+}
 
 }  // namespace app

@@ -48,7 +48,8 @@ std::u16string HomePageAddress();
 inline constexpr char16_t TextSelectReader[] = u"vyberte čtečku ...";
 inline constexpr char16_t TextReaderNotAttached[] = u"čtečka není připojena ...";
 inline constexpr char16_t TextLayCard[] = u"přiložte kartu ...";
-inline constexpr char16_t TextCardStatus[] = u"přiložena karta číslo: <b><font color=\"red\">%s</font></b>";
+inline constexpr char16_t TextCardStatus[] =
+    u"přiložena karta číslo: <b><font color=\"red\">%s</font></b>";
 inline constexpr char16_t TextCardLiftedStatus[] = u"<b><font color=\"red\">%s</font></b>";
 inline constexpr char16_t TextHoldCardLonger[] = u"přidržte kartu u čtečky déle";
 inline constexpr char16_t TextBalloonTitle[] = u"Karta";

@@ -1,4 +1,5 @@
 #include <windows.h>
+
 #include <mmsystem.h>
 #include <shellapi.h>
 
@@ -7,9 +8,9 @@
 #include "app/uHlavni.h"
 #include "app/uTypeChipId.h"
 #include "platform/Application.h"
+#include "platform/Menu.h"
 #include "platform/Paths.h"
 #include "platform/StdControls.h"
-#include "platform/Menu.h"
 #include "platform/Text.h"
 #include "platform/Timer.h"
 #include "toolkit/controls/ZuImageList.h"
@@ -19,7 +20,9 @@ namespace app {
 
 namespace {
 
-const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+const wchar_t* W(const std::u16string& s) {
+    return reinterpret_cast<const wchar_t*>(s.c_str());
+}
 
 // Feedback trace for diagnosing the card cycle: appended to "vuzedo_trace.txt" beside the program
 // only when that file already exists, so nothing is written unless someone asked for it.
@@ -35,7 +38,9 @@ void Trace(const std::u16string& line) {
     CloseHandle(file);
 }
 
-std::u16string IntText(int value) { return platform::AsciiToUtf16(std::to_string(value)); }
+std::u16string IntText(int value) {
+    return platform::AsciiToUtf16(std::to_string(value));
+}
 
 bool HideSwitchGiven() {
     int argc = 0;
@@ -87,28 +92,33 @@ void TfrmHlavni::CreateControls() {
     const int top = 52;
     auto option = [&](int id, int x, int y, int width, const char16_t* caption,
                       const char16_t* hint) {
-        auto* box = new platform::StdCheckBox(this, parent, id, StdBounds{x, top + y, width, 19},
-                                              caption);
+        auto* box =
+            new platform::StdCheckBox(this, parent, id, StdBounds{x, top + y, width, 19}, caption);
         box->SetHint(hint);
         return box;
     };
-    zuchckbxWindows = option(idWindows, 24, 4, 298, u"spouštět automaticky po startu systému Windows",
-                             u"Čtečka se po startu systému automaticky spustí a skryje do stavové lišty");
-    zuchckbxUpozorneni = option(idUpozorneni, 24, 22, 298, u"po přečtení kódu karty přehraj upozornění",
-                                u"Po načtení čísla karty se přehraje zvukové upozornění");
+    zuchckbxWindows =
+        option(idWindows, 24, 4, 298, u"spouštět automaticky po startu systému Windows",
+               u"Čtečka se po startu systému automaticky spustí a skryje do stavové lišty");
+    zuchckbxUpozorneni =
+        option(idUpozorneni, 24, 22, 298, u"po přečtení kódu karty přehraj upozornění",
+               u"Po načtení čísla karty se přehraje zvukové upozornění");
     zuchckbxDisableSystemSounds =
         option(idDisableSystemSounds, 42, 40, 245, u"potlačit systémové zvuky",
                u"Po přiložení karty Windows přehraje zvuk jako při připojení FLASH disku.");
-    zuchckbxCRLF = option(idCRLF, 24, 58, 298, u"přidat za načtený kód karty ENTER",
-                          u"Po odeslání kódu karty do aktivní aplikace se data potvrdí \"stiskem\" klávesy ENTER");
-    zuchckbxBallon = option(idBallon, 24, 76, 298, u"zobrazovat bublinu s informacemi",
-                            u"U ikony v systémové liště se budou zobrazovat informace o činnosti čtečky");
+    zuchckbxCRLF = option(
+        idCRLF, 24, 58, 298, u"přidat za načtený kód karty ENTER",
+        u"Po odeslání kódu karty do aktivní aplikace se data potvrdí \"stiskem\" klávesy ENTER");
+    zuchckbxBallon =
+        option(idBallon, 24, 76, 298, u"zobrazovat bublinu s informacemi",
+               u"U ikony v systémové liště se budou zobrazovat informace o činnosti čtečky");
     zurdgrpFormat = new platform::StdRadioGroup(
         this, parent, idFormat, StdBounds{24, top + 100, 298, 99}, u"Formát čísla karty",
         {u"binární", u"hexadecimální", u"dekadický", u"knihovny HKZ"}, true);
-    zurdgrpFormat->SetHint(u"Umožňuje zvolit v jakém formátu bude identifikátor čipové karty předán");
-    imgLogo = new platform::StdPicture(this, parent, idLogo, StdBounds{327, top + 25, 170, 156},
-                                       u"HKZ");
+    zurdgrpFormat->SetHint(
+        u"Umožňuje zvolit v jakém formátu bude identifikátor čipové karty předán");
+    imgLogo =
+        new platform::StdPicture(this, parent, idLogo, StdBounds{327, top + 25, 170, 156}, u"HKZ");
     imgLogo->SetHint(u"Oddělení vývoje software\r\nHKZ\r\n" + HomePageAddress());
     zulblHelp = new platform::StdLabel(this, parent, idHelp, StdBounds{0, top + 218 - 15, 504, 15},
                                        platform::StdAlignment::Center);
@@ -209,8 +219,8 @@ void TfrmHlavni::FormCreate(platform::Component*) {
     FSCR->SetChipIdFormat(FNastaveni.ChipIdFormat);
     zuchckbxWindows->SetChecked(IsAutostartEnabled());
     const std::u16string help = HelpPageAddress();
-    zulblHelp->SetCaption(u"Nápovědu k programu naleznete na: <b><a href=\"" + help + u"\">" + help +
-                          u"</a></b>");
+    zulblHelp->SetCaption(u"Nápovědu k programu naleznete na: <b><a href=\"" + help + u"\">" +
+                          help + u"</a></b>");
 
     if (HideSwitchGiven()) {
         platform::App().SetShowMainForm(false);
@@ -250,7 +260,9 @@ void TfrmHlavni::zutrycnTIHideApplication(platform::Component*) {
     SaveSettings(FNastaveni);
 }
 
-void TfrmHlavni::zutrycnTIShowApplication(platform::Component*) { FMinimized = false; }
+void TfrmHlavni::zutrycnTIShowApplication(platform::Component*) {
+    FMinimized = false;
+}
 
 void TfrmHlavni::SetDeviceSounds(bool AActive) {
     if (AActive == PnpSoundsEnabled) return;
@@ -332,8 +344,8 @@ void TfrmHlavni::tmrCardReadTimer(platform::Component*) {
     if (FNastaveni.Bublina) {
         const std::u16string text = liftedTooEarly ? id : FormatText(TextCardBalloon, id);
         zutrycnTI->ShowBalloonHint(TextBalloonTitle, text,
-                                   liftedTooEarly ? zu::abtWarning : zu::abtInfo, zu::abtNone,
-                                   5000, false, false, false, nullptr, -1);
+                                   liftedTooEarly ? zu::abtWarning : zu::abtInfo, zu::abtNone, 5000,
+                                   false, false, false, nullptr, -1);
         Trace(u"balloon " + text);
         if (!liftedTooEarly) SetTrayHint(text);
     }
@@ -381,21 +393,21 @@ void TfrmHlavni::zuchckbxBallonChange(platform::Component*) {
 
 void TfrmHlavni::zurdgrpFormatChange(platform::Component*) {
     FNastaveni.ChipIdFormat = static_cast<card::TChipIdFormat>(zurdgrpFormat->ItemIndex() + 1);
-    FSCR->SetChipIdFormat(FNastaveni.ChipIdFormat);
+    if (FSCR) FSCR->SetChipIdFormat(FNastaveni.ChipIdFormat);
 }
 
 void TfrmHlavni::cbbVyberCteckuChange(platform::Component*) {
     const int index = cbbVyberCtecku->ItemIndex();
     if (index < 0 || index >= cbbVyberCtecku->ItemCount()) {
         FNastaveni.Vuzedo.clear();
-        FSCR->SetCardReader(u"");
     } else {
         FNastaveni.Vuzedo = cbbVyberCtecku->Item(index);
-        FSCR->SetCardReader(FNastaveni.Vuzedo);
     }
+    if (FSCR) FSCR->SetCardReader(FNastaveni.Vuzedo);
 }
 
 void TfrmHlavni::zumbtnObnovSeznamKaretPress(platform::Component*) {
+    if (!FSCR) return;
     const std::u16string remembered = cbbVyberCtecku->Text();
     cbbVyberCtecku->SetItemsText(FSCR->GetCardReaderList(false, u"\r\n"));
     if (!remembered.empty())
@@ -407,17 +419,29 @@ void TfrmHlavni::zumbtnObnovSeznamKaretPress(platform::Component*) {
     if (cbbVyberCtecku->Enabled()) cbbVyberCteckuChange(nullptr);
 }
 
-void TfrmHlavni::zutrycnTIClick(platform::Component*) { ShowMainWindow(); }
+void TfrmHlavni::zutrycnTIClick(platform::Component*) {
+    ShowMainWindow();
+}
 
-void TfrmHlavni::zutrycnTIDblClick(platform::Component*) { ShowMainWindow(); }
+void TfrmHlavni::zutrycnTIDblClick(platform::Component*) {
+    ShowMainWindow();
+}
 
-void TfrmHlavni::Nastaven1Click(platform::Component*) { ShowMainWindow(); }
+void TfrmHlavni::Nastaven1Click(platform::Component*) {
+    ShowMainWindow();
+}
 
-void TfrmHlavni::Npovda1Click(platform::Component*) { OpenAddress(HelpPageAddress()); }
+void TfrmHlavni::Npovda1Click(platform::Component*) {
+    OpenAddress(HelpPageAddress());
+}
 
-void TfrmHlavni::Ukonit1Click(platform::Component*) { Close(); }
+void TfrmHlavni::Ukonit1Click(platform::Component*) {
+    Close();
+}
 
-void TfrmHlavni::imgLogoClick(platform::Component*) { OpenAddress(HomePageAddress()); }
+void TfrmHlavni::imgLogoClick(platform::Component*) {
+    OpenAddress(HomePageAddress());
+}
 
 void TfrmHlavni::imgLogoMouseEnter(platform::Component*) {
     platform::SetScreenCursor(platform::TScreenCursor::crHandPoint);

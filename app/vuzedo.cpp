@@ -38,7 +38,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     application.SetMainFormOnTaskBar(true);
     application.SetTitle(title);
     auto* form = new app::TfrmHlavni(&application);
-    application.CreateForm(form);
+    // A failure inside FormCreate (say, a settings file that cannot be read) is shown like any
+    // other; the window still comes up with what was set until then.
+    platform::Guarded([&] { application.CreateForm(form); });
     form->SetCaption(title);
     application.Run();
     platform::Component::Free(form);

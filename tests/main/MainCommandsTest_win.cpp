@@ -9,10 +9,14 @@ namespace {
 const std::string kReader0 = "reader=Sim Reader 0";
 const std::string kReader1 = "reader=Sim Reader 1";
 
-bool Checked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool Checked(HWND button) {
+    return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
 
 // A click on a system button of another process, as the user's would arrive.
-void Click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
+void Click(HWND button) {
+    SendMessageW(button, BM_CLICK, 0, 0);
+}
 
 const wchar_t kConnectKey[] = L"AppEvents\\Schemes\\Apps\\.Default\\DeviceConnect\\.Current";
 const wchar_t kDisconnectKey[] = L"AppEvents\\Schemes\\Apps\\.Default\\DeviceDisconnect\\.Current";
@@ -67,7 +71,8 @@ TEST(MainCommands, ExitThroughTheTrayMenuRestoresTheMachine) {
     ASSERT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
     // While the attached reader is polled the device sounds are silenced, and Smart Card Plug
     // and Play is off.
-    EXPECT_TRUE(WaitFor([] { return DefaultValue(HKEY_CURRENT_USER, kConnectKey) != L"C:\\connect.wav"; }));
+    EXPECT_TRUE(
+        WaitFor([] { return DefaultValue(HKEY_CURRENT_USER, kConnectKey) != L"C:\\connect.wav"; }));
     EXPECT_NE(DefaultValue(HKEY_CURRENT_USER, kDisconnectKey), L"C:\\disconnect.wav");
     EXPECT_EQ(ScPnPPolicy(), 0u);
 
@@ -205,5 +210,23 @@ TEST(MainCommands, LogoShowsTheHandPointer) {
         SetCursorPos(window.left + 10, window.bottom - 10);
         return folder.TraceCount("cursor default") > 0;
     }));
+    EXPECT_TRUE(folder.Exit());
+}
+
+TEST(MainCommands, DoubleClickOnTheTrayIconShowsTheWindow) {
+    ProgramFolder folder;
+    folder.Script({kReader0});
+    folder.Settings(SettingsIni("Sim Reader 0", 2, true));
+    folder.Launch();
+    HWND main = folder.MainWindow();
+    ASSERT_TRUE(main);
+    EXPECT_EQ(TrayIcon(), nullptr);  // no icon while the window is shown
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(main); }));
+    ASSERT_TRUE(WaitFor([] { return TrayIcon() != nullptr; }));
+    PostMessageW(TrayIcon(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(4, 4));
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }));
+    EXPECT_TRUE(WaitFor([] { return TrayIcon() == nullptr; }));
+    // Shown again, the close box hides it once more rather than ending the program.
     EXPECT_TRUE(folder.Exit());
 }

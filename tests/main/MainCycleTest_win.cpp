@@ -20,8 +20,10 @@ std::string Last(const std::string& trace, const std::string& word) {
         if (end == std::string::npos) end = trace.size();
         std::string line = trace.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.rfind(word + " ", 0) == 0) found = line.substr(word.size() + 1);
-        else if (line == word) found = "";
+        if (line.rfind(word + " ", 0) == 0)
+            found = line.substr(word.size() + 1);
+        else if (line == word)
+            found = "";
         start = end + 1;
     }
     return found;
@@ -56,7 +58,9 @@ TEST(MainCycle, FeedbackOfEveryState) {
     const State states[] = {
         {{}, L"čtečka není připojena ...", "0", "čtečka není připojena ..."},
         {{kReaderLine}, L"přiložte kartu ...", "1", "přiložte kartu ..."},
-        {{kReaderLine, kCard}, L"přiložena karta číslo: 04A21B3C", "2",
+        {{kReaderLine, kCard},
+         L"přiložena karta číslo: 04A21B3C",
+         "2",
          "přiložena karta číslo: 04A21B3C"},
     };
     for (const auto& s : states) {
@@ -87,10 +91,10 @@ TEST(MainCycle, FeedbackOfEveryState) {
     {
         const std::string t = folder.Trace();
         EXPECT_EQ(Last(t, "icon"), "1");
-        EXPECT_EQ(Last(t, "hint"), "přiložena karta číslo: 04A21B3C");  // unchanged
+        EXPECT_EQ(Last(t, "hint"), "přiložena karta číslo: 04A21B3C");        // unchanged
         EXPECT_GE(CountLines(t, "balloon přidržte kartu u čtečky déle"), 2);  // every such tick
-        EXPECT_EQ(CountLines(t, "beep") + CountLines(t, "sound " + WideToUtf8(folder.Path(
-                                                                 L"sound/karta.wav"))),
+        EXPECT_EQ(CountLines(t, "beep") +
+                      CountLines(t, "sound " + WideToUtf8(folder.Path(L"sound/karta.wav"))),
                   1);  // no sound for it
     }
 

@@ -8,7 +8,9 @@ namespace {
 
 const std::string kReaderLine = "reader=Sim Reader 0";
 
-bool Checked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool Checked(HWND button) {
+    return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
 
 std::string FileStamp(const std::wstring& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};

@@ -41,9 +41,9 @@ TEST(MainTyping, CardIsTypedOnceWhileHeldAndAgainWhenLaidAgain) {
 
     // Another card without a tick in between that saw none: typed too.
     folder.Script({kReaderLine, kCardB});
-    ASSERT_TRUE(WaitFor(
-        [&] { return folder.Typed(target) == L"04A21B3C\r\n04A21B3C\r\n9C4F210A\r\n"; }))
-        << WideToUtf8(folder.Typed(target));
+    ASSERT_TRUE(WaitFor([&] {
+        return folder.Typed(target) == L"04A21B3C\r\n04A21B3C\r\n9C4F210A\r\n";
+    })) << WideToUtf8(folder.Typed(target));
     ASSERT_TRUE(folder.WaitReads(2));
     EXPECT_EQ(folder.Typed(target), L"04A21B3C\r\n04A21B3C\r\n9C4F210A\r\n");
     EXPECT_TRUE(folder.Exit());

@@ -71,7 +71,8 @@ inline std::string ReadFileBytes(const std::wstring& path) {
     std::string bytes;
     char buffer[4096];
     DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        bytes.append(buffer, got);
     CloseHandle(file);
     return bytes;
 }
@@ -81,9 +82,9 @@ inline bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
-    const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                              nullptr) &&
-                    written == bytes.size();
+    const bool ok =
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+        written == bytes.size();
     CloseHandle(file);
     return ok;
 }
@@ -112,7 +113,9 @@ struct Process {
     Process() = default;
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
-    Process(Process&& other) noexcept : handle(other.handle), id(other.id) { other.handle = nullptr; }
+    Process(Process&& other) noexcept : handle(other.handle), id(other.id) {
+        other.handle = nullptr;
+    }
     Process& operator=(Process&& other) noexcept {
         std::swap(handle, other.handle);
         std::swap(id, other.id);
@@ -123,7 +126,8 @@ struct Process {
     bool Running() const { return handle && WaitForSingleObject(handle, 0) == WAIT_TIMEOUT; }
     // Waits for the end; -1 when it did not end in time.
     long ExitCode(int seconds = 30) {
-        if (!handle || WaitForSingleObject(handle, static_cast<DWORD>(seconds) * 1000) != WAIT_OBJECT_0)
+        if (!handle ||
+            WaitForSingleObject(handle, static_cast<DWORD>(seconds) * 1000) != WAIT_OBJECT_0)
             return -1;
         DWORD code = 0;
         GetExitCodeProcess(handle, &code);
@@ -201,7 +205,8 @@ inline std::wstring RunKeyValue() {
     wchar_t buffer[1024];
     DWORD size = sizeof buffer;
     if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run",
-                     L"Dedovo zadav Mifare", RRF_RT_REG_SZ, nullptr, buffer, &size) != ERROR_SUCCESS)
+                     L"Dedovo zadav Mifare", RRF_RT_REG_SZ, nullptr, buffer,
+                     &size) != ERROR_SUCCESS)
         return {};
     return buffer;
 }
@@ -222,8 +227,8 @@ public:
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
         static int serial = 0;
-        dir_ = std::wstring(temp) + L"vuzedo-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-               std::to_wstring(++serial) + L"\\";
+        dir_ = std::wstring(temp) + L"vuzedo-test-" + std::to_wstring(GetCurrentProcessId()) +
+               L"-" + std::to_wstring(++serial) + L"\\";
         CreateDirectoryW(dir_.c_str(), nullptr);
         CopyFileW(FromBuild(VUZEDO_EXE).c_str(), (dir_ + L"vuzedo.exe").c_str(), FALSE);
         CopyFileW(FromBuild(SIMSCARD_DLL).c_str(), (dir_ + L"Winscard.dll").c_str(), FALSE);
@@ -348,8 +353,8 @@ private:
     Process target_;
 };
 
-inline std::string SettingsIni(const std::string& reader, int format, bool crlf, bool balloon = true,
-                               bool sound = true, bool system = true) {
+inline std::string SettingsIni(const std::string& reader, int format, bool crlf,
+                               bool balloon = true, bool sound = true, bool system = true) {
     return "[nast]\r\nbaloon=" + std::string(balloon ? "1" : "0") +
            "\r\nzvuk=" + (sound ? "1" : "0") + "\r\nsystem=" + (system ? "1" : "0") +
            "\r\ncrlf=" + (crlf ? "1" : "0") + "\r\ninf=1\r\nvuzedo=" + reader +

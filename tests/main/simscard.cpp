@@ -12,8 +12,8 @@
 //   noservice=1                the resource manager is not running
 // Writers replace the file atomically (write another file, then rename it over this one).
 //
-// Every connect, status and transmit call is appended to "simscard.log" beside the DLL (one name a line),
-// so a test can count polls instead of sleeping.
+// Every connect, status and transmit call is appended to "simscard.log" beside the DLL (one name a
+// line), so a test can count polls instead of sleeping.
 
 #include <windows.h>
 
@@ -80,10 +80,14 @@ std::vector<uint8_t> ParseHex(const std::wstring& text) {
     int high = -1;
     for (wchar_t c : text) {
         int v;
-        if (c >= L'0' && c <= L'9') v = c - L'0';
-        else if (c >= L'a' && c <= L'f') v = c - L'a' + 10;
-        else if (c >= L'A' && c <= L'F') v = c - L'A' + 10;
-        else continue;
+        if (c >= L'0' && c <= L'9')
+            v = c - L'0';
+        else if (c >= L'a' && c <= L'f')
+            v = c - L'a' + 10;
+        else if (c >= L'A' && c <= L'F')
+            v = c - L'A' + 10;
+        else
+            continue;
         if (high < 0) {
             high = v;
         } else {
@@ -103,7 +107,8 @@ Script ReadScript() {
     std::string bytes;
     char buffer[4096];
     DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        bytes.append(buffer, got);
     CloseHandle(file);
 
     size_t start = 0;
@@ -194,7 +199,9 @@ LONG WINAPI SCardEstablishContext(DWORD, LPCVOID, LPCVOID, ULONG_PTR* context) {
     return kSuccess;
 }
 
-LONG WINAPI SCardReleaseContext(ULONG_PTR) { return kSuccess; }
+LONG WINAPI SCardReleaseContext(ULONG_PTR) {
+    return kSuccess;
+}
 
 LONG WINAPI SCardFreeMemory(ULONG_PTR, LPCVOID memory) {
     if (memory) HeapFree(GetProcessHeap(), 0, const_cast<void*>(memory));

@@ -1,10 +1,12 @@
 // A window to type into: a multi-line edit box that fills the window. The caption is the first
 // parameter (default "Cíl psaní"). A second parameter "/desktop" gives it a desktop view child;
 // "/save=FILE" writes the box's text to FILE (UTF-8) whenever it changes, for the demo script.
-// Tests read what arrived with WM_GETTEXT of the "Edit" child. Wine keeps Num Lock per thread and keypad digits type nothing while it is off, so the
-// window switches it on for its own thread at start and whenever it is activated.
+// Tests read what arrived with WM_GETTEXT of the "Edit" child. Wine keeps Num Lock per thread and
+// keypad digits type nothing while it is off, so the window switches it on for its own thread at
+// start and whenever it is activated.
 
 #include <windows.h>
+
 #include <shellapi.h>
 
 #include <string>
@@ -43,10 +45,10 @@ void NumLockOn() {
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE:
-            g_edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"Edit", L"",
-                                     WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE |
-                                         ES_AUTOVSCROLL | ES_WANTRETURN,
-                                     0, 0, 10, 10, window, nullptr, nullptr, nullptr);
+            g_edit = CreateWindowExW(
+                WS_EX_CLIENTEDGE, L"Edit", L"",
+                WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
+                0, 0, 10, 10, window, nullptr, nullptr, nullptr);
             NumLockOn();
             return 0;
         case WM_COMMAND:
@@ -96,8 +98,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
         view.hInstance = instance;
         view.lpszClassName = L"SHELLDLL_DefView";
         RegisterClassW(&view);
-        CreateWindowExW(0, view.lpszClassName, L"", WS_CHILD, 0, 0, 1, 1, window, nullptr,
-                        instance, nullptr);
+        CreateWindowExW(0, view.lpszClassName, L"", WS_CHILD, 0, 0, 1, 1, window, nullptr, instance,
+                        nullptr);
     }
     if (!window) return 1;
     ShowWindow(window, SW_SHOWNORMAL);
