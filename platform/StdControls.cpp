@@ -6,7 +6,9 @@ namespace platform {
 
 namespace {
 
-char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+char16_t Lower(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+}
 
 bool StartsWithNoCase(const std::u16string& text, size_t at, std::u16string_view prefix) {
     if (text.size() - at < prefix.size()) return false;
@@ -37,9 +39,9 @@ size_t DecodeEntity(const std::u16string& text, size_t at, std::u16string& out) 
         std::u16string_view name;
         char16_t value;
     };
-    static constexpr Named kNamed[] = {{u"amp", u'&'},   {u"lt", u'<'},       {u"gt", u'>'},
-                                       {u"quot", u'"'},  {u"apos", u'\''},    {u"nbsp", u'\u00A0'},
-                                       {u"copy", u'©'},  {u"hellip", u'…'},   {u"ndash", u'–'},
+    static constexpr Named kNamed[] = {{u"amp", u'&'},  {u"lt", u'<'},     {u"gt", u'>'},
+                                       {u"quot", u'"'}, {u"apos", u'\''},  {u"nbsp", u'\u00A0'},
+                                       {u"copy", u'©'}, {u"hellip", u'…'}, {u"ndash", u'–'},
                                        {u"mdash", u'—'}};
     for (const auto& n : kNamed) {
         if (name == n.name) {
@@ -55,9 +57,12 @@ size_t DecodeEntity(const std::u16string& text, size_t at, std::u16string& out) 
         for (size_t i = first; i < name.size(); ++i) {
             const char16_t c = name[i];
             uint32_t digit;
-            if (c >= u'0' && c <= u'9') digit = c - u'0';
-            else if (hex && Lower(c) >= u'a' && Lower(c) <= u'f') digit = Lower(c) - u'a' + 10;
-            else return 0;
+            if (c >= u'0' && c <= u'9')
+                digit = c - u'0';
+            else if (hex && Lower(c) >= u'a' && Lower(c) <= u'f')
+                digit = Lower(c) - u'a' + 10;
+            else
+                return 0;
             cp = cp * (hex ? 16 : 10) + digit;
             if (cp > 0x10FFFF) return 0;
         }
@@ -105,7 +110,8 @@ std::u16string MarkupToPlainText(const std::u16string& markup) {
             ++i;
         }
     }
-    while (out.size() >= 2 && out.compare(out.size() - 2, 2, u"\r\n") == 0) out.resize(out.size() - 2);
+    while (out.size() >= 2 && out.compare(out.size() - 2, 2, u"\r\n") == 0)
+        out.resize(out.size() - 2);
     return out;
 }
 
@@ -143,7 +149,9 @@ namespace {
 TScreenCursor g_screenCursor = TScreenCursor::crDefault;
 }
 
-TScreenCursor ScreenCursor() { return g_screenCursor; }
+TScreenCursor ScreenCursor() {
+    return g_screenCursor;
+}
 
 void ApplyScreenCursor(TScreenCursor cursor);  // shows it at once; per platform
 

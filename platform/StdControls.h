@@ -16,7 +16,6 @@
 
 namespace platform {
 
-
 // The plain text of a caption in the toolkit's HTML subset: tags dropped, <br> and </p> as line
 // breaks, the common named entities and numeric character references decoded.
 std::u16string MarkupToPlainText(const std::u16string& markup);
@@ -46,7 +45,8 @@ public:
     void SetHint(const std::u16string& hint);
 
     // Dispatch of the host window's messages; internal to the implementation.
-    virtual std::intptr_t HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+    virtual std::intptr_t HandleMessage(unsigned message, std::uintptr_t wParam,
+                                        std::intptr_t lParam);
 
 protected:
     StdControl(Component* owner, void* parent, int id, const StdBounds& bounds);
@@ -61,7 +61,8 @@ private:
 // An editable combo box with its caption above the field.
 class StdComboBox : public StdControl {
 public:
-    StdComboBox(Component* owner, void* parent, int id, const StdBounds& bounds, const std::u16string& caption);
+    StdComboBox(Component* owner, void* parent, int id, const StdBounds& bounds,
+                const std::u16string& caption);
 
     // One item per line (CR LF, LF or CR); selects no item and leaves the shown text as it was.
     void SetItemsText(const std::u16string& text);
@@ -79,7 +80,8 @@ public:
     NotifyEvent OnEditChange;
     NotifyEvent OnChange;
 
-    std::intptr_t HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    std::intptr_t HandleMessage(unsigned message, std::uintptr_t wParam,
+                                std::intptr_t lParam) override;
 
 protected:
     void EnabledChanged() override;
@@ -93,11 +95,13 @@ private:
 
 class StdButton : public StdControl {
 public:
-    StdButton(Component* owner, void* parent, int id, const StdBounds& bounds, const std::u16string& caption);
+    StdButton(Component* owner, void* parent, int id, const StdBounds& bounds,
+              const std::u16string& caption);
     // Runs the press as if the user had pressed the button.
     void Press();
     NotifyEvent OnPress;
-    std::intptr_t HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    std::intptr_t HandleMessage(unsigned message, std::uintptr_t wParam,
+                                std::intptr_t lParam) override;
 
 protected:
     void EnabledChanged() override;
@@ -108,12 +112,14 @@ private:
 
 class StdCheckBox : public StdControl {
 public:
-    StdCheckBox(Component* owner, void* parent, int id, const StdBounds& bounds, const std::u16string& caption);
+    StdCheckBox(Component* owner, void* parent, int id, const StdBounds& bounds,
+                const std::u16string& caption);
     bool Checked() const { return FChecked; }
     void SetChecked(bool value);
     NotifyEvent OnClick;
     NotifyEvent OnChange;
-    std::intptr_t HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    std::intptr_t HandleMessage(unsigned message, std::uintptr_t wParam,
+                                std::intptr_t lParam) override;
 
 protected:
     void EnabledChanged() override;
@@ -125,15 +131,17 @@ private:
 
 class StdRadioGroup : public StdControl {
 public:
-    StdRadioGroup(Component* owner, void* parent, int id, const StdBounds& bounds, const std::u16string& caption,
-                  const std::vector<std::u16string>& items, bool segoeUi9);
+    StdRadioGroup(Component* owner, void* parent, int id, const StdBounds& bounds,
+                  const std::u16string& caption, const std::vector<std::u16string>& items,
+                  bool segoeUi9);
     int ItemIndex() const { return FItemIndex; }
     // -1 or an index outside the list clears the choice.
     void SetItemIndex(int index);
     int ItemCount() const { return static_cast<int>(FButtons.size()); }
     NotifyEvent OnClick;
     NotifyEvent OnChange;
-    std::intptr_t HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    std::intptr_t HandleMessage(unsigned message, std::uintptr_t wParam,
+                                std::intptr_t lParam) override;
 
 protected:
     void EnabledChanged() override;
@@ -149,13 +157,15 @@ enum class StdAlignment { Left, Center };
 // A one-line label; a link in its caption opens with the shell when the label is clicked.
 class StdLabel : public StdControl {
 public:
-    StdLabel(Component* owner, void* parent, int id, const StdBounds& bounds, StdAlignment alignment);
+    StdLabel(Component* owner, void* parent, int id, const StdBounds& bounds,
+             StdAlignment alignment);
     const std::u16string& Caption() const { return FCaption; }
     // Marked-up text; shown as plain text.
     void SetCaption(const std::u16string& caption);
     // The text as shown.
     std::u16string PlainText() const;
-    std::intptr_t HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    std::intptr_t HandleMessage(unsigned message, std::uintptr_t wParam,
+                                std::intptr_t lParam) override;
 
 private:
     void* FStatic = nullptr;
@@ -167,11 +177,13 @@ private:
 // files it shows its alternative text in a frame.
 class StdPicture : public StdControl {
 public:
-    StdPicture(Component* owner, void* parent, int id, const StdBounds& bounds, const std::u16string& text);
+    StdPicture(Component* owner, void* parent, int id, const StdBounds& bounds,
+               const std::u16string& text);
     NotifyEvent OnClick;
     NotifyEvent OnMouseEnter;
     NotifyEvent OnMouseLeave;
-    std::intptr_t HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    std::intptr_t HandleMessage(unsigned message, std::uintptr_t wParam,
+                                std::intptr_t lParam) override;
 
 private:
     std::u16string FText;

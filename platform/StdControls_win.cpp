@@ -1,4 +1,5 @@
 #include <windows.h>
+
 #include <commctrl.h>
 #include <shellapi.h>
 
@@ -10,8 +11,12 @@ namespace platform {
 
 namespace {
 
-const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
-HWND H(void* handle) { return static_cast<HWND>(handle); }
+const wchar_t* W(const std::u16string& s) {
+    return reinterpret_cast<const wchar_t*>(s.c_str());
+}
+HWND H(void* handle) {
+    return static_cast<HWND>(handle);
+}
 constexpr wchar_t kHostClass[] = L"VuzedoStdControl";
 
 std::u16string WindowText(HWND window) {
@@ -99,9 +104,9 @@ void Fire(const NotifyEvent& event, Component* sender) {
 }  // namespace
 
 void ApplyScreenCursor(TScreenCursor cursor) {
-    SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(cursor == TScreenCursor::crHandPoint
-                                                                  ? IDC_HAND
-                                                                  : IDC_ARROW)));
+    SetCursor(LoadCursorW(
+        nullptr,
+        reinterpret_cast<LPCWSTR>(cursor == TScreenCursor::crHandPoint ? IDC_HAND : IDC_ARROW)));
 }
 
 // ---- StdControl
@@ -133,9 +138,10 @@ void StdControl::SetEnabled(bool value) {
 void StdControl::SetHint(const std::u16string& hint) {
     if (!FHost) return;
     if (!FTooltip) {
-        FTooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                   H(FHost), nullptr, GetModuleHandleW(nullptr), nullptr);
+        FTooltip =
+            CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, H(FHost),
+                            nullptr, GetModuleHandleW(nullptr), nullptr);
         if (!FTooltip) return;
         SendMessageW(H(FTooltip), TTM_SETMAXTIPWIDTH, 0, 400);
         SendMessageW(H(FTooltip), TTM_SETDELAYTIME, TTDT_AUTOPOP, 6000);
@@ -175,15 +181,16 @@ std::intptr_t StdControl::HandleMessage(unsigned message, std::uintptr_t wParam,
 
 // ---- StdComboBox
 
-StdComboBox::StdComboBox(Component* owner, void* parent, int id, const StdBounds& b, const std::u16string& caption)
+StdComboBox::StdComboBox(Component* owner, void* parent, int id, const StdBounds& b,
+                         const std::u16string& caption)
     : StdControl(owner, parent, id, b) {
     if (!FHost) return;
     SetWindowTextW(H(FHost), W(caption));
-    FLabel = Child(H(FHost), L"Static", caption, SS_LEFT | SS_NOPREFIX, 0, 0, b.Width, 15,
-                   WindowFont());
-    FCombo = Child(H(FHost), L"ComboBox", u"",
-                   WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0, 16, b.Width, 200,
-                   WindowFont());
+    FLabel =
+        Child(H(FHost), L"Static", caption, SS_LEFT | SS_NOPREFIX, 0, 0, b.Width, 15, WindowFont());
+    FCombo =
+        Child(H(FHost), L"ComboBox", u"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
+              0, 16, b.Width, 200, WindowFont());
 }
 
 void StdComboBox::SetItemsText(const std::u16string& text) {
@@ -218,7 +225,9 @@ void StdComboBox::SetItemIndex(int index) {
     if (FCombo) SendMessageW(H(FCombo), CB_SETCURSEL, static_cast<WPARAM>(FItemIndex), 0);
 }
 
-std::u16string StdComboBox::Text() const { return FCombo ? WindowText(H(FCombo)) : u""; }
+std::u16string StdComboBox::Text() const {
+    return FCombo ? WindowText(H(FCombo)) : u"";
+}
 
 void StdComboBox::SetText(const std::u16string& text) {
     FItemIndex = IndexOf(text);
@@ -253,7 +262,8 @@ std::intptr_t StdComboBox::HandleMessage(unsigned message, std::uintptr_t wParam
 
 // ---- StdButton
 
-StdButton::StdButton(Component* owner, void* parent, int id, const StdBounds& b, const std::u16string& caption)
+StdButton::StdButton(Component* owner, void* parent, int id, const StdBounds& b,
+                     const std::u16string& caption)
     : StdControl(owner, parent, id, b) {
     if (!FHost) return;
     SetWindowTextW(H(FHost), W(caption));
@@ -280,7 +290,8 @@ std::intptr_t StdButton::HandleMessage(unsigned message, std::uintptr_t wParam,
 
 // ---- StdCheckBox
 
-StdCheckBox::StdCheckBox(Component* owner, void* parent, int id, const StdBounds& b, const std::u16string& caption)
+StdCheckBox::StdCheckBox(Component* owner, void* parent, int id, const StdBounds& b,
+                         const std::u16string& caption)
     : StdControl(owner, parent, id, b) {
     if (!FHost) return;
     SetWindowTextW(H(FHost), W(caption));
@@ -319,8 +330,9 @@ StdRadioGroup::StdRadioGroup(Component* owner, void* parent, int id, const StdBo
     if (!FHost) return;
     SetWindowTextW(H(FHost), W(caption));
     // The group box paints no background of its own: the host must paint under it.
-    SetWindowLongPtrW(H(FHost), GWL_STYLE,
-                      GetWindowLongPtrW(H(FHost), GWL_STYLE) & ~static_cast<LONG_PTR>(WS_CLIPCHILDREN));
+    SetWindowLongPtrW(
+        H(FHost), GWL_STYLE,
+        GetWindowLongPtrW(H(FHost), GWL_STYLE) & ~static_cast<LONG_PTR>(WS_CLIPCHILDREN));
     HFONT font = segoeUi9 ? GroupFont() : WindowFont();
     FGroup = Child(H(FHost), L"Button", caption, BS_GROUPBOX, 0, 0, b.Width, b.Height, font);
     const int top = 18;
@@ -362,7 +374,8 @@ std::intptr_t StdRadioGroup::HandleMessage(unsigned message, std::uintptr_t wPar
 
 // ---- StdLabel
 
-StdLabel::StdLabel(Component* owner, void* parent, int id, const StdBounds& b, StdAlignment alignment)
+StdLabel::StdLabel(Component* owner, void* parent, int id, const StdBounds& b,
+                   StdAlignment alignment)
     : StdControl(owner, parent, id, b) {
     if (!FHost) return;
     const DWORD align = alignment == StdAlignment::Center ? SS_CENTER : SS_LEFT;
@@ -370,7 +383,9 @@ StdLabel::StdLabel(Component* owner, void* parent, int id, const StdBounds& b, S
                     0, b.Width, b.Height, WindowFont());
 }
 
-std::u16string StdLabel::PlainText() const { return MarkupToPlainText(FCaption); }
+std::u16string StdLabel::PlainText() const {
+    return MarkupToPlainText(FCaption);
+}
 
 void StdLabel::SetCaption(const std::u16string& caption) {
     FCaption = caption;
@@ -397,7 +412,8 @@ std::intptr_t StdLabel::HandleMessage(unsigned message, std::uintptr_t wParam,
 
 // ---- StdPicture
 
-StdPicture::StdPicture(Component* owner, void* parent, int id, const StdBounds& b, const std::u16string& text)
+StdPicture::StdPicture(Component* owner, void* parent, int id, const StdBounds& b,
+                       const std::u16string& text)
     : StdControl(owner, parent, id, b), FText(text) {}
 
 std::intptr_t StdPicture::HandleMessage(unsigned message, std::uintptr_t wParam,
@@ -439,7 +455,8 @@ std::intptr_t StdPicture::HandleMessage(unsigned message, std::uintptr_t wParam,
 
 // ---- StdBevel
 
-StdBevel::StdBevel(Component* owner, void* parent, int id, const StdBounds& b) : StdControl(owner, parent, id, b) {
+StdBevel::StdBevel(Component* owner, void* parent, int id, const StdBounds& b)
+    : StdControl(owner, parent, id, b) {
     if (FHost) Child(H(FHost), L"Static", u"", SS_ETCHEDHORZ, 0, b.Height - 2, b.Width, 2, nullptr);
 }
 
