@@ -21,17 +21,6 @@ using PStatusW = LONG(WINAPI*)(SCARDHANDLE, LPWSTR, LPDWORD, LPDWORD, LPDWORD, L
 const wchar_t* W(const char16_t* s) { return reinterpret_cast<const wchar_t*>(s); }
 uint32_t Code(LONG status) { return static_cast<uint32_t>(status); }
 
-// The platform's library by name from the system folder only, so that a file of the same name in
-// the program's folder or the current folder is never loaded in its place.
-std::u16string SystemLibraryPath(const std::u16string& name) {
-    wchar_t folder[MAX_PATH];
-    const UINT n = GetSystemDirectoryW(folder, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return name;
-    std::u16string path(reinterpret_cast<const char16_t*>(folder), n);
-    if (path.back() != u'\\') path += u'\\';
-    return path + name;
-}
-
 }  // namespace
 
 std::u16string DefaultPcscLibraryName() { return u"Winscard.dll"; }
@@ -39,7 +28,7 @@ std::u16string DefaultPcscLibraryName() { return u"Winscard.dll"; }
 TPcscBinding BindPcscLibrary(const std::u16string& path) {
     TPcscBinding b;
     auto library = std::make_shared<platform::DynamicLibrary>(
-        path.empty() ? SystemLibraryPath(DefaultPcscLibraryName()) : path);
+        path.empty() ? DefaultPcscLibraryName() : path);  // the system's usual library search
     if (!library->Loaded()) return b;
     b.Library = library;
     b.Loaded = true;

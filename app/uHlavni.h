@@ -1,0 +1,150 @@
+#pragma once
+// The main window TfrmHlavni: the program's one window, a small settings panel that lives in the
+// notification area. It owns the card reader object, the settings record, the polling timer and
+// the tray icon, runs the once-a-second card cycle and types new card numbers into the foreground
+// application.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/uNastaveni.h"
+#include "card/uCardReader.h"
+#include "platform/Bitmap32.h"
+#include "platform/Form.h"
+
+namespace platform {
+class Timer;
+class StdComboBox;
+class StdButton;
+class StdCheckBox;
+class StdRadioGroup;
+class StdLabel;
+class StdPicture;
+class StdBevel;
+class PopupMenu;
+}  // namespace platform
+
+namespace zu {
+class TZuTrayIcon;
+class TZuImageList;
+}  // namespace zu
+
+namespace app {
+
+inline constexpr char16_t ProgramVersion[] = u"2013.1.10";
+// "Dedovo zadav ver.: %s" with the version: the title of the application and of the main window,
+// and what a second start looks for.
+std::u16string ProgramTitle();
+inline constexpr char16_t MainWindowClassName[] = u"TfrmHlavni";
+// Posted by a second start to the running instance's main window.
+inline constexpr uint32_t WM_SHOWMAINWINDOW = 0x0400 + 1;
+
+// Addresses of the build.
+std::u16string HelpPageAddress();
+std::u16string HomePageAddress();
+
+// Texts of the card cycle.
+inline constexpr char16_t TextSelectReader[] = u"vyberte čtečku ...";
+inline constexpr char16_t TextReaderNotAttached[] = u"čtečka není připojena ...";
+inline constexpr char16_t TextLayCard[] = u"přiložte kartu ...";
+inline constexpr char16_t TextCardStatus[] =
+    u"přiložena karta číslo: <b><font color=\"red\">%s</font></b>";
+inline constexpr char16_t TextCardLiftedStatus[] = u"<b><font color=\"red\">%s</font></b>";
+inline constexpr char16_t TextHoldCardLonger[] = u"přidržte kartu u čtečky déle";
+inline constexpr char16_t TextBalloonTitle[] = u"Karta";
+inline constexpr char16_t TextCardBalloon[] = u"přiložena karta číslo: %s";
+inline constexpr char16_t TextMakersClientCaption[] = u"Zuvero - Informační centrum HKZ (ver.:";
+inline constexpr char16_t CardSoundFile[] = u"sound/karta.wav";
+
+// The three 16 x 16 tray pictures (index 0: no reader, grey; 1: waiting, the reader's light off;
+// 2: a card read, the light green).
+platform::Bitmap32 TrayPicture(int AIndex);
+
+// The text with its one "%s" replaced.
+std::u16string FormatText(const std::u16string& pattern, const std::u16string& value);
+
+// Control ids of the window's controls (the status line is read through its id by the tests).
+enum TfrmHlavniControlId : int {
+    idVyberCtecku = 101,
+    idObnovSeznamKaret,
+    idWindows,
+    idUpozorneni,
+    idDisableSystemSounds,
+    idCRLF,
+    idBallon,
+    idFormat,
+    idLogo,
+    idVuzedo,
+    idHelp,
+    idChipID,
+    idBevel1,
+    idBevel2,
+};
+
+class TfrmHlavni : public platform::Form {
+public:
+    explicit TfrmHlavni(platform::Component* AOwner);
+    ~TfrmHlavni() override;
+
+    // Event handlers.
+    void FormCreate(platform::Component* Sender);
+    void FormClose(platform::Component* Sender, platform::CloseAction& Action);
+    void FormDestroy(platform::Component* Sender);
+    void tmrCardReadTimer(platform::Component* Sender);
+    void cbbVyberCteckuChange(platform::Component* Sender);
+    void zumbtnObnovSeznamKaretPress(platform::Component* Sender);
+    void zuchckbxWindowsChange(platform::Component* Sender);
+    void zuchckbxUpozorneniChange(platform::Component* Sender);
+    void zuchckbxDisableSystemSoundsChange(platform::Component* Sender);
+    void zuchckbxCRLFChange(platform::Component* Sender);
+    void zuchckbxBallonChange(platform::Component* Sender);
+    void zurdgrpFormatChange(platform::Component* Sender);
+    void zutrycnTIClick(platform::Component* Sender);
+    void zutrycnTIDblClick(platform::Component* Sender);
+    void zutrycnTIHideApplication(platform::Component* Sender);
+    void zutrycnTIShowApplication(platform::Component* Sender);
+    void Nastaven1Click(platform::Component* Sender);
+    void Npovda1Click(platform::Component* Sender);
+    void Ukonit1Click(platform::Component* Sender);
+    void imgLogoClick(platform::Component* Sender);
+    void imgLogoMouseEnter(platform::Component* Sender);
+    void imgLogoMouseLeave(platform::Component* Sender);
+
+private:
+    void CreateControls();
+    void ShowMainWindow();
+    void SetDeviceSounds(bool AActive);
+    void PlayCardSound(const std::u16string& AFileName);
+    void SetStatus(const std::u16string& AMarkup);
+    void SetTrayHint(const std::u16string& AHint);
+    void SetTrayIconIndex(int AIndex);
+
+    std::u16string LastChipID;
+    TNastaveni FNastaveni;
+    std::unique_ptr<card::TCardReader> FSCR;
+    bool FMinimized = false;
+    bool PnpSoundsEnabled = false;
+
+    // Controls and components, owned by the window as its components.
+    platform::StdPicture* imgVuzedo = nullptr;
+    platform::StdComboBox* cbbVyberCtecku = nullptr;
+    platform::StdButton* zumbtnObnovSeznamKaret = nullptr;
+    platform::StdBevel* ZuBevel1 = nullptr;
+    platform::StdCheckBox* zuchckbxWindows = nullptr;
+    platform::StdCheckBox* zuchckbxUpozorneni = nullptr;
+    platform::StdCheckBox* zuchckbxDisableSystemSounds = nullptr;
+    platform::StdCheckBox* zuchckbxCRLF = nullptr;
+    platform::StdCheckBox* zuchckbxBallon = nullptr;
+    platform::StdRadioGroup* zurdgrpFormat = nullptr;
+    platform::StdPicture* imgLogo = nullptr;
+    platform::StdLabel* zulblHelp = nullptr;
+    platform::StdBevel* ZuBevel2 = nullptr;
+    platform::StdLabel* zulblChipID = nullptr;
+    platform::Timer* tmrCardRead = nullptr;
+    platform::PopupMenu* zumnTI = nullptr;
+    zu::TZuImageList* zumglstTray = nullptr;
+    zu::TZuTrayIcon* zutrycnTI = nullptr;
+};
+
+}  // namespace app

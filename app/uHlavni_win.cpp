@@ -1,0 +1,456 @@
+#include <windows.h>
+
+#include <mmsystem.h>
+#include <shellapi.h>
+
+#include "app/uAutostart.h"
+#include "app/uForeground.h"
+#include "app/uHlavni.h"
+#include "app/uTypeChipId.h"
+#include "platform/Application.h"
+#include "platform/Menu.h"
+#include "platform/Paths.h"
+#include "platform/StdControls.h"
+#include "platform/Text.h"
+#include "platform/Timer.h"
+#include "toolkit/controls/ZuImageList.h"
+#include "toolkit/tray/ZuTrayIcon.h"
+
+namespace app {
+
+namespace {
+
+const wchar_t* W(const std::u16string& s) {
+    return reinterpret_cast<const wchar_t*>(s.c_str());
+}
+
+// Feedback trace for diagnosing the card cycle: appended to "vuzedo_trace.txt" beside the program
+// only when that file already exists, so nothing is written unless someone asked for it.
+void Trace(const std::u16string& line) {
+    const std::u16string path = platform::ExeDirectory() + u"vuzedo_trace.txt";
+    HANDLE file = CreateFileW(W(path), FILE_APPEND_DATA,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    const std::string bytes = platform::Utf16ToUtf8(line) + "\r\n";
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+std::u16string IntText(int value) {
+    return platform::AsciiToUtf16(std::to_string(value));
+}
+
+bool HideSwitchGiven() {
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (!argv) return false;
+    const bool hide = argc > 1 && lstrcmpW(argv[1], L"/hide") == 0;  // exact, case-sensitive
+    LocalFree(argv);
+    return hide;
+}
+
+void OpenAddress(const std::u16string& address) {
+    ShellExecuteW(nullptr, L"open", W(address), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+}  // namespace
+
+TfrmHlavni::TfrmHlavni(platform::Component* AOwner) : platform::Form(AOwner, MainWindowClassName) {
+    SetCaption(u"Dedovo zadav");
+    SetBorderStyle(platform::BorderStyle::Single);
+    SetBorderIcons(platform::BorderIcons{true, false, false});
+    SetPosition(platform::FormPosition::ScreenCenter);
+    SetClientSize(504, 293);
+    CreateControls();
+    OnCreate = [this](platform::Component* s) { FormCreate(s); };
+    OnClose = [this](platform::Component* s, platform::CloseAction& a) { FormClose(s, a); };
+    OnDestroy = [this](platform::Component* s) { FormDestroy(s); };
+    SetMessageHandler(WM_SHOWMAINWINDOW, [this](platform::Message&) {
+        ShowMainWindow();
+        return true;
+    });
+}
+
+TfrmHlavni::~TfrmHlavni() = default;
+
+void TfrmHlavni::CreateControls() {
+    using platform::StdBounds;
+    void* parent = Handle();
+    // Top panel, 44 high.
+    imgVuzedo = new platform::StdPicture(this, parent, idVuzedo, StdBounds{4, 4, 34, 40}, u"▭");
+    cbbVyberCtecku = new platform::StdComboBox(this, parent, idVyberCtecku,
+                                               StdBounds{42, 6, 378, 38}, u"Výběr čtečky karet");
+    cbbVyberCtecku->SetHint(u"Z vybrané čtečky karet se budou číst data");
+    zumbtnObnovSeznamKaret = new platform::StdButton(this, parent, idObnovSeznamKaret,
+                                                     StdBounds{425, 4, 75, 40}, u"Obnov seznam");
+    zumbtnObnovSeznamKaret->SetHint(u"Obnoví seznam všech připojených čteček karet");
+    ZuBevel1 = new platform::StdBevel(this, parent, idBevel1, StdBounds{0, 44, 504, 8});
+
+    // The options panel from y = 52, 218 high.
+    const int top = 52;
+    auto option = [&](int id, int x, int y, int width, const char16_t* caption,
+                      const char16_t* hint) {
+        auto* box =
+            new platform::StdCheckBox(this, parent, id, StdBounds{x, top + y, width, 19}, caption);
+        box->SetHint(hint);
+        return box;
+    };
+    zuchckbxWindows =
+        option(idWindows, 24, 4, 298, u"spouštět automaticky po startu systému Windows",
+               u"Čtečka se po startu systému automaticky spustí a skryje do stavové lišty");
+    zuchckbxUpozorneni =
+        option(idUpozorneni, 24, 22, 298, u"po přečtení kódu karty přehraj upozornění",
+               u"Po načtení čísla karty se přehraje zvukové upozornění");
+    zuchckbxDisableSystemSounds =
+        option(idDisableSystemSounds, 42, 40, 245, u"potlačit systémové zvuky",
+               u"Po přiložení karty Windows přehraje zvuk jako při připojení FLASH disku.");
+    zuchckbxCRLF = option(
+        idCRLF, 24, 58, 298, u"přidat za načtený kód karty ENTER",
+        u"Po odeslání kódu karty do aktivní aplikace se data potvrdí \"stiskem\" klávesy ENTER");
+    zuchckbxBallon =
+        option(idBallon, 24, 76, 298, u"zobrazovat bublinu s informacemi",
+               u"U ikony v systémové liště se budou zobrazovat informace o činnosti čtečky");
+    zurdgrpFormat = new platform::StdRadioGroup(
+        this, parent, idFormat, StdBounds{24, top + 100, 298, 99}, u"Formát čísla karty",
+        {u"binární", u"hexadecimální", u"dekadický", u"knihovny HKZ"}, true);
+    zurdgrpFormat->SetHint(
+        u"Umožňuje zvolit v jakém formátu bude identifikátor čipové karty předán");
+    imgLogo =
+        new platform::StdPicture(this, parent, idLogo, StdBounds{327, top + 25, 170, 156}, u"HKZ");
+    imgLogo->SetHint(u"Oddělení vývoje software\r\nHKZ\r\n" + HomePageAddress());
+    zulblHelp = new platform::StdLabel(this, parent, idHelp, StdBounds{0, top + 218 - 15, 504, 15},
+                                       platform::StdAlignment::Center);
+    ZuBevel2 = new platform::StdBevel(this, parent, idBevel2, StdBounds{0, 270, 504, 8});
+    zulblChipID = new platform::StdLabel(this, parent, idChipID, StdBounds{0, 278, 504, 15},
+                                         platform::StdAlignment::Left);
+
+    cbbVyberCtecku->OnChange = [this](platform::Component* s) { cbbVyberCteckuChange(s); };
+    zumbtnObnovSeznamKaret->OnPress = [this](platform::Component* s) {
+        zumbtnObnovSeznamKaretPress(s);
+    };
+    zuchckbxWindows->OnChange = [this](platform::Component* s) { zuchckbxWindowsChange(s); };
+    zuchckbxUpozorneni->OnChange = [this](platform::Component* s) { zuchckbxUpozorneniChange(s); };
+    zuchckbxDisableSystemSounds->OnChange = [this](platform::Component* s) {
+        zuchckbxDisableSystemSoundsChange(s);
+    };
+    zuchckbxCRLF->OnChange = [this](platform::Component* s) { zuchckbxCRLFChange(s); };
+    zuchckbxBallon->OnChange = [this](platform::Component* s) { zuchckbxBallonChange(s); };
+    zurdgrpFormat->OnChange = [this](platform::Component* s) { zurdgrpFormatChange(s); };
+    imgLogo->OnClick = [this](platform::Component* s) { imgLogoClick(s); };
+    imgLogo->OnMouseEnter = [this](platform::Component* s) { imgLogoMouseEnter(s); };
+    imgLogo->OnMouseLeave = [this](platform::Component* s) { imgLogoMouseLeave(s); };
+
+    // Components without a place on the window.
+    tmrCardRead = new platform::Timer(this);
+    tmrCardRead->SetInterval(1000);
+    tmrCardRead->SetOnTimer([this](platform::Component* s) { tmrCardReadTimer(s); });
+
+    zumnTI = new platform::PopupMenu(this);
+    auto item = [&](const char16_t* name, const char16_t* caption, int image,
+                    platform::NotifyEvent onClick) {
+        platform::MenuItem i;
+        i.Name = name;
+        i.Caption = caption;
+        i.ImageIndex = image;
+        i.OnClick = std::move(onClick);
+        zumnTI->Items.push_back(std::move(i));
+    };
+    item(u"Nastaven1", u"Zobrazit", 161, [this](platform::Component* s) { Nastaven1Click(s); });
+    item(u"N2", u"-", -1, nullptr);
+    item(u"Npovda1", u"Nápověda", 8, [this](platform::Component* s) { Npovda1Click(s); });
+    item(u"N1", u"-", -1, nullptr);
+    item(u"Ukonit1", u"Ukončit", 95, [this](platform::Component* s) { Ukonit1Click(s); });
+
+    zumglstTray = new zu::TZuImageList(this, 16, 16);
+    for (int i = 0; i < 3; ++i) zumglstTray->Add(TrayPicture(i));
+
+    // Set up as the form would load it: the initial visibility is applied at the end.
+    zutrycnTI = new zu::TZuTrayIcon(this);
+    zutrycnTI->BeginLoading();
+    zutrycnTI->SetImageListForControl(zumglstTray);
+    zutrycnTI->SetIconIndex(0);
+    zutrycnTI->SetPopupMenu(zumnTI);
+    zutrycnTI->ShowParametersRestored = zu::ShowSet({zu::assTaskBar, zu::aasTaskList});
+    zutrycnTI->OnShowApplication = [this](platform::Component* s) { zutrycnTIShowApplication(s); };
+    zutrycnTI->OnHideApplication = [this](platform::Component* s) { zutrycnTIHideApplication(s); };
+    zutrycnTI->OnClick = [this](platform::Component* s, platform::MouseButton, uint32_t, int, int) {
+        zutrycnTIClick(s);
+    };
+    zutrycnTI->OnDblClick = [this](platform::Component* s, platform::MouseButton, uint32_t, int,
+                                   int) { zutrycnTIDblClick(s); };
+    zutrycnTI->EndLoading();
+}
+
+// ---- Life cycle
+
+void TfrmHlavni::FormCreate(platform::Component*) {
+    platform::App().SetHintHidePause(6000);
+    LastChipID.clear();
+    FMinimized = false;
+    LoadSettings(FNastaveni);
+
+    FSCR = std::make_unique<card::TCardReader>(u"");
+    FSCR->SetLogErrorToFile(true);
+    FSCR->SetSmartCardPlugAndPlay(false);
+    PnpSoundsEnabled = false;
+    SetDeviceSounds(true);
+    if (!FNastaveni.OvladacInstalovan && FSCR->InstallDefaultCardDriver(u"", nullptr))
+        FNastaveni.OvladacInstalovan = true;
+
+    cbbVyberCtecku->SetItemsText(FSCR->GetCardReaderList(false, u"\r\n"));
+    cbbVyberCtecku->SetItemIndex(cbbVyberCtecku->IndexOf(FNastaveni.Vuzedo));
+    if (cbbVyberCtecku->ItemIndex() < 0) {
+        cbbVyberCtecku->SetText(FNastaveni.Vuzedo);
+        FSCR->SetCardReader(FNastaveni.Vuzedo);
+    } else {
+        FSCR->SetCardReader(cbbVyberCtecku->Item(cbbVyberCtecku->ItemIndex()));
+    }
+    cbbVyberCtecku->SetEnabled(cbbVyberCtecku->ItemCount() > 0);
+
+    zuchckbxCRLF->SetChecked(FNastaveni.AddCRLF);
+    zuchckbxUpozorneni->SetChecked(FNastaveni.PrehratZvuk);
+    zuchckbxDisableSystemSounds->SetChecked(FNastaveni.NeprehravatSystemoveZvuky);
+    zuchckbxBallon->SetChecked(FNastaveni.Bublina);
+    if (FNastaveni.ChipIdFormat == card::TChipIdFormat::cfUdefined)
+        FNastaveni.ChipIdFormat = card::TChipIdFormat::cfHexa;
+    zurdgrpFormat->SetItemIndex(static_cast<int>(FNastaveni.ChipIdFormat) - 1);
+    FSCR->SetChipIdFormat(FNastaveni.ChipIdFormat);
+    zuchckbxWindows->SetChecked(IsAutostartEnabled());
+    const std::u16string help = HelpPageAddress();
+    zulblHelp->SetCaption(u"Nápovědu k programu naleznete na: <b><a href=\"" + help + u"\">" +
+                          help + u"</a></b>");
+
+    if (HideSwitchGiven()) {
+        platform::App().SetShowMainForm(false);
+        zutrycnTI->ApplicationMinimize();
+        // The tray raises its hide event only for a visible window; a start into the tray counts
+        // as hidden too, so that "Ukončit" ends the program at once.
+        FMinimized = true;
+    }
+}
+
+void TfrmHlavni::FormClose(platform::Component*, platform::CloseAction& Action) {
+    Action = platform::CloseAction::None;
+    if (FMinimized)
+        platform::App().Terminate();
+    else
+        zutrycnTI->ApplicationMinimize();
+}
+
+void TfrmHlavni::FormDestroy(platform::Component*) {
+    tmrCardRead->SetTag(-1);
+    tmrCardRead->SetEnabled(false);
+    SaveSettings(FNastaveni);
+    if (FSCR) FSCR->SetSmartCardPlugAndPlay(true);
+    SetDeviceSounds(true);
+    std::unique_ptr<card::TCardReader> reader = std::move(FSCR);
+    reader.reset();
+}
+
+void TfrmHlavni::ShowMainWindow() {
+    zutrycnTI->ApplicationRestore();
+    SetState(platform::WindowState::Normal);
+    SetForegroundWindow(Handle());
+}
+
+void TfrmHlavni::zutrycnTIHideApplication(platform::Component*) {
+    FMinimized = true;
+    SaveSettings(FNastaveni);
+}
+
+void TfrmHlavni::zutrycnTIShowApplication(platform::Component*) {
+    FMinimized = false;
+}
+
+void TfrmHlavni::SetDeviceSounds(bool AActive) {
+    if (AActive == PnpSoundsEnabled) return;
+    if (FSCR) FSCR->SetPlugUnplugDeviceSound(AActive);
+    PnpSoundsEnabled = AActive;
+    Trace(u"devicesounds " + IntText(AActive ? 1 : 0));
+}
+
+// ---- The card cycle
+
+void TfrmHlavni::SetStatus(const std::u16string& AMarkup) {
+    zulblChipID->SetCaption(AMarkup);
+    Trace(u"status " + zulblChipID->PlainText());
+}
+
+void TfrmHlavni::SetTrayHint(const std::u16string& AHint) {
+    zutrycnTI->SetHint(AHint);
+    Trace(u"hint " + AHint);
+}
+
+void TfrmHlavni::SetTrayIconIndex(int AIndex) {
+    zutrycnTI->SetIconIndex(AIndex);
+    Trace(u"icon " + IntText(AIndex));
+}
+
+void TfrmHlavni::tmrCardReadTimer(platform::Component*) {
+    tmrCardRead->SetEnabled(false);
+    struct Reenable {
+        platform::Timer* timer;
+        ~Reenable() {
+            if (timer->Tag() != -1) timer->SetEnabled(true);
+        }
+    } reenable{tmrCardRead};
+
+    if (!FSCR) return;
+    if (FSCR->CardReader().empty()) {
+        LastChipID.clear();
+        SetStatus(TextSelectReader);
+        SetTrayIconIndex(0);
+        SetTrayHint(zulblChipID->PlainText());
+        SetDeviceSounds(true);
+        return;
+    }
+    if (!FSCR->GetCardReaderOnline()) {
+        SetStatus(TextReaderNotAttached);
+        SetTrayIconIndex(0);
+        SetTrayHint(zulblChipID->PlainText());
+        SetDeviceSounds(true);
+        return;
+    }
+    SetDeviceSounds(FNastaveni.PrehratZvuk ? !FNastaveni.NeprehravatSystemoveZvuky : true);
+
+    const std::u16string id = FSCR->ReadChipId(u"", card::TChipIdFormat::cfUdefined);
+    if (id.empty()) {
+        LastChipID.clear();
+        SetStatus(TextLayCard);
+        SetTrayIconIndex(1);
+        SetTrayHint(zulblChipID->PlainText());
+        return;
+    }
+    if (id == LastChipID) return;
+
+    const bool liftedTooEarly = id == TextHoldCardLonger;
+    if (liftedTooEarly) {
+        SetStatus(FormatText(TextCardLiftedStatus, id));
+        SetTrayIconIndex(1);
+    } else {
+        LastChipID = id;
+        SetStatus(FormatText(TextCardStatus, id));
+        if (!ForegroundCaptionContains(TextMakersClientCaption) &&
+            !ForegroundCaptionContains(Caption()) && !IsDesktopForeground()) {
+            TypeChipId(id, FNastaveni.AddCRLF);
+            Trace(u"typed " + id + (FNastaveni.AddCRLF ? u" enter" : u""));
+        } else {
+            Trace(u"nottyped " + id);
+        }
+        SetTrayIconIndex(2);
+    }
+    if (FNastaveni.Bublina) {
+        const std::u16string text = liftedTooEarly ? id : FormatText(TextCardBalloon, id);
+        zutrycnTI->ShowBalloonHint(TextBalloonTitle, text,
+                                   liftedTooEarly ? zu::abtWarning : zu::abtInfo, zu::abtNone, 5000,
+                                   false, false, false, nullptr, -1);
+        Trace(u"balloon " + text);
+        if (!liftedTooEarly) SetTrayHint(text);
+    }
+    if (FNastaveni.PrehratZvuk && !liftedTooEarly) PlayCardSound(u"");
+}
+
+void TfrmHlavni::PlayCardSound(const std::u16string& AFileName) {
+    const std::u16string file =
+        AFileName.empty() ? platform::ExeDirectory() + CardSoundFile : AFileName;
+    if (!platform::FileExists(file)) {
+        MessageBeep(0);
+        Trace(u"beep");
+        return;
+    }
+    if (!sndPlaySoundW(W(file), SND_ASYNC | SND_NODEFAULT)) {
+        MessageBeep(0);
+        Trace(u"beep");
+        return;
+    }
+    Trace(u"sound " + file);
+}
+
+// ---- Commands
+
+void TfrmHlavni::zuchckbxWindowsChange(platform::Component*) {
+    SetAutostart(AutostartCommand(), zuchckbxWindows->Checked());
+}
+
+void TfrmHlavni::zuchckbxUpozorneniChange(platform::Component*) {
+    FNastaveni.PrehratZvuk = zuchckbxUpozorneni->Checked();
+    zuchckbxDisableSystemSounds->SetEnabled(zuchckbxUpozorneni->Checked());
+}
+
+void TfrmHlavni::zuchckbxDisableSystemSoundsChange(platform::Component*) {
+    FNastaveni.NeprehravatSystemoveZvuky = zuchckbxDisableSystemSounds->Checked();
+}
+
+void TfrmHlavni::zuchckbxCRLFChange(platform::Component*) {
+    FNastaveni.AddCRLF = zuchckbxCRLF->Checked();
+}
+
+void TfrmHlavni::zuchckbxBallonChange(platform::Component*) {
+    FNastaveni.Bublina = zuchckbxBallon->Checked();
+}
+
+void TfrmHlavni::zurdgrpFormatChange(platform::Component*) {
+    FNastaveni.ChipIdFormat = static_cast<card::TChipIdFormat>(zurdgrpFormat->ItemIndex() + 1);
+    if (FSCR) FSCR->SetChipIdFormat(FNastaveni.ChipIdFormat);
+}
+
+void TfrmHlavni::cbbVyberCteckuChange(platform::Component*) {
+    const int index = cbbVyberCtecku->ItemIndex();
+    if (index < 0 || index >= cbbVyberCtecku->ItemCount()) {
+        FNastaveni.Vuzedo.clear();
+    } else {
+        FNastaveni.Vuzedo = cbbVyberCtecku->Item(index);
+    }
+    if (FSCR) FSCR->SetCardReader(FNastaveni.Vuzedo);
+}
+
+void TfrmHlavni::zumbtnObnovSeznamKaretPress(platform::Component*) {
+    if (!FSCR) return;
+    const std::u16string remembered = cbbVyberCtecku->Text();
+    cbbVyberCtecku->SetItemsText(FSCR->GetCardReaderList(false, u"\r\n"));
+    if (!remembered.empty())
+        cbbVyberCtecku->SetItemIndex(cbbVyberCtecku->IndexOf(remembered));
+    else if (cbbVyberCtecku->ItemCount() > 0)
+        cbbVyberCtecku->SetItemIndex(0);
+    if (cbbVyberCtecku->ItemIndex() < 0) cbbVyberCtecku->SetText(remembered);
+    cbbVyberCtecku->SetEnabled(cbbVyberCtecku->ItemCount() > 0);
+    if (cbbVyberCtecku->Enabled()) cbbVyberCteckuChange(nullptr);
+}
+
+void TfrmHlavni::zutrycnTIClick(platform::Component*) {
+    ShowMainWindow();
+}
+
+void TfrmHlavni::zutrycnTIDblClick(platform::Component*) {
+    ShowMainWindow();
+}
+
+void TfrmHlavni::Nastaven1Click(platform::Component*) {
+    ShowMainWindow();
+}
+
+void TfrmHlavni::Npovda1Click(platform::Component*) {
+    OpenAddress(HelpPageAddress());
+}
+
+void TfrmHlavni::Ukonit1Click(platform::Component*) {
+    Close();
+}
+
+void TfrmHlavni::imgLogoClick(platform::Component*) {
+    OpenAddress(HomePageAddress());
+}
+
+void TfrmHlavni::imgLogoMouseEnter(platform::Component*) {
+    platform::SetScreenCursor(platform::TScreenCursor::crHandPoint);
+    Trace(u"cursor hand");
+}
+
+void TfrmHlavni::imgLogoMouseLeave(platform::Component*) {
+    platform::SetScreenCursor(platform::TScreenCursor::crDefault);
+    Trace(u"cursor default");
+}
+
+}  // namespace app

@@ -1,0 +1,48 @@
+// Dedovo zadav: the program's entry. A second start wakes the running instance and ends.
+
+#include <windows.h>
+
+#include "app/uHlavni.h"
+#include "app/uUtils.h"
+#include "platform/Application.h"
+
+namespace {
+
+// The running instance's main window: class "TfrmHlavni" and exactly the program title. The
+// title is compared here, letter case included, rather than by the system's window search.
+HWND FindRunningInstance(const std::u16string& title) {
+    const auto* cls = reinterpret_cast<const wchar_t*>(app::MainWindowClassName);
+    for (HWND w = FindWindowExW(nullptr, nullptr, cls, nullptr); w;
+         w = FindWindowExW(nullptr, w, cls, nullptr)) {
+        wchar_t caption[256];
+        const int n = GetWindowTextW(w, caption, 256);
+        if (n >= 0 && std::u16string(reinterpret_cast<const char16_t*>(caption),
+                                     static_cast<size_t>(n)) == title)
+            return w;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
+    app::ApplyFixedFormatSettings();
+    const std::u16string title = app::ProgramTitle();
+    if (HWND running = FindRunningInstance(title)) {
+        PostMessageW(running, app::WM_SHOWMAINWINDOW, 0, 0);
+        return 0;
+    }
+
+    platform::Application& application = platform::App();
+    application.Initialize();
+    application.SetMainFormOnTaskBar(true);
+    application.SetTitle(title);
+    auto* form = new app::TfrmHlavni(&application);
+    // A failure inside FormCreate (say, a settings file that cannot be read) is shown like any
+    // other; the window still comes up with what was set until then.
+    platform::Guarded([&] { application.CreateForm(form); });
+    form->SetCaption(title);
+    application.Run();
+    platform::Component::Free(form);
+    return 0;
+}

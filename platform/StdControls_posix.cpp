@@ -1,0 +1,8 @@
+#include "platform/StdControls.h"
+
+namespace platform {
+
+// No windows here: the state alone is kept.
+void ApplyScreenCursor(TScreenCursor) {}
+
+}  // namespace platform

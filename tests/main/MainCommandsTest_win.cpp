@@ -1,0 +1,232 @@
+// The window's commands, and leaving the program through the tray menu.
+
+#include "ProgramHarness.h"
+
+using namespace harness;
+
+namespace {
+
+const std::string kReader0 = "reader=Sim Reader 0";
+const std::string kReader1 = "reader=Sim Reader 1";
+
+bool Checked(HWND button) {
+    return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+// A click on a system button of another process, as the user's would arrive.
+void Click(HWND button) {
+    SendMessageW(button, BM_CLICK, 0, 0);
+}
+
+const wchar_t kConnectKey[] = L"AppEvents\\Schemes\\Apps\\.Default\\DeviceConnect\\.Current";
+const wchar_t kDisconnectKey[] = L"AppEvents\\Schemes\\Apps\\.Default\\DeviceDisconnect\\.Current";
+
+std::wstring DefaultValue(HKEY root, const wchar_t* key) {
+    wchar_t buffer[512];
+    DWORD size = sizeof buffer;
+    if (RegGetValueW(root, key, nullptr, RRF_RT_REG_SZ, nullptr, buffer, &size) != ERROR_SUCCESS)
+        return L"(missing)";
+    return buffer;
+}
+
+DWORD ScPnPPolicy() {
+    DWORD value = 0xFFFF;
+    DWORD size = sizeof value;
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Policies\\Microsoft\\Windows\\ScPnP",
+                     L"EnableScPnP", RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS)
+        return 0xFFFF;
+    return value;
+}
+
+// The program's icon in the notification area (Wine's own tray windows on a bare display).
+HWND TrayIcon() {
+    HWND tray = FindWindowW(L"__winex11_standalone_tray", nullptr);
+    return tray ? FindWindowExW(tray, nullptr, L"__winex11_tray_icon", nullptr) : nullptr;
+}
+
+// The popup menu that a process has open.
+HWND OpenMenu(DWORD processId) {
+    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); w;
+         w = FindWindowExW(nullptr, w, L"#32768", nullptr)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (pid == processId && IsWindowVisible(w)) return w;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(MainCommands, ExitThroughTheTrayMenuRestoresTheMachine) {
+    RegSetKeyValueW(HKEY_CURRENT_USER, kConnectKey, nullptr, REG_SZ, L"C:\\connect.wav",
+                    sizeof L"C:\\connect.wav");
+    RegSetKeyValueW(HKEY_CURRENT_USER, kDisconnectKey, nullptr, REG_SZ, L"C:\\disconnect.wav",
+                    sizeof L"C:\\disconnect.wav");
+    ProgramFolder folder;
+    folder.Script({kReader0});
+    folder.Settings(SettingsIni("Sim Reader 0", 3, false, true, true, true));
+    folder.Launch();
+    HWND main = folder.MainWindow();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
+    // While the attached reader is polled the device sounds are silenced, and Smart Card Plug
+    // and Play is off.
+    EXPECT_TRUE(
+        WaitFor([] { return DefaultValue(HKEY_CURRENT_USER, kConnectKey) != L"C:\\connect.wav"; }));
+    EXPECT_NE(DefaultValue(HKEY_CURRENT_USER, kDisconnectKey), L"C:\\disconnect.wav");
+    EXPECT_EQ(ScPnPPolicy(), 0u);
+
+    // A user change, then the close box: hidden into the tray with the settings saved.
+    Click(folder.Inner(idCRLF));
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(main); }));
+    ASSERT_TRUE(WaitFor([] { return TrayIcon() != nullptr; }));
+    EXPECT_TRUE(WaitFor([&] {
+        return ReadFileBytes(folder.Path(L"nastaveni.ini")).find("crlf=1") != std::string::npos;
+    }));
+
+    // The tray menu's last item, "Ukončit", ends the program.
+    HWND icon = TrayIcon();
+    HWND menu = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        PostMessageW(icon, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 4));
+        PostMessageW(icon, WM_RBUTTONUP, 0, MAKELPARAM(4, 4));
+        return WaitFor([&] { return (menu = OpenMenu(folder.Program().id)) != nullptr; }, 3);
+    }));
+    PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
+    PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(folder.Program().ExitCode(), 0);
+
+    const std::string ini = ReadFileBytes(folder.Path(L"nastaveni.ini"));
+    EXPECT_NE(ini.find("crlf=1"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("format=3"), std::string::npos) << ini;
+    EXPECT_EQ(DefaultValue(HKEY_CURRENT_USER, kConnectKey), L"C:\\connect.wav");
+    EXPECT_EQ(DefaultValue(HKEY_CURRENT_USER, kDisconnectKey), L"C:\\disconnect.wav");
+    EXPECT_EQ(ScPnPPolicy(), 1u);
+}
+
+TEST(MainCommands, RefreshTheReaderList) {
+    ProgramFolder folder;
+    folder.Script({kReader0, kReader1});
+    folder.Settings(SettingsIni("Sim Reader 1", 2, true));
+    folder.Launch();
+    ASSERT_TRUE(folder.MainWindow());
+    ASSERT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
+    HWND combo = folder.Inner(idVyberCtecku, 1);
+
+    // The chosen reader unplugged: its name stays in the box, but no reader is chosen.
+    folder.Script({kReader0});
+    ASSERT_TRUE(folder.WaitStatus(L"čtečka není připojena ..."));
+    Click(folder.Inner(idObnovSeznamKaret));
+    EXPECT_TRUE(folder.WaitStatus(L"vyberte čtečku ..."));
+    EXPECT_EQ(WindowText(combo), L"Sim Reader 1");
+    EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 1);
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+
+    // An empty box and one reader: the first reader is chosen.
+    SetWindowTextW(combo, L"");
+    Click(folder.Inner(idObnovSeznamKaret));
+    EXPECT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
+    EXPECT_EQ(WindowText(combo), L"Sim Reader 0");
+
+    // No reader at all: the box is disabled and the choice stays.
+    folder.Script({});
+    Click(folder.Inner(idObnovSeznamKaret));
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowEnabled(combo); }));
+    EXPECT_TRUE(folder.WaitStatus(L"čtečka není připojena ..."));
+    EXPECT_TRUE(folder.Exit());
+    EXPECT_NE(ReadFileBytes(folder.Path(L"nastaveni.ini")).find("vuzedo=Sim Reader 0"),
+              std::string::npos);
+}
+
+TEST(MainCommands, SoundBoxEnablesTheSuppressionBox) {
+    ProgramFolder folder;
+    folder.Script({kReader0});
+    folder.Settings(SettingsIni("Sim Reader 0", 2, true, true, false, true));
+    folder.Launch();
+    ASSERT_TRUE(folder.MainWindow());
+    HWND sound = folder.Inner(idUpozorneni);
+    HWND suppress = folder.Inner(idDisableSystemSounds);
+    // At start both come from the settings and the suppression box is enabled regardless.
+    EXPECT_FALSE(Checked(sound));
+    EXPECT_TRUE(Checked(suppress));
+    EXPECT_TRUE(IsWindowEnabled(suppress));
+
+    Click(sound);
+    EXPECT_TRUE(Checked(sound));
+    EXPECT_TRUE(IsWindowEnabled(suppress));
+    Click(sound);
+    EXPECT_FALSE(Checked(sound));
+    EXPECT_FALSE(IsWindowEnabled(suppress));
+    EXPECT_TRUE(Checked(suppress));  // the check mark stays
+    Click(sound);
+    EXPECT_TRUE(IsWindowEnabled(suppress));
+    Click(suppress);
+    EXPECT_FALSE(Checked(suppress));
+    EXPECT_TRUE(folder.Exit());
+    const std::string ini = ReadFileBytes(folder.Path(L"nastaveni.ini"));
+    EXPECT_NE(ini.find("zvuk=1"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("system=0"), std::string::npos) << ini;
+}
+
+TEST(MainCommands, FormatGroupChangesTheNextRead) {
+    ProgramFolder folder;
+    folder.Script({kReader0, "card=Sim Reader 0|9C4F210A"});
+    folder.Settings(SettingsIni("Sim Reader 0", 2, true));
+    folder.Launch();
+    ASSERT_TRUE(folder.MainWindow());
+    ASSERT_TRUE(folder.WaitStatus(L"přiložena karta číslo: 9C4F210A"));
+    // The same card read in another format is a new number.
+    Click(folder.Inner(idFormat, 3));  // "dekadický"
+    EXPECT_TRUE(folder.WaitStatus(L"přiložena karta číslo: 2622431498"));
+    Click(folder.Inner(idFormat, 4));  // "knihovny HKZ"
+    EXPECT_TRUE(folder.WaitStatus(L"přiložena karta číslo: -1672535798"));
+    Click(folder.Inner(idFormat, 1));  // "binární"
+    EXPECT_TRUE(folder.WaitStatus(L"přiložena karta číslo: 10011100010011110010000100001010"));
+    EXPECT_TRUE(folder.Exit());
+    EXPECT_NE(ReadFileBytes(folder.Path(L"nastaveni.ini")).find("format=1"), std::string::npos);
+}
+
+TEST(MainCommands, LogoShowsTheHandPointer) {
+    ProgramFolder folder;
+    folder.Script({});
+    folder.Settings(SettingsIni("", 2, true));
+    folder.Launch();
+    HWND main = folder.MainWindow();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(WaitFor([&] {
+        SetForegroundWindow(main);
+        return GetForegroundWindow() == main;
+    }));
+    RECT logo;
+    GetWindowRect(GetDlgItem(main, idLogo), &logo);
+    RECT window;
+    GetWindowRect(main, &window);
+    ASSERT_TRUE(WaitFor([&] {
+        SetCursorPos((logo.left + logo.right) / 2, (logo.top + logo.bottom) / 2);
+        return folder.TraceCount("cursor hand") > 0;
+    }));
+    ASSERT_TRUE(WaitFor([&] {
+        SetCursorPos(window.left + 10, window.bottom - 10);
+        return folder.TraceCount("cursor default") > 0;
+    }));
+    EXPECT_TRUE(folder.Exit());
+}
+
+TEST(MainCommands, DoubleClickOnTheTrayIconShowsTheWindow) {
+    ProgramFolder folder;
+    folder.Script({kReader0});
+    folder.Settings(SettingsIni("Sim Reader 0", 2, true));
+    folder.Launch();
+    HWND main = folder.MainWindow();
+    ASSERT_TRUE(main);
+    EXPECT_EQ(TrayIcon(), nullptr);  // no icon while the window is shown
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(main); }));
+    ASSERT_TRUE(WaitFor([] { return TrayIcon() != nullptr; }));
+    PostMessageW(TrayIcon(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(4, 4));
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }));
+    EXPECT_TRUE(WaitFor([] { return TrayIcon() == nullptr; }));
+    // Shown again, the close box hides it once more rather than ending the program.
+    EXPECT_TRUE(folder.Exit());
+}

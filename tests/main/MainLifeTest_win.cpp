@@ -1,0 +1,168 @@
+// Start, second start and exit of the program.
+
+#include "ProgramHarness.h"
+
+using namespace harness;
+
+namespace {
+
+const std::string kReaderLine = "reader=Sim Reader 0";
+
+bool Checked(HWND button) {
+    return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+std::string FileStamp(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return "missing";
+    return std::to_string(data.ftLastWriteTime.dwLowDateTime) + "/" +
+           std::to_string(data.ftLastWriteTime.dwHighDateTime) + "/" + ReadFileBytes(path);
+}
+
+int CountMainWindows() {
+    int n = 0;
+    for (HWND w = FindWindowExW(nullptr, nullptr, L"TfrmHlavni", nullptr); w;
+         w = FindWindowExW(nullptr, w, L"TfrmHlavni", nullptr))
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(MainLife, SecondStartShowsTheFirstInstanceAndEndsWithoutATrace) {
+    ProgramFolder folder;
+    folder.Script({kReaderLine});
+    folder.Settings(SettingsIni("Sim Reader 0", 2, true));
+    DeleteRunKeyValue();
+    folder.Launch();
+    HWND main = folder.MainWindow();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(IsWindowVisible(main));
+    ASSERT_EQ(CountMainWindows(), 1);
+
+    // Hidden into the notification area (the close box), then started again.
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(main); }));
+    ASSERT_TRUE(WaitFor([&] { return folder.Program().Running(); }));
+    const std::string settings = FileStamp(folder.Path(L"nastaveni.ini"));
+    const int starts = folder.TraceCount("devicesounds 1");
+
+    Process second = Start(folder.Path(L"vuzedo.exe"), L"", folder.Dir());
+    ASSERT_TRUE(second.handle);
+    EXPECT_EQ(second.ExitCode(), 0);
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }));
+    EXPECT_EQ(CountMainWindows(), 1);
+    EXPECT_EQ(FileStamp(folder.Path(L"nastaveni.ini")), settings);
+    EXPECT_EQ(folder.TraceCount("devicesounds 1"), starts);
+    EXPECT_EQ(RunKeyValue(), L"");
+    EXPECT_TRUE(folder.Program().Running());
+
+    // A second start while the window is shown: it stays shown and comes to the front.
+    HWND other = folder.OpenTarget();
+    ASSERT_TRUE(other);
+    Process third = Start(folder.Path(L"vuzedo.exe"), L"/hide", folder.Dir());
+    EXPECT_EQ(third.ExitCode(), 0);
+    EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == main; }));
+    EXPECT_TRUE(IsWindowVisible(main));
+    EXPECT_EQ(CountMainWindows(), 1);
+    EXPECT_TRUE(folder.Exit());
+}
+
+TEST(MainLife, FirstStartWithoutSettingsFile) {
+    ProgramFolder folder;
+    folder.Script({kReaderLine});
+    DeleteRunKeyValue();
+    folder.Launch();
+    ASSERT_TRUE(folder.MainWindow());
+    EXPECT_TRUE(folder.WaitStatus(L"vyberte čtečku ..."));
+    // Entered into the start-with-Windows list with the switch, and the box shows it.
+    EXPECT_EQ(RunKeyValue(), L"\"" + folder.Path(L"vuzedo.exe") + L"\" /hide");
+    EXPECT_TRUE(Checked(folder.Inner(idWindows)));
+    // The defaults: balloons, sound, suppression and ENTER on, hexadecimal.
+    for (int id : {idUpozorneni, idDisableSystemSounds, idCRLF, idBallon})
+        EXPECT_TRUE(Checked(folder.Inner(id))) << id;
+    EXPECT_TRUE(Checked(folder.Inner(idFormat, 2)));  // the group box, then "binární", ...
+    EXPECT_FALSE(Checked(folder.Inner(idFormat, 1)));
+    // The reader list holds the attached reader, none chosen.
+    HWND combo = folder.Inner(idVyberCtecku, 1);
+    EXPECT_TRUE(IsWindowEnabled(combo));
+    EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 1);
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+    // Nothing is written before the first hide.
+    EXPECT_FALSE(FileThere(folder.Path(L"nastaveni.ini")));
+    EXPECT_TRUE(folder.Exit());
+    const std::string ini = ReadFileBytes(folder.Path(L"nastaveni.ini"));
+    EXPECT_NE(ini.find("format=2"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("baloon=1"), std::string::npos) << ini;
+    DeleteRunKeyValue();
+}
+
+TEST(MainLife, HideSwitchOnlyAsTheExactFirstParameter) {
+    const struct {
+        const wchar_t* args;
+        bool hidden;
+    } cases[] = {
+        {L"/hide", true},
+        {L"/HIDE", false},
+        {L"x /hide", false},
+        {L"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(WideToUtf8(c.args));
+        ProgramFolder folder;
+        folder.Script({kReaderLine});
+        folder.Settings(SettingsIni("Sim Reader 0", 2, true));
+        folder.Launch(c.args);
+        HWND main = folder.MainWindow();
+        ASSERT_TRUE(main);
+        // The card cycle runs in both cases.
+        ASSERT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
+        EXPECT_EQ(IsWindowVisible(main) == FALSE, c.hidden);
+        if (c.hidden) {
+            // Started into the tray, a close request ends the program at once.
+            PostMessageW(main, WM_CLOSE, 0, 0);
+            EXPECT_EQ(folder.Program().ExitCode(), 0);
+        } else {
+            EXPECT_TRUE(folder.Exit());
+        }
+    }
+}
+
+TEST(MainLife, SavedReaderThatIsNotAttached) {
+    ProgramFolder folder;
+    folder.Script({kReaderLine});
+    folder.Settings(SettingsIni("Missing Reader", 2, true));
+    folder.Launch();
+    ASSERT_TRUE(folder.MainWindow());
+    EXPECT_TRUE(folder.WaitStatus(L"čtečka není připojena ..."));
+    HWND combo = folder.Inner(idVyberCtecku, 1);
+    EXPECT_EQ(WindowText(combo), L"Missing Reader");
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+    EXPECT_TRUE(IsWindowEnabled(combo));
+    EXPECT_EQ(folder.TraceCount("icon 0"), folder.TraceCount("status čtečka není připojena ..."));
+
+    // The reader is attached later: the saved choice holds and the cycle finds it.
+    folder.Script({kReaderLine, "reader=Missing Reader"});
+    EXPECT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
+    EXPECT_TRUE(folder.Exit());
+    EXPECT_NE(ReadFileBytes(folder.Path(L"nastaveni.ini")).find("vuzedo=Missing Reader"),
+              std::string::npos);
+}
+
+TEST(MainLife, NoReaderAtAll) {
+    for (const std::string saved : {"", "Sim Reader 0"}) {
+        SCOPED_TRACE(saved);
+        ProgramFolder folder;
+        folder.Script({});
+        folder.Settings(SettingsIni(saved, 2, true));
+        folder.Launch();
+        ASSERT_TRUE(folder.MainWindow());
+        EXPECT_TRUE(folder.WaitStatus(saved.empty() ? L"vyberte čtečku ..."
+                                                    : L"čtečka není připojena ..."));
+        HWND combo = folder.Inner(idVyberCtecku, 1);
+        EXPECT_FALSE(IsWindowEnabled(combo));
+        EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 0);
+        EXPECT_EQ(WindowText(combo), Utf8ToWide(saved));
+        EXPECT_TRUE(folder.Exit());
+    }
+}

@@ -1,0 +1,119 @@
+// A card laid on the simulated reader is typed into another program's window.
+
+#include "ProgramHarness.h"
+
+using namespace harness;
+
+namespace {
+
+const std::string kReader = "Sim Reader 0";
+const std::string kCardA = "card=Sim Reader 0|04A21B3C";
+const std::string kCardB = "card=Sim Reader 0|9C4F210A";
+const std::string kReaderLine = "reader=" + kReader;
+
+}  // namespace
+
+TEST(MainTyping, CardIsTypedOnceWhileHeldAndAgainWhenLaidAgain) {
+    ProgramFolder folder;
+    folder.Script({kReaderLine});
+    folder.Settings(SettingsIni(kReader, 2, true));
+    folder.Launch();
+    ASSERT_TRUE(folder.MainWindow()) << "the program did not start";
+    ASSERT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
+    HWND target = folder.OpenTarget();
+    ASSERT_TRUE(target);
+
+    folder.Script({kReaderLine, kCardA});
+    ASSERT_TRUE(WaitFor([&] { return folder.Typed(target) == L"04A21B3C\r\n"; }))
+        << WideToUtf8(folder.Typed(target));
+    EXPECT_EQ(folder.Status(), L"přiložena karta číslo: 04A21B3C");
+
+    // Held for a few more ticks: nothing more is typed.
+    ASSERT_TRUE(folder.WaitReads(3));
+    EXPECT_EQ(folder.Typed(target), L"04A21B3C\r\n");
+
+    // Lifted and laid again: typed again.
+    folder.Script({kReaderLine});
+    ASSERT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
+    folder.Script({kReaderLine, kCardA});
+    ASSERT_TRUE(WaitFor([&] { return folder.Typed(target) == L"04A21B3C\r\n04A21B3C\r\n"; }))
+        << WideToUtf8(folder.Typed(target));
+
+    // Another card without a tick in between that saw none: typed too.
+    folder.Script({kReaderLine, kCardB});
+    ASSERT_TRUE(WaitFor([&] {
+        return folder.Typed(target) == L"04A21B3C\r\n04A21B3C\r\n9C4F210A\r\n";
+    })) << WideToUtf8(folder.Typed(target));
+    ASSERT_TRUE(folder.WaitReads(2));
+    EXPECT_EQ(folder.Typed(target), L"04A21B3C\r\n04A21B3C\r\n9C4F210A\r\n");
+    EXPECT_TRUE(folder.Exit());
+}
+
+TEST(MainTyping, EachFormatOfTheSettingsFile) {
+    const struct {
+        int format;
+        bool crlf;
+        const wchar_t* typed;
+    } cases[] = {
+        {1, false, L"10011100010011110010000100001010"},
+        {2, true, L"9C4F210A\r\n"},
+        {3, false, L"2622431498"},
+        {4, true, L"-1672535798\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        ProgramFolder folder;
+        folder.Script({kReaderLine});
+        folder.Settings(SettingsIni(kReader, c.format, c.crlf));
+        folder.Launch();
+        ASSERT_TRUE(folder.MainWindow());
+        ASSERT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
+        HWND target = folder.OpenTarget();
+        ASSERT_TRUE(target);
+        folder.Script({kReaderLine, kCardB});
+        ASSERT_TRUE(WaitFor([&] { return folder.Typed(target) == c.typed; }))
+            << WideToUtf8(folder.Typed(target));
+        EXPECT_TRUE(folder.Exit());
+    }
+}
+
+TEST(MainTyping, NotTypedIntoTheMakersClientTheProgramOrTheDesktop) {
+    struct Foreground {
+        const wchar_t* title;  // nullptr: the program's own window
+        const wchar_t* extra;
+    } cases[] = {
+        {L"Moje knihovna - Zuvero - Informační centrum HKZ (ver.: 3.1)", L""},
+        {nullptr, L""},
+        {L"Plocha", L" /desktop"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title ? WideToUtf8(c.title) : "own window");
+        ProgramFolder folder;
+        folder.Script({kReaderLine});
+        folder.Settings(SettingsIni(kReader, 2, true));
+        folder.Launch();
+        HWND main = folder.MainWindow();
+        ASSERT_TRUE(main);
+        ASSERT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
+        HWND target = nullptr;
+        if (c.title) {
+            target = folder.OpenTarget(c.title, c.extra);
+            ASSERT_TRUE(target);
+        } else {
+            ASSERT_TRUE(WaitFor([&] {
+                SetForegroundWindow(main);
+                return GetForegroundWindow() == main;
+            }));
+        }
+        folder.Script({kReaderLine, kCardA});
+        // Shown, announced and remembered, only not typed.
+        ASSERT_TRUE(folder.WaitStatus(L"přiložena karta číslo: 04A21B3C"));
+        ASSERT_TRUE(folder.WaitReads(2));
+        EXPECT_EQ(folder.TraceCount("nottyped 04A21B3C"), 1);
+        EXPECT_EQ(folder.TraceCount("typed 04A21B3C enter"), 0);
+        EXPECT_EQ(folder.TraceCount("icon 2"), 1);
+        if (target) {
+            EXPECT_EQ(folder.Typed(target), L"");
+        }
+    }
+}
