@@ -243,9 +243,9 @@ std::u16string TCardReader::GetCardReaderList(bool AInsertHelpItem,
     return result;
 }
 
-bool TCardReader::GetCardReaderOnline(const std::u16string& ACardReader) {
-    const std::u16string reader = ACardReader.empty() ? FCardReader : ACardReader;
-    if (reader.empty()) {
+bool TCardReader::ChooseReader(const std::u16string& ACardReader, std::u16string& AReader) {
+    AReader = ACardReader.empty() ? FCardReader : ACardReader;
+    if (AReader.empty()) {
         Report(kNoReaderSelected);
         return false;
     }
@@ -253,12 +253,23 @@ bool TCardReader::GetCardReaderOnline(const std::u16string& ACardReader) {
         Report(kMissingFunctions);
         return false;
     }
+    return true;
+}
+
+uint32_t TCardReader::ConnectShared(SCARDCONTEXT AContext, const std::u16string& AReader,
+                                    SCARDHANDLE& ACard, uint32_t& AProtocol) {
+    return FPcsc.SCardConnectW(AContext, AReader.c_str(), kSCardShareShared, kSCardProtocolT0OrT1,
+                               &ACard, &AProtocol);
+}
+
+bool TCardReader::GetCardReaderOnline(const std::u16string& ACardReader) {
+    std::u16string reader;
+    if (!ChooseReader(ACardReader, reader)) return false;
     bool online = false;
     const uint32_t established = InContext([&](SCARDCONTEXT context) {
         SCARDHANDLE card = 0;
         uint32_t protocol = 0;
-        const uint32_t status = FPcsc.SCardConnectW(context, reader.c_str(), kSCardShareShared,
-                                                    kSCardProtocolT0OrT1, &card, &protocol);
+        const uint32_t status = ConnectShared(context, reader, card, protocol);
         // A connection that succeeded ends with its context.
         if (status == kSCardSuccess || status == kSCardRemovedCard) {
             online = true;
@@ -271,21 +282,13 @@ bool TCardReader::GetCardReaderOnline(const std::u16string& ACardReader) {
 }
 
 bool TCardReader::IsCardReady(const std::u16string& ACardReader) {
-    const std::u16string reader = ACardReader.empty() ? FCardReader : ACardReader;
-    if (reader.empty()) {
-        Report(kNoReaderSelected);
-        return false;
-    }
-    if (!FunctionsAssigned()) {
-        Report(kMissingFunctions);
-        return false;
-    }
+    std::u16string reader;
+    if (!ChooseReader(ACardReader, reader)) return false;
     bool ready = false;
     const uint32_t established = InContext([&](SCARDCONTEXT context) {
         SCARDHANDLE card = 0;
         uint32_t protocol = 0;
-        const uint32_t status = FPcsc.SCardConnectW(context, reader.c_str(), kSCardShareShared,
-                                                    kSCardProtocolT0OrT1, &card, &protocol);
+        const uint32_t status = ConnectShared(context, reader, card, protocol);
         if (status == kSCardRemovedCard) {
             FLastError = kCardRemoved;  // an empty reader is no failure: not logged
             return;
@@ -329,8 +332,7 @@ std::u16string TCardReader::ReadChipId(const std::u16string& ACardReader,
     const uint32_t established = InContext([&](SCARDCONTEXT context) {
         SCARDHANDLE card = 0;
         uint32_t protocol = 0;
-        const uint32_t status = FPcsc.SCardConnectW(context, reader.c_str(), kSCardShareShared,
-                                                    kSCardProtocolT0OrT1, &card, &protocol);
+        const uint32_t status = ConnectShared(context, reader, card, protocol);
         if (status == kSCardRemovedCard) {
             // Ready at the probe, gone now: a hint for the user, not a failure.
             result = kHoldLonger;

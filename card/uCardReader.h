@@ -90,6 +90,13 @@ private:
     // Runs AWork and then always disconnects the card (unpowering it).
     void ThenDisconnect(SCARDHANDLE ACard, const std::function<void()>& AWork);
 
+    // The reader of a call (the argument, else CardReader); reports and gives False when there is
+    // none or the library is not fully bound.
+    bool ChooseReader(const std::u16string& ACardReader, std::u16string& AReader);
+    // Connects in shared mode with T=0 or T=1, as every connection of the object does.
+    uint32_t ConnectShared(SCARDCONTEXT AContext, const std::u16string& AReader, SCARDHANDLE& ACard,
+                           uint32_t& AProtocol);
+
     // A shared connection that finds a card whose state is specific (6).
     bool IsCardReady(const std::u16string& ACardReader);
 

@@ -62,7 +62,7 @@ struct Size {
     friend bool operator==(const Size&, const Size&) = default;
 };
 
-// An owned font handle made from a spec.
+// An owned font handle made from a font description.
 class Font {
 public:
     explicit Font(const FontSpec& spec);
