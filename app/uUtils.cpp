@@ -23,8 +23,8 @@ void ApplyFixedFormatSettings() {
     s.CurrencyFormat = 3;  // amount, blank, symbol
     s.CurrencyDecimals = 2;
     s.NegCurrFormat = 8;  // minus, amount, blank, symbol
-    s.ShortMonthNames = {u"I",   u"II", u"III", u"IV", u"V",  u"VI",
-                         u"VII", u"VIII", u"IX", u"X", u"XI", u"XII"};
+    s.ShortMonthNames = {u"I",   u"II",   u"III", u"IV", u"V",  u"VI",
+                         u"VII", u"VIII", u"IX",  u"X",  u"XI", u"XII"};
     s.LongMonthNames = {u"leden",    u"únor",  u"březen", u"duben", u"květen",   u"červen",
                         u"červenec", u"srpen", u"září",   u"říjen", u"listopad", u"prosinec"};
     s.ShortDayNames = {u"ne", u"po", u"út", u"st", u"čt", u"pá", u"so"};

@@ -42,19 +42,17 @@ using TSCardReleaseContext = std::function<uint32_t(SCARDCONTEXT hContext)>;
 using TSCardListReaders = std::function<uint32_t(SCARDCONTEXT hContext, const char16_t* mszGroups,
                                                  char16_t** mszReaders, uint32_t* pcchReaders)>;
 using TSCardFreeMemory = std::function<uint32_t(SCARDCONTEXT hContext, const void* pvMem)>;
-using TSCardConnect =
-    std::function<uint32_t(SCARDCONTEXT hContext, const char16_t* szReader, uint32_t dwShareMode,
-                           uint32_t dwPreferredProtocols, SCARDHANDLE* phCard,
-                           uint32_t* pdwActiveProtocol)>;
+using TSCardConnect = std::function<uint32_t(SCARDCONTEXT hContext, const char16_t* szReader,
+                                             uint32_t dwShareMode, uint32_t dwPreferredProtocols,
+                                             SCARDHANDLE* phCard, uint32_t* pdwActiveProtocol)>;
 using TSCardDisconnect = std::function<uint32_t(SCARDHANDLE hCard, uint32_t dwDisposition)>;
-using TSCardTransmit = std::function<uint32_t(
-    SCARDHANDLE hCard, const SCARD_IO_REQUEST* pioSendPci, const uint8_t* pbSendBuffer,
-    uint32_t cbSendLength, SCARD_IO_REQUEST* pioRecvPci, uint8_t* pbRecvBuffer,
-    uint32_t* pcbRecvLength)>;
-using TSCardStatus = std::function<uint32_t(SCARDHANDLE hCard, char16_t* szReaderName,
-                                            uint32_t* pcchReaderLen, uint32_t* pdwState,
-                                            uint32_t* pdwProtocol, uint8_t* pbAtr,
-                                            uint32_t* pcbAtrLen)>;
+using TSCardTransmit = std::function<uint32_t(SCARDHANDLE hCard, const SCARD_IO_REQUEST* pioSendPci,
+                                              const uint8_t* pbSendBuffer, uint32_t cbSendLength,
+                                              SCARD_IO_REQUEST* pioRecvPci, uint8_t* pbRecvBuffer,
+                                              uint32_t* pcbRecvLength)>;
+using TSCardStatus = std::function<uint32_t(
+    SCARDHANDLE hCard, char16_t* szReaderName, uint32_t* pcchReaderLen, uint32_t* pdwState,
+    uint32_t* pdwProtocol, uint8_t* pbAtr, uint32_t* pcbAtrLen)>;
 
 struct TPcscBinding {
     // Keeps the library loaded while any copy of the binding exists; declared first, so the entry

@@ -33,7 +33,9 @@ using PTransmit = LONG (*)(::SCARDHANDLE, const ::SCARD_IO_REQUEST*, LPCBYTE, DW
                            ::SCARD_IO_REQUEST*, LPBYTE, LPDWORD);
 using PStatus = LONG (*)(::SCARDHANDLE, LPSTR, LPDWORD, LPDWORD, LPDWORD, LPBYTE, LPDWORD);
 
-uint32_t Code(LONG status) { return static_cast<uint32_t>(status); }
+uint32_t Code(LONG status) {
+    return static_cast<uint32_t>(status);
+}
 
 // Windows card states (SCARD_UNKNOWN 0 ... SCARD_SPECIFIC 6) from pcsc-lite's flags.
 uint32_t WindowsCardState(DWORD flags, DWORD protocol) {
@@ -47,7 +49,9 @@ uint32_t WindowsCardState(DWORD flags, DWORD protocol) {
     return 0;
 }
 
-std::string Narrow(const char16_t* text) { return text ? platform::Utf16ToUtf8(text) : std::string(); }
+std::string Narrow(const char16_t* text) {
+    return text ? platform::Utf16ToUtf8(text) : std::string();
+}
 
 // Reader lists handed out in UTF-16, each with the library's own list that it was made from; both
 // are given back together by SCardFreeMemory.
@@ -57,7 +61,9 @@ struct ReaderLists {
 
 }  // namespace
 
-std::u16string DefaultPcscLibraryName() { return u"libpcsclite.so.1"; }
+std::u16string DefaultPcscLibraryName() {
+    return u"libpcsclite.so.1";
+}
 
 TPcscBinding BindPcscLibrary(const std::u16string& path) {
     TPcscBinding b;
@@ -87,9 +93,9 @@ TPcscBinding BindPcscLibrary(const std::u16string& path) {
             char* narrow = nullptr;
             DWORD n = SCARD_AUTOALLOCATE;
             const std::string groupsText = Narrow(groups);
-            const LONG status = f(static_cast<::SCARDCONTEXT>(context),
-                                  groups ? groupsText.c_str() : nullptr,
-                                  reinterpret_cast<LPSTR>(&narrow), &n);
+            const LONG status =
+                f(static_cast<::SCARDCONTEXT>(context), groups ? groupsText.c_str() : nullptr,
+                  reinterpret_cast<LPSTR>(&narrow), &n);
             if (status != SCARD_S_SUCCESS || !narrow) {
                 *readers = nullptr;
                 *length = 0;
@@ -143,9 +149,8 @@ TPcscBinding BindPcscLibrary(const std::u16string& path) {
     }
     if (auto f = library->Get<PTransmit>("SCardTransmit")) {
         b.SCardTransmit = [f](SCARDHANDLE card, const SCARD_IO_REQUEST* sendPci,
-                              const uint8_t* send, uint32_t sendLength,
-                              SCARD_IO_REQUEST* recvPci, uint8_t* receive,
-                              uint32_t* receiveLength) {
+                              const uint8_t* send, uint32_t sendLength, SCARD_IO_REQUEST* recvPci,
+                              uint8_t* receive, uint32_t* receiveLength) {
             // pcsc-lite's record has two unsigned longs; its length is its own size.
             ::SCARD_IO_REQUEST sendRecord{sendPci->dwProtocol, sizeof(::SCARD_IO_REQUEST)};
             ::SCARD_IO_REQUEST recvRecord{recvPci ? recvPci->dwProtocol : 0,
@@ -164,10 +169,9 @@ TPcscBinding BindPcscLibrary(const std::u16string& path) {
                              uint32_t* atrLength) {
             // UTF-8 takes at most three bytes for each UTF-16 unit.
             std::string narrow(static_cast<size_t>(*nameLength) * 3 + 1, '\0');
-            DWORD nameN = static_cast<DWORD>(narrow.size()), flags = 0, pr = 0,
-                  atrN = *atrLength;
-            const LONG status = f(static_cast<::SCARDHANDLE>(card), narrow.data(), &nameN, &flags,
-                                  &pr, atr, &atrN);
+            DWORD nameN = static_cast<DWORD>(narrow.size()), flags = 0, pr = 0, atrN = *atrLength;
+            const LONG status =
+                f(static_cast<::SCARDHANDLE>(card), narrow.data(), &nameN, &flags, &pr, atr, &atrN);
             if (status == SCARD_S_SUCCESS) {
                 const std::u16string wide =
                     platform::Utf8ToUtf16(narrow.c_str());  // up to the first zero

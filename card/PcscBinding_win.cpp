@@ -18,12 +18,18 @@ using PTransmit = LONG(WINAPI*)(SCARDHANDLE, LPCSCARD_IO_REQUEST, LPCBYTE, DWORD
                                 LPSCARD_IO_REQUEST, LPBYTE, LPDWORD);
 using PStatusW = LONG(WINAPI*)(SCARDHANDLE, LPWSTR, LPDWORD, LPDWORD, LPDWORD, LPBYTE, LPDWORD);
 
-const wchar_t* W(const char16_t* s) { return reinterpret_cast<const wchar_t*>(s); }
-uint32_t Code(LONG status) { return static_cast<uint32_t>(status); }
+const wchar_t* W(const char16_t* s) {
+    return reinterpret_cast<const wchar_t*>(s);
+}
+uint32_t Code(LONG status) {
+    return static_cast<uint32_t>(status);
+}
 
 }  // namespace
 
-std::u16string DefaultPcscLibraryName() { return u"Winscard.dll"; }
+std::u16string DefaultPcscLibraryName() {
+    return u"Winscard.dll";
+}
 
 TPcscBinding BindPcscLibrary(const std::u16string& path) {
     TPcscBinding b;
@@ -45,8 +51,8 @@ TPcscBinding BindPcscLibrary(const std::u16string& path) {
         b.SCardReleaseContext = [f](SCARDCONTEXT context) { return Code(f(context)); };
     }
     if (auto f = library->Get<PListReadersW>("SCardListReadersW")) {
-        b.SCardListReadersW = [f](SCARDCONTEXT context, const char16_t* groups,
-                                  char16_t** readers, uint32_t* length) {
+        b.SCardListReadersW = [f](SCARDCONTEXT context, const char16_t* groups, char16_t** readers,
+                                  uint32_t* length) {
             DWORD n = *length;
             // With SCARD_AUTOALLOCATE the buffer argument receives the address of the list.
             const LONG status = f(context, W(groups), reinterpret_cast<LPWSTR>(readers), &n);
@@ -77,9 +83,8 @@ TPcscBinding BindPcscLibrary(const std::u16string& path) {
     }
     if (auto f = library->Get<PTransmit>("SCardTransmit")) {
         b.SCardTransmit = [f](SCARDHANDLE card, const SCARD_IO_REQUEST* sendPci,
-                              const uint8_t* send, uint32_t sendLength,
-                              SCARD_IO_REQUEST* recvPci, uint8_t* receive,
-                              uint32_t* receiveLength) {
+                              const uint8_t* send, uint32_t sendLength, SCARD_IO_REQUEST* recvPci,
+                              uint8_t* receive, uint32_t* receiveLength) {
             ::SCARD_IO_REQUEST sendRecord{sendPci->dwProtocol, sendPci->dbPciLength};
             ::SCARD_IO_REQUEST recvRecord{};
             if (recvPci) recvRecord = {recvPci->dwProtocol, recvPci->dbPciLength};

@@ -34,7 +34,8 @@ constexpr uint32_t kAtrBufferLength = 32;
 constexpr uint32_t kReceiveBufferLength = 258;  // 256 data bytes and the status word
 
 // Fills the %s placeholders in order.
-std::u16string Format(std::u16string_view pattern, std::initializer_list<std::u16string_view> args) {
+std::u16string Format(std::u16string_view pattern,
+                      std::initializer_list<std::u16string_view> args) {
     std::u16string out;
     auto arg = args.begin();
     for (size_t i = 0; i < pattern.size(); ++i) {
@@ -130,9 +131,8 @@ void TCardReader::ReportCallUnwinding(const char16_t* AEntryPoint, uint32_t ASta
 
 void TCardReader::LogError(const std::u16string& AText) {
     if (!FLogErrorToFile) return;
-    const std::u16string path = FErrorLogFilePath.empty()
-                                    ? platform::ExeDirectory() + u"error_log.txt"
-                                    : FErrorLogFilePath;
+    const std::u16string path =
+        FErrorLogFilePath.empty() ? platform::ExeDirectory() + u"error_log.txt" : FErrorLogFilePath;
     platform::AppendTextLine(path, platform::DateTimeToStr(platform::Now()) + u": " + AText);
 }
 
@@ -232,9 +232,10 @@ std::u16string TCardReader::GetCardReaderList(bool AInsertHelpItem,
 
     if (list.empty()) return {};
     if (AInsertHelpItem) list.erase(list.begin());
-    std::stable_sort(list.begin(), list.end(), [](const std::u16string& a, const std::u16string& b) {
-        return CompareReaderNames(a, b) < 0;
-    });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const std::u16string& a, const std::u16string& b) {
+                         return CompareReaderNames(a, b) < 0;
+                     });
     if (AInsertHelpItem) list.insert(list.begin(), kHelpItem);
 
     std::u16string result;
@@ -318,8 +319,7 @@ bool TCardReader::IsCardReady(const std::u16string& ACardReader) {
     return ready;
 }
 
-std::u16string TCardReader::ReadChipId(const std::u16string& ACardReader,
-                                       TChipIdFormat AIdFormat) {
+std::u16string TCardReader::ReadChipId(const std::u16string& ACardReader, TChipIdFormat AIdFormat) {
     std::u16string result;
     if (!FunctionsAssigned()) {
         Report(kMissingFunctions);

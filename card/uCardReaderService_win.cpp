@@ -35,8 +35,8 @@ uint32_t TCardReader::GetServiceState(const std::u16string& AMachine,
                                       const std::u16string& AService) {
     ServiceHandle manager(OpenSCManagerW(MachineName(AMachine), nullptr, SC_MANAGER_CONNECT));
     if (!manager) return 0;
-    ServiceHandle service(OpenServiceW(manager.h, reinterpret_cast<const wchar_t*>(AService.c_str()),
-                                       SERVICE_QUERY_STATUS));
+    ServiceHandle service(OpenServiceW(
+        manager.h, reinterpret_cast<const wchar_t*>(AService.c_str()), SERVICE_QUERY_STATUS));
     if (!service) return 0;
     SERVICE_STATUS status{};
     if (!QueryServiceStatus(service.h, &status)) return 0;
@@ -62,8 +62,8 @@ bool TCardReader::StartServiceAndWait(const std::u16string& AMachine,
                 if (now >= deadline) break;
                 const auto left =
                     std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
-                DWORD pause = status.dwWaitHint < kMinimumPauseMs ? kMinimumPauseMs
-                                                                  : status.dwWaitHint;
+                DWORD pause =
+                    status.dwWaitHint < kMinimumPauseMs ? kMinimumPauseMs : status.dwWaitHint;
                 if (pause > static_cast<DWORD>(left)) pause = static_cast<DWORD>(left);
                 Sleep(pause);
                 if (!QueryServiceStatus(service.h, &status)) break;

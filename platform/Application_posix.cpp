@@ -9,10 +9,16 @@
 namespace platform {
 
 Application::Application() = default;
-Application::~Application() { DestroyComponents(); }
+Application::~Application() {
+    DestroyComponents();
+}
 
-void Application::SetTitle(std::u16string title) { title_ = std::move(title); }
-void Application::Terminate() { terminated_ = true; }
+void Application::SetTitle(std::u16string title) {
+    title_ = std::move(title);
+}
+void Application::Terminate() {
+    terminated_ = true;
+}
 
 void Application::ShowException(const std::u16string& message) noexcept {
     std::fprintf(stderr, "%s\n", Utf16ToUtf8(message).c_str());

@@ -152,7 +152,8 @@ void Application::Restore() {
 
 bool Application::Minimized() const {
     if (mainFormOnTaskBar_)
-        return mainForm_ && mainForm_->HandleAllocated() && mainForm_->State() == WindowState::Minimized;
+        return mainForm_ && mainForm_->HandleAllocated() &&
+               mainForm_->State() == WindowState::Minimized;
     return handle_ && IsIconic(handle_);
 }
 

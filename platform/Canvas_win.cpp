@@ -34,13 +34,17 @@ Font::~Font() {
 
 // ---- Region
 
-Region Region::FromRect(const Rect& r) { return Region(CreateRectRgn(r.left, r.top, r.right, r.bottom)); }
+Region Region::FromRect(const Rect& r) {
+    return Region(CreateRectRgn(r.left, r.top, r.right, r.bottom));
+}
 
 Region Region::FromRoundRect(const Rect& r, int ew, int eh) {
     return Region(CreateRoundRectRgn(r.left, r.top, r.right + 1, r.bottom + 1, ew, eh));
 }
 
-Region::Region(Region&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+Region::Region(Region&& other) noexcept : handle_(other.handle_) {
+    other.handle_ = nullptr;
+}
 
 Region& Region::operator=(Region&& other) noexcept {
     if (this != &other) {
@@ -60,7 +64,9 @@ void Region::CombineWith(const Region& other, Combine mode) {
     CombineRgn(handle_, handle_, other.handle_, modes[static_cast<int>(mode)]);
 }
 
-bool Region::Contains(Point p) const { return PtInRegion(handle_, p.X, p.Y); }
+bool Region::Contains(Point p) const {
+    return PtInRegion(handle_, p.X, p.Y);
+}
 
 Rect Region::Box() const {
     RECT r{};
@@ -70,9 +76,13 @@ Rect Region::Box() const {
 
 // ---- Canvas
 
-Canvas::Canvas(DCHandle dc) { Attach(dc); }
+Canvas::Canvas(DCHandle dc) {
+    Attach(dc);
+}
 
-Canvas::~Canvas() { Detach(); }
+Canvas::~Canvas() {
+    Detach();
+}
 
 void Canvas::Attach(DCHandle dc) {
     dc_ = dc;
@@ -98,12 +108,14 @@ void Canvas::SetFont(const FontSpec& font) {
     fontObject_.reset();
 }
 
-void Canvas::SetFontColor(Color color) { font_.FontColor = color; }
+void Canvas::SetFontColor(Color color) {
+    font_.FontColor = color;
+}
 
 void Canvas::SelectFont() {
-    if (!fontObject_ || !(fontObject_->Spec().Name == font_.Name &&
-                          fontObject_->Spec().Height == font_.Height &&
-                          fontObject_->Spec().Style == font_.Style)) {
+    if (!fontObject_ ||
+        !(fontObject_->Spec().Name == font_.Name && fontObject_->Spec().Height == font_.Height &&
+          fontObject_->Spec().Style == font_.Style)) {
         auto next = std::make_unique<Font>(font_);
         HGDIOBJ previous = SelectObject(dc_, next->Handle());
         if (!oldFont_) oldFont_ = previous;
@@ -116,7 +128,8 @@ void Canvas::SetBrush(Color color, BrushStyle style) {
     brushColor_ = color;
     brushStyle_ = style;
     HBRUSH next = style == BrushStyle::Clear ? nullptr : CreateSolidBrush(ColorToRGB(color));
-    HGDIOBJ previous = SelectObject(dc_, next ? static_cast<HGDIOBJ>(next) : GetStockObject(NULL_BRUSH));
+    HGDIOBJ previous =
+        SelectObject(dc_, next ? static_cast<HGDIOBJ>(next) : GetStockObject(NULL_BRUSH));
     if (!oldBrush_) oldBrush_ = previous;
     if (brush_) DeleteObject(brush_);
     brush_ = next;
@@ -169,12 +182,14 @@ TextMetrics Canvas::Metrics() {
     SelectFont();
     TEXTMETRICW tm{};
     ::GetTextMetricsW(dc_, &tm);
-    return {tm.tmHeight,          tm.tmAscent,       tm.tmDescent,
+    return {tm.tmHeight,          tm.tmAscent,          tm.tmDescent,
             tm.tmInternalLeading, tm.tmExternalLeading, tm.tmAveCharWidth,
-            tm.tmMaxCharWidth,    tm.tmWeight,       tm.tmOverhang};
+            tm.tmMaxCharWidth,    tm.tmWeight,          tm.tmOverhang};
 }
 
-void Canvas::MoveTo(int x, int y) { MoveToEx(dc_, x, y, nullptr); }
+void Canvas::MoveTo(int x, int y) {
+    MoveToEx(dc_, x, y, nullptr);
+}
 
 void Canvas::LineTo(int x, int y) {
     SelectPen();
@@ -202,17 +217,25 @@ void Canvas::FrameRect(const Rect& r) {
     DeleteObject(brush);
 }
 
-uint32_t Canvas::Pixel(int x, int y) const { return GetPixel(dc_, x, y); }
+uint32_t Canvas::Pixel(int x, int y) const {
+    return GetPixel(dc_, x, y);
+}
 
-void Canvas::SetPixel(int x, int y, Color color) { ::SetPixel(dc_, x, y, ColorToRGB(color)); }
+void Canvas::SetPixel(int x, int y, Color color) {
+    ::SetPixel(dc_, x, y, ColorToRGB(color));
+}
 
-void Canvas::SetClipRegion(const Region& region) { SelectClipRgn(dc_, region.Handle()); }
+void Canvas::SetClipRegion(const Region& region) {
+    SelectClipRgn(dc_, region.Handle());
+}
 
 void Canvas::IntersectClipRect(const Rect& r) {
     ::IntersectClipRect(dc_, r.left, r.top, r.right, r.bottom);
 }
 
-void Canvas::RemoveClip() { SelectClipRgn(dc_, nullptr); }
+void Canvas::RemoveClip() {
+    SelectClipRgn(dc_, nullptr);
+}
 
 Rect Canvas::ClipBox() const {
     RECT r{};
@@ -240,7 +263,9 @@ MemoryCanvas::MemoryCanvas(int width, int height) {
     void* bits = nullptr;
     bitmap_ = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     ReleaseDC(nullptr, screen);
-    if (bits) std::fill_n(static_cast<uint32_t*>(bits), std::max(width, 1) * std::max(height, 1), 0x00FFFFFFu);
+    if (bits)
+        std::fill_n(static_cast<uint32_t*>(bits), std::max(width, 1) * std::max(height, 1),
+                    0x00FFFFFFu);
     oldBitmap_ = SelectObject(dc, bitmap_);
     Attach(dc);
 }

@@ -27,7 +27,9 @@ void Component::Free(Component* component) {
     delete component;
 }
 
-void Component::BeforeDestruction() { destroying_ = true; }
+void Component::BeforeDestruction() {
+    destroying_ = true;
+}
 
 void Component::DestroyComponents() {
     while (!components_.empty()) {
@@ -73,7 +75,9 @@ void Component::AddFreeNotifier(Component* other) {
         freeNotifies_.push_back(other);
 }
 
-void Component::RemoveFreeNotifier(Component* other) { Erase(freeNotifies_, other); }
+void Component::RemoveFreeNotifier(Component* other) {
+    Erase(freeNotifies_, other);
+}
 
 void Component::NotifyAll() {
     // Each partner forgets us first, so that a partner that reacts by freeing more objects never

@@ -11,7 +11,9 @@ DynamicLibrary::DynamicLibrary(const std::u16string& path) {
     SetErrorMode(oldMode);
 }
 
-DynamicLibrary::~DynamicLibrary() { Unload(); }
+DynamicLibrary::~DynamicLibrary() {
+    Unload();
+}
 
 DynamicLibrary& DynamicLibrary::operator=(DynamicLibrary&& other) noexcept {
     if (this != &other) {

@@ -32,9 +32,15 @@ void Form::CreateParams(Params& params) {
     uint32_t style = WS_CLIPCHILDREN;
     uint32_t exStyle = 0;
     switch (borderStyle_) {
-        case BorderStyle::None: style |= WS_POPUP; break;
-        case BorderStyle::Single: style |= WS_CAPTION | WS_BORDER; break;
-        case BorderStyle::Sizeable: style |= WS_CAPTION | WS_THICKFRAME; break;
+        case BorderStyle::None:
+            style |= WS_POPUP;
+            break;
+        case BorderStyle::Single:
+            style |= WS_CAPTION | WS_BORDER;
+            break;
+        case BorderStyle::Sizeable:
+            style |= WS_CAPTION | WS_THICKFRAME;
+            break;
         case BorderStyle::Dialog:
             style |= WS_CAPTION | DS_MODALFRAME;
             exStyle |= WS_EX_DLGMODALFRAME;
@@ -91,7 +97,9 @@ void Form::Show() {
     BringToFront();
 }
 
-void Form::Hide() { DoShowWindow(false); }
+void Form::Hide() {
+    DoShowWindow(false);
+}
 
 void Form::DoShowWindow(bool visible) {
     HWND hwnd = Handle();
@@ -138,10 +146,17 @@ void Form::Close() {
         return;
     }
     switch (action) {
-        case CloseAction::Hide: Hide(); break;
-        case CloseAction::Minimize: SetState(WindowState::Minimized); break;
-        case CloseAction::Free: Release(); break;
-        case CloseAction::None: break;
+        case CloseAction::Hide:
+            Hide();
+            break;
+        case CloseAction::Minimize:
+            SetState(WindowState::Minimized);
+            break;
+        case CloseAction::Free:
+            Release();
+            break;
+        case CloseAction::None:
+            break;
     }
 }
 

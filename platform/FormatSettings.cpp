@@ -22,12 +22,15 @@ int DayOfWeek(const TDateTimeParts& value) {
 
 namespace {
 
-char16_t Upper(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c; }
+char16_t Upper(char16_t c) {
+    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
+}
 
 void AppendNumber(std::u16string& out, int value, int minDigits) {
     std::u16string digits;
     const bool negative = value < 0;
-    unsigned magnitude = negative ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    unsigned magnitude =
+        negative ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
     do {
         digits.insert(digits.begin(), static_cast<char16_t>(u'0' + magnitude % 10));
         magnitude /= 10;
@@ -107,22 +110,42 @@ public:
                 case u'D':
                     countRun();
                     switch (run) {
-                        case 1: AppendNumber(out, v_.Day, 1); break;
-                        case 2: AppendNumber(out, v_.Day, 2); break;
-                        case 3: out += s_.ShortDayNames[DayOfWeek(v_)]; break;
-                        case 4: out += s_.LongDayNames[DayOfWeek(v_)]; break;
-                        case 5: Append(out, s_.ShortDateFormat, depth + 1); break;
-                        default: Append(out, s_.LongDateFormat, depth + 1); break;
+                        case 1:
+                            AppendNumber(out, v_.Day, 1);
+                            break;
+                        case 2:
+                            AppendNumber(out, v_.Day, 2);
+                            break;
+                        case 3:
+                            out += s_.ShortDayNames[DayOfWeek(v_)];
+                            break;
+                        case 4:
+                            out += s_.LongDayNames[DayOfWeek(v_)];
+                            break;
+                        case 5:
+                            Append(out, s_.ShortDateFormat, depth + 1);
+                            break;
+                        default:
+                            Append(out, s_.LongDateFormat, depth + 1);
+                            break;
                     }
                     break;
                 case u'M':
                     countRun();
                     if (v_.Month >= 1 && v_.Month <= 12) {
                         switch (run) {
-                            case 1: AppendNumber(out, v_.Month, 1); break;
-                            case 2: AppendNumber(out, v_.Month, 2); break;
-                            case 3: out += s_.ShortMonthNames[v_.Month - 1]; break;
-                            default: out += s_.LongMonthNames[v_.Month - 1]; break;
+                            case 1:
+                                AppendNumber(out, v_.Month, 1);
+                                break;
+                            case 2:
+                                AppendNumber(out, v_.Month, 2);
+                                break;
+                            case 3:
+                                out += s_.ShortMonthNames[v_.Month - 1];
+                                break;
+                            default:
+                                out += s_.LongMonthNames[v_.Month - 1];
+                                break;
                         }
                     }
                     break;

@@ -19,8 +19,9 @@ void PopupMenu::Popup(WindowHandle owner, Point position) {
         AppendMenuW(menu, flags, i + 1, W(item.Caption));
         if (item.Default) SetMenuDefaultItem(menu, static_cast<UINT>(i + 1), FALSE);
     }
-    const UINT chosen = static_cast<UINT>(TrackPopupMenuEx(
-        menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, position.X, position.Y, owner, nullptr));
+    const UINT chosen =
+        static_cast<UINT>(TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
+                                           position.X, position.Y, owner, nullptr));
     DestroyMenu(menu);
     if (chosen == 0 || chosen > Items.size()) return;
     // A copy: the handler may change the items.

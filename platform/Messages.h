@@ -32,11 +32,19 @@ using MessageHook = std::function<bool(Message& message)>;
 
 constexpr uint32_t kWmUser = 0x0400;
 
-constexpr uint16_t LoWord(uintptr_t value) { return static_cast<uint16_t>(value & 0xFFFF); }
-constexpr uint16_t HiWord(uintptr_t value) { return static_cast<uint16_t>((value >> 16) & 0xFFFF); }
+constexpr uint16_t LoWord(uintptr_t value) {
+    return static_cast<uint16_t>(value & 0xFFFF);
+}
+constexpr uint16_t HiWord(uintptr_t value) {
+    return static_cast<uint16_t>((value >> 16) & 0xFFFF);
+}
 // The signed 16-bit halves that carry screen coordinates (GET_X_LPARAM / GET_Y_LPARAM).
-constexpr int SignedLoWord(uintptr_t value) { return static_cast<int16_t>(LoWord(value)); }
-constexpr int SignedHiWord(uintptr_t value) { return static_cast<int16_t>(HiWord(value)); }
+constexpr int SignedLoWord(uintptr_t value) {
+    return static_cast<int16_t>(LoWord(value));
+}
+constexpr int SignedHiWord(uintptr_t value) {
+    return static_cast<int16_t>(HiWord(value));
+}
 
 enum class MouseButton { Left, Right, Middle };
 // Keys and buttons held during a mouse event.
@@ -54,6 +62,5 @@ struct Point {
     int Y = 0;
     friend bool operator==(const Point&, const Point&) = default;
 };
-
 
 }  // namespace platform

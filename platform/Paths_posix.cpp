@@ -26,6 +26,8 @@ bool DirectoryExists(const std::u16string& path) {
     return stat(Utf16ToUtf8(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-char16_t PathDelimiter() { return u'/'; }
+char16_t PathDelimiter() {
+    return u'/';
+}
 
 }  // namespace platform

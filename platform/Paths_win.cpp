@@ -5,7 +5,9 @@
 namespace platform {
 
 namespace {
-const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+const wchar_t* W(const std::u16string& s) {
+    return reinterpret_cast<const wchar_t*>(s.c_str());
+}
 }  // namespace
 
 std::u16string ExePath() {
@@ -31,6 +33,8 @@ bool DirectoryExists(const std::u16string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-char16_t PathDelimiter() { return u'\\'; }
+char16_t PathDelimiter() {
+    return u'\\';
+}
 
 }  // namespace platform

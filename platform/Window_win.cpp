@@ -29,7 +29,9 @@ namespace {
     throw EOSError(SysErrorMessage(code), code);
 }
 
-HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
+HINSTANCE Instance() {
+    return GetModuleHandleW(nullptr);
+}
 
 void RegisterClassOnce(const std::u16string& name, WNDPROC proc) {
     static std::set<std::u16string> registered;
@@ -68,8 +70,8 @@ struct UtilWindowAccess {
 
 UtilWindow::UtilWindow(MessageHook handler) : handler_(std::move(handler)) {
     RegisterClassOnce(u"TPUtilWindow", &UtilWindowAccess::Proc);
-    handle_ = CreateWindowExW(WS_EX_TOOLWINDOW, L"TPUtilWindow", L"", WS_POPUP, 0, 0, 0, 0,
-                              nullptr, nullptr, Instance(), this);
+    handle_ = CreateWindowExW(WS_EX_TOOLWINDOW, L"TPUtilWindow", L"", WS_POPUP, 0, 0, 0, 0, nullptr,
+                              nullptr, Instance(), this);
     if (!handle_) RaiseLastOSError();
 }
 
@@ -108,7 +110,9 @@ struct WindowAccess {
 
 Window::Window(Component* owner, Params params) : Component(owner), params_(std::move(params)) {}
 
-Window::~Window() { DestroyHandle(); }
+Window::~Window() {
+    DestroyHandle();
+}
 
 WindowHandle Window::Handle() {
     if (!handle_) CreateWnd();
@@ -171,7 +175,8 @@ void Window::WndProc(Message& m) {
             RECT r;
             if (handle_ && GetWindowRect(handle_, &r)) {
                 POINT tl{r.left, r.top}, br{r.right, r.bottom};
-                if (HWND parent = GetParent(handle_); parent && (GetWindowLongW(handle_, GWL_STYLE) & WS_CHILD)) {
+                if (HWND parent = GetParent(handle_);
+                    parent && (GetWindowLongW(handle_, GWL_STYLE) & WS_CHILD)) {
                     ::ScreenToClient(parent, &tl);
                     ::ScreenToClient(parent, &br);
                 }
@@ -187,18 +192,23 @@ void Window::DefaultHandler(Message& m) {
     m.Result = handle_ ? DefWindowProcW(handle_, m.Msg, m.WParam, m.LParam) : 0;
 }
 
-std::u16string Window::Caption() const { return caption_; }
+std::u16string Window::Caption() const {
+    return caption_;
+}
 
 void Window::SetCaption(const std::u16string& caption) {
     caption_ = caption;
     if (handle_) SetWindowTextW(handle_, W(caption));
 }
 
-Rect Window::BoundsRect() const { return bounds_; }
+Rect Window::BoundsRect() const {
+    return bounds_;
+}
 
 void Window::SetBounds(int left, int top, int width, int height) {
     bounds_ = {left, top, left + width, top + height};
-    if (handle_) SetWindowPos(handle_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (handle_)
+        SetWindowPos(handle_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 Rect Window::ClientRect() const {
@@ -219,7 +229,9 @@ Point Window::ClientToScreen(Point p) const {
     return {pt.x, pt.y};
 }
 
-bool Window::Visible() const { return handle_ && IsWindowVisible(handle_); }
+bool Window::Visible() const {
+    return handle_ && IsWindowVisible(handle_);
+}
 
 void Window::SetVisible(bool visible) {
     if (visible == Visible()) return;
@@ -230,8 +242,12 @@ void Window::Invalidate() {
     if (handle_) InvalidateRect(handle_, nullptr, TRUE);
 }
 
-bool Window::Focused() const { return handle_ && GetFocus() == handle_; }
+bool Window::Focused() const {
+    return handle_ && GetFocus() == handle_;
+}
 
-void Window::SetFocus() { ::SetFocus(Handle()); }
+void Window::SetFocus() {
+    ::SetFocus(Handle());
+}
 
 }  // namespace platform

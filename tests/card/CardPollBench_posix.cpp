@@ -20,8 +20,7 @@ PrivateDaemon& Daemon() {
 }
 
 bool CardGone(card::TCardReader& reader) {
-    return reader.ReadChipId().empty() &&
-           reader.LastError() == u"Karta odebrána z dosahu čtečky";
+    return reader.ReadChipId().empty() && reader.LastError() == u"Karta odebrána z dosahu čtečky";
 }
 
 void PollWithCard(benchmark::State& state) {

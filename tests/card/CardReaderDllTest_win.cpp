@@ -23,7 +23,9 @@ const std::u16string kMissing = u"Některé funkce pro práci s kartou nebyly v 
 const std::u16string kNotFound = u"Knihovna \"Winscard.dll\" nebyla nalezena";
 const std::u16string kServiceNotStarted = u"Nepodařilo se spustit službu pro komunikaci se čtečkou";
 
-std::u16string Beside(const char16_t* name) { return platform::ExeDirectory() + name; }
+std::u16string Beside(const char16_t* name) {
+    return platform::ExeDirectory() + name;
+}
 
 // The test's own handle on a test library, for its script and call log.
 class FakeLibrary {
@@ -111,17 +113,15 @@ TEST_F(CardReaderDllTest, ReadCallsInOrderWithWideReaderName) {
     EXPECT_TRUE(reader.GetCardReaderOnline());
     EXPECT_EQ(reader.ReadChipId(u"", card::TChipIdFormat::cfOldLibrary), u"77732668");
     EXPECT_EQ(reader.LastError(), u"");
-    EXPECT_THAT(fake.Calls(),
-                ElementsAre("SCardEstablishContext scope=0",
-                            "SCardConnectW Čtečka 1 share=2 protocols=3",
-                            "SCardReleaseContext 1001",
-                            "SCardEstablishContext scope=0",
-                            "SCardConnectW Čtečka 1 share=2 protocols=3",
-                            "SCardStatusW name=1024 atr=32", "SCardDisconnect disposition=2",
-                            "SCardReleaseContext 1002", "SCardEstablishContext scope=0",
-                            "SCardConnectW Čtečka 1 share=2 protocols=3",
-                            "SCardTransmit pci=1/8 apdu=FFCA000000 recvpci=null room=258",
-                            "SCardDisconnect disposition=2", "SCardReleaseContext 1003"));
+    EXPECT_THAT(
+        fake.Calls(),
+        ElementsAre("SCardEstablishContext scope=0", "SCardConnectW Čtečka 1 share=2 protocols=3",
+                    "SCardReleaseContext 1001", "SCardEstablishContext scope=0",
+                    "SCardConnectW Čtečka 1 share=2 protocols=3", "SCardStatusW name=1024 atr=32",
+                    "SCardDisconnect disposition=2", "SCardReleaseContext 1002",
+                    "SCardEstablishContext scope=0", "SCardConnectW Čtečka 1 share=2 protocols=3",
+                    "SCardTransmit pci=1/8 apdu=FFCA000000 recvpci=null room=258",
+                    "SCardDisconnect disposition=2", "SCardReleaseContext 1003"));
 }
 
 TEST_F(CardReaderDllTest, CardLiftedBetweenProbeAndRead) {
@@ -168,7 +168,9 @@ TEST_F(CardReaderDllTest, LogIsWrittenInTheAnsiCodePage) {
     std::filesystem::remove(std::filesystem::path(path));
     // "Služba zajišťující komunikaci s čtečkou není spuštěna" in code page 1250.
     const std::string text =
-        "Slu\x9E" "ba zaji\x9A\x9Duj\xED" "c\xED komunikaci s \xE8te\xE8kou nen\xED spu\x9At\xECna\r\n";
+        "Slu\x9E"
+        "ba zaji\x9A\x9Duj\xED"
+        "c\xED komunikaci s \xE8te\xE8kou nen\xED spu\x9At\xECna\r\n";
     ASSERT_GT(log.size(), text.size());
     EXPECT_EQ(log.substr(log.size() - text.size()), text);
     EXPECT_EQ(log.substr(log.size() - text.size() - 2, 2), ": ");

@@ -60,8 +60,8 @@ protected:
         ASSERT_TRUE(card->Lay());
         ASSERT_TRUE(WaitFor([&] {
             reader->ReadChipId();
-            return reader->LastError() != kRemoved && reader->LastError().find(u"0x") ==
-                                                          std::u16string::npos;
+            return reader->LastError() != kRemoved &&
+                   reader->LastError().find(u"0x") == std::u16string::npos;
         })) << platform_error();
     }
     std::string platform_error() const {
@@ -76,7 +76,9 @@ protected:
 
 }  // namespace
 
-TEST_F(PcscTest, ConstructionFindsTheDaemonRunning) { EXPECT_EQ(reader->LastError(), u""); }
+TEST_F(PcscTest, ConstructionFindsTheDaemonRunning) {
+    EXPECT_EQ(reader->LastError(), u"");
+}
 
 TEST_F(PcscTest, ReaderList) {
     EXPECT_EQ(reader->GetCardReaderList(false, u"\r\n"),
@@ -153,8 +155,7 @@ TEST_F(PcscTest, StoppedDaemon) {
     EXPECT_EQ(reader->GetCardReaderList(true, u"|"), u"");
     EXPECT_EQ(reader->LastError(), u"Služba zajišťující komunikaci s čtečkou není spuštěna");
     EXPECT_FALSE(reader->GetCardReaderOnline());
-    EXPECT_EQ(reader->LastError(),
-              u"Ve funkci \"SCardEstablishContext\" došlo k chybě 0x8010001D");
+    EXPECT_EQ(reader->LastError(), u"Ve funkci \"SCardEstablishContext\" došlo k chybě 0x8010001D");
     EXPECT_EQ(reader->ReadChipId(), u"");
     TCardReader later;
     EXPECT_EQ(later.LastError(), u"Nepodařilo se spustit službu pro komunikaci se čtečkou");

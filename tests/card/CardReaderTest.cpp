@@ -30,7 +30,9 @@ std::vector<std::string> Lines(const std::string& text) {
     return out;
 }
 
-std::string U8(const std::u16string& s) { return platform::Utf16ToUtf8(s); }
+std::string U8(const std::u16string& s) {
+    return platform::Utf16ToUtf8(s);
+}
 
 const std::u16string kMissing = u"Některé funkce pro práci s kartou nebyly v knihovně nalezeny";
 const std::u16string kNoReader = u"Není vybrána dedovo zadav";
@@ -255,14 +257,14 @@ TEST_F(CardReaderTest, NoReaderNameCallsNothing) {
 TEST_F(CardReaderTest, ReadIsAProbeThenAReadEachInItsOwnContext) {
     fake.Script("response=04A21B3C9000\nprotocol=2");
     EXPECT_EQ(reader.ReadChipId(), u"04A21B3C");
-    EXPECT_THAT(Calls(), ElementsAre("SCardEstablishContext scope=0",
-                                     "SCardConnectW Reader 0 share=2 protocols=3",
-                                     "SCardStatusW name=1024 atr=32",
-                                     "SCardDisconnect disposition=2", "SCardReleaseContext 1001",
-                                     "SCardEstablishContext scope=0",
-                                     "SCardConnectW Reader 0 share=2 protocols=3",
-                                     "SCardTransmit pci=2/8 apdu=FFCA000000 recvpci=null room=258",
-                                     "SCardDisconnect disposition=2", "SCardReleaseContext 1002"));
+    EXPECT_THAT(
+        Calls(),
+        ElementsAre("SCardEstablishContext scope=0", "SCardConnectW Reader 0 share=2 protocols=3",
+                    "SCardStatusW name=1024 atr=32", "SCardDisconnect disposition=2",
+                    "SCardReleaseContext 1001", "SCardEstablishContext scope=0",
+                    "SCardConnectW Reader 0 share=2 protocols=3",
+                    "SCardTransmit pci=2/8 apdu=FFCA000000 recvpci=null room=258",
+                    "SCardDisconnect disposition=2", "SCardReleaseContext 1002"));
 }
 
 TEST(CardReaderRead, FormatsOfTheWorkedExamples) {
@@ -285,13 +287,19 @@ TEST(CardReaderRead, FormatsOfTheWorkedExamples) {
         {"FFFFFFFF9000", F::cfOldLibrary, u"-1"},
         {"7FFFFFFF9000", F::cfDecimal, u"2147483647"},
         {"7FFFFFFF9000", F::cfOldLibrary, u"2147483647"},
-        {"8877665544332211" "9000", F::cfDecimal, u"-8613303245920329199"},
-        {"8877665544332211" "9000", F::cfOldLibrary, u"-8613303245920329199"},
+        {"8877665544332211"
+         "9000",
+         F::cfDecimal, u"-8613303245920329199"},
+        {"8877665544332211"
+         "9000",
+         F::cfOldLibrary, u"-8613303245920329199"},
         // Ten bytes: hexa and binary of any length, no number.
         {"0102030405060708090A9000", F::cfHexa, u"0102030405060708090A"},
         {"0102030405060708090A9000", F::cfDecimal, u""},
         {"0102030405060708090A9000", F::cfOldLibrary, u""},
-        {"00000102030405060708" "9000", F::cfDecimal, u"72623859790382856"},
+        {"00000102030405060708"
+         "9000",
+         F::cfDecimal, u"72623859790382856"},
         // Only the status word: an empty identifier in every format.
         {"9000", F::cfHexa, u""},
         {"9000", F::cfBinary, u""},
@@ -310,9 +318,9 @@ TEST(CardReaderRead, FormatsOfTheWorkedExamples) {
 
 TEST(CardReaderRead, BadAnswersAreFailedStatusWords) {
     // 6A 81, too short to hold a status word, a length past the receive buffer, 90 01.
-    for (const char* script : {"response=04A21B3C6A81", "response=90", "response=",
-                               "response=04A21B3C9000\nresponse-length=300",
-                               "response=04A21B3C9001"}) {
+    for (const char* script :
+         {"response=04A21B3C6A81", "response=90",
+          "response=", "response=04A21B3C9000\nresponse-length=300", "response=04A21B3C9001"}) {
         Fake fake;
         TestCardReader reader(fakepcsc::Bind(fake));
         fake.Script(script);
@@ -368,13 +376,12 @@ TEST_F(CardReaderTest, CardLiftedBeforeTheReadLeavesTheProbesLastErrorAlone) {
     // The probe clears LastError; the lifted card does not set it.
     EXPECT_EQ(reader.ReadChipId(), kHoldLonger);
     EXPECT_EQ(reader.LastError(), u"");
-    EXPECT_THAT(Calls(), ElementsAre("SCardEstablishContext scope=0",
-                                     "SCardConnectW Reader 0 share=2 protocols=3",
-                                     "SCardStatusW name=1024 atr=32",
-                                     "SCardDisconnect disposition=2", "SCardReleaseContext 1001",
-                                     "SCardEstablishContext scope=0",
-                                     "SCardConnectW Reader 0 share=2 protocols=3",
-                                     "SCardReleaseContext 1002"));
+    EXPECT_THAT(
+        Calls(),
+        ElementsAre("SCardEstablishContext scope=0", "SCardConnectW Reader 0 share=2 protocols=3",
+                    "SCardStatusW name=1024 atr=32", "SCardDisconnect disposition=2",
+                    "SCardReleaseContext 1001", "SCardEstablishContext scope=0",
+                    "SCardConnectW Reader 0 share=2 protocols=3", "SCardReleaseContext 1002"));
 }
 
 TEST_F(CardReaderTest, FormatAndReaderAreReadAtEachCall) {
@@ -395,7 +402,8 @@ protected:
         CardReaderTest::SetUp();
         app::ApplyFixedFormatSettings();
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        path = platform::ExeDirectory() + platform::AsciiToUtf16(std::string("log_") + info->name() + ".txt");
+        path = platform::ExeDirectory() +
+               platform::AsciiToUtf16(std::string("log_") + info->name() + ".txt");
         std::filesystem::remove(std::filesystem::path(path));
     }
     void TearDown() override { std::filesystem::remove(std::filesystem::path(path)); }

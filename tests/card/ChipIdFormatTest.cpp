@@ -21,7 +21,7 @@ TEST(ChipIdFormat, NumberReading) {
         {u"7FFFFFFFFFFFFFFF", INT64_MAX},
         {u"8000000000000000", INT64_MIN},
         {u"FFFFFFFFFFFFFFFF", -1},
-        {u"00FFFFFFFFFFFFFFFF", -1},  // leading zeros do not count
+        {u"00FFFFFFFFFFFFFFFF", -1},           // leading zeros do not count
         {u"10000000000000000", std::nullopt},  // 17 digits
         {u"ab", 0xAB},
         {u"1G", std::nullopt},
@@ -42,8 +42,7 @@ TEST(ChipIdFormat, Conversions) {
         {u"80000000", u"10000000000000000000000000000000", u"2147483648", u"-2147483648"},
         {u"FFFFFFFF", u"11111111111111111111111111111111", u"4294967295", u"-1"},
         {u"7FFFFFFF", u"01111111111111111111111111111111", u"2147483647", u"2147483647"},
-        {u"0100000000", u"0000000100000000000000000000000000000000", u"4294967296",
-         u"4294967296"},
+        {u"0100000000", u"0000000100000000000000000000000000000000", u"4294967296", u"4294967296"},
         {u"F", u"1111", u"15", u"15"},
         {u"", u"", u"", u""},
         {u"0Z", u"", u"", u""},

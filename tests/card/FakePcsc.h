@@ -81,8 +81,8 @@ public:
         Log("SCardDisconnect disposition=" + std::to_string(disposition));
         return Next(disconnect_);
     }
-    uint32_t Transmit(uintptr_t, uint32_t sendProtocol, uint32_t sendPciLength,
-                      const uint8_t* send, uint32_t sendLength, bool recvPci, uint8_t* receive,
+    uint32_t Transmit(uintptr_t, uint32_t sendProtocol, uint32_t sendPciLength, const uint8_t* send,
+                      uint32_t sendLength, bool recvPci, uint8_t* receive,
                       uint32_t* receiveLength) {
         Log("SCardTransmit pci=" + std::to_string(sendProtocol) + "/" +
             std::to_string(sendPciLength) + " apdu=" + HexBytes(send, sendLength) +
@@ -159,8 +159,8 @@ private:
                 out.push_back(static_cast<char16_t>(((c & 0x1F) << 6) | (s[i + 1] & 0x3F)));
                 i += 2;
             } else if (i + 2 < s.size()) {
-                out.push_back(static_cast<char16_t>(((c & 0x0F) << 12) |
-                                                    ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F)));
+                out.push_back(static_cast<char16_t>(((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) |
+                                                    (s[i + 2] & 0x3F)));
                 i += 3;
             } else {
                 break;
@@ -174,7 +174,8 @@ private:
         while (at < v.size()) {
             size_t end = v.find(',', at);
             if (end == std::string::npos) end = v.size();
-            q.push_back(static_cast<uint32_t>(std::strtoul(v.substr(at, end - at).c_str(), nullptr, 16)));
+            q.push_back(
+                static_cast<uint32_t>(std::strtoul(v.substr(at, end - at).c_str(), nullptr, 16)));
             at = end + 1;
         }
         return q;
@@ -189,22 +190,35 @@ private:
         const size_t eq = line.find('=');
         if (eq == std::string::npos) return;
         const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
-        if (key == "establish") establish_ = Statuses(value);
-        else if (key == "release") release_ = Statuses(value);
-        else if (key == "list") list_ = Statuses(value);
-        else if (key == "free") free_ = Statuses(value);
-        else if (key == "connect") connect_ = Statuses(value);
-        else if (key == "disconnect") disconnect_ = Statuses(value);
-        else if (key == "transmit") transmit_ = Statuses(value);
-        else if (key == "status") status_ = Statuses(value);
-        else if (key == "state") state_ = static_cast<uint32_t>(std::stoul(value));
-        else if (key == "protocol") protocol_ = static_cast<uint32_t>(std::stoul(value));
-        else if (key == "establish-throws") establishThrows_ = value == "1";
-        else if (key == "response-length") responseLength_ = std::stol(value);
+        if (key == "establish")
+            establish_ = Statuses(value);
+        else if (key == "release")
+            release_ = Statuses(value);
+        else if (key == "list")
+            list_ = Statuses(value);
+        else if (key == "free")
+            free_ = Statuses(value);
+        else if (key == "connect")
+            connect_ = Statuses(value);
+        else if (key == "disconnect")
+            disconnect_ = Statuses(value);
+        else if (key == "transmit")
+            transmit_ = Statuses(value);
+        else if (key == "status")
+            status_ = Statuses(value);
+        else if (key == "state")
+            state_ = static_cast<uint32_t>(std::stoul(value));
+        else if (key == "protocol")
+            protocol_ = static_cast<uint32_t>(std::stoul(value));
+        else if (key == "establish-throws")
+            establishThrows_ = value == "1";
+        else if (key == "response-length")
+            responseLength_ = std::stol(value);
         else if (key == "response") {
             std::vector<uint8_t> bytes;
             for (size_t i = 0; i + 1 < value.size(); i += 2) {
-                bytes.push_back(static_cast<uint8_t>(std::strtoul(value.substr(i, 2).c_str(), nullptr, 16)));
+                bytes.push_back(
+                    static_cast<uint8_t>(std::strtoul(value.substr(i, 2).c_str(), nullptr, 16)));
             }
             responses_.push_back(bytes);
         } else if (key == "readers" || key == "readers-unterminated") {

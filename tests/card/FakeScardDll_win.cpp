@@ -21,14 +21,20 @@ using LPCBYTE = const BYTE*;
 
 namespace {
 fakepcsc::Fake fake;
-const char16_t* U(LPCWSTR s) { return reinterpret_cast<const char16_t*>(s); }
+const char16_t* U(LPCWSTR s) {
+    return reinterpret_cast<const char16_t*>(s);
+}
 }  // namespace
 
 #define FAKE_EXPORT extern "C" __declspec(dllexport)
 
-FAKE_EXPORT void WINAPI FakeScript(const char* script) { fake.Script(script ? script : ""); }
+FAKE_EXPORT void WINAPI FakeScript(const char* script) {
+    fake.Script(script ? script : "");
+}
 
-FAKE_EXPORT const char* WINAPI FakeCallLog() { return fake.CallLog().c_str(); }
+FAKE_EXPORT const char* WINAPI FakeCallLog() {
+    return fake.CallLog().c_str();
+}
 
 FAKE_EXPORT LONG WINAPI SCardEstablishContext(DWORD scope, LPCVOID, LPCVOID,
                                               LPSCARDCONTEXT context) {
@@ -76,9 +82,8 @@ FAKE_EXPORT LONG WINAPI SCardDisconnect(SCARDHANDLE card, DWORD disposition) {
     return static_cast<LONG>(fake.Disconnect(card, disposition));
 }
 
-FAKE_EXPORT LONG WINAPI SCardTransmit(SCARDHANDLE card, LPCSCARD_IO_REQUEST sendPci,
-                                      LPCBYTE send, DWORD sendLength,
-                                      LPSCARD_IO_REQUEST recvPci, LPBYTE receive,
+FAKE_EXPORT LONG WINAPI SCardTransmit(SCARDHANDLE card, LPCSCARD_IO_REQUEST sendPci, LPCBYTE send,
+                                      DWORD sendLength, LPSCARD_IO_REQUEST recvPci, LPBYTE receive,
                                       LPDWORD receiveLength) {
     uint32_t n = *receiveLength;
     const uint32_t status = fake.Transmit(card, sendPci->dwProtocol, sendPci->cbPciLength, send,
@@ -92,8 +97,8 @@ FAKE_EXPORT LONG WINAPI SCardStatusW(SCARDHANDLE card, LPWSTR name, LPDWORD name
                                      LPDWORD state, LPDWORD protocol, LPBYTE atr,
                                      LPDWORD atrLength) {
     uint32_t nl = *nameLength, st = 0, pr = 0, al = *atrLength;
-    const uint32_t status = fake.Status(card, reinterpret_cast<char16_t*>(name), &nl, &st, &pr,
-                                        atr, &al);
+    const uint32_t status =
+        fake.Status(card, reinterpret_cast<char16_t*>(name), &nl, &st, &pr, atr, &al);
     *nameLength = nl;
     *state = st;
     *protocol = pr;

@@ -27,8 +27,10 @@ void FormatsOf(const std::u16string& text) {
         // The decimal text reads back as the same number.
         std::string ascii(decimal.begin(), decimal.end());
         Check(std::strtoll(ascii.c_str(), nullptr, 10) == *value);
-        if (*value >= 2147483648LL && *value <= 4294967295LL) Check(old[0] == u'-');
-        else Check(old == decimal);
+        if (*value >= 2147483648LL && *value <= 4294967295LL)
+            Check(old[0] == u'-');
+        else
+            Check(old == decimal);
     }
     for (int f = 0; f <= 4; ++f) card::FormatChipId(text, static_cast<card::TChipIdFormat>(f));
 }
@@ -45,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The same bytes as an identifier text, two bytes a UTF-16 unit and one byte a character.
     std::u16string wide;
-    for (size_t i = 0; i + 1 < size; i += 2) wide.push_back(static_cast<char16_t>(data[i] | data[i + 1] << 8));
+    for (size_t i = 0; i + 1 < size; i += 2)
+        wide.push_back(static_cast<char16_t>(data[i] | data[i + 1] << 8));
     FormatsOf(wide);
     FormatsOf(std::u16string(data, data + size));
 

@@ -158,7 +158,9 @@ void PrivateDaemon::Stop() {
 VirtualCard::VirtualCard(uint16_t port, std::vector<uint8_t> uid, std::vector<uint8_t> statusWord)
     : port_(port), uid_(std::move(uid)), statusWord_(std::move(statusWord)) {}
 
-VirtualCard::~VirtualCard() { Lift(); }
+VirtualCard::~VirtualCard() {
+    Lift();
+}
 
 bool VirtualCard::Lay() {
     if (socket_ >= 0) return true;

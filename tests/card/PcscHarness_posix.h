@@ -41,8 +41,8 @@ private:
 
 class VirtualCard {
 public:
-    VirtualCard(uint16_t port, std::vector<uint8_t> uid, std::vector<uint8_t> statusWord = {0x90,
-                                                                                           0x00});
+    VirtualCard(uint16_t port, std::vector<uint8_t> uid,
+                std::vector<uint8_t> statusWord = {0x90, 0x00});
     ~VirtualCard();
     VirtualCard(const VirtualCard&) = delete;
     VirtualCard& operator=(const VirtualCard&) = delete;

@@ -95,7 +95,8 @@ TEST(Form, UserMessageHooksAnswerAndExceptionsInThemDoNotEscape) {
 
     std::u16string shown;
     App().OnException = [&](const std::u16string& message) { shown = message; };
-    form.SetMessageHandler(WM_USER + 2, [&](Message&) -> bool { throw Exception(u"obsluha selhala"); });
+    form.SetMessageHandler(WM_USER + 2,
+                           [&](Message&) -> bool { throw Exception(u"obsluha selhala"); });
     PostMessageW(form.Handle(), WM_USER + 2, 0, 0);
     ASSERT_TRUE(PumpUntil([&] { return !shown.empty(); }));
     EXPECT_EQ(shown, u"obsluha selhala");

@@ -40,8 +40,8 @@ TEST(FormatSettings, Patterns) {
     } cases[] = {
         {u"d/m/yy", u"14.12.24"},
         {u"hh:nn:ss.zzz", u"15:04:03.007"},
-        {u"h:m", u"15:4"},             // m right after h is the minute
-        {u"h d m", u"15 14 12"},       // another letter in between: m is the month again
+        {u"h:m", u"15:4"},        // m right after h is the minute
+        {u"h d m", u"15 14 12"},  // another letter in between: m is the month again
         {u"mmm mmmm", u"XII prosinec"},
         {u"ddd dddd", u"so sobota"},
         {u"ddddd", u"14.12.2024"},

@@ -26,7 +26,9 @@ TEST(TextFile, LinesAreAppendedWithCrLfInTheSystemsEncoding) {
     AppendTextLine(path, u"x");
 #ifdef _WIN32
     // The Czech ANSI code page (1250): č is E8, ř F8, í ED.
-    EXPECT_EQ(Bytes(path), "prvn\xED \xF8\xE1" "dek \xE8\r\n\r\nx\r\n");
+    EXPECT_EQ(Bytes(path),
+              "prvn\xED \xF8\xE1"
+              "dek \xE8\r\n\r\nx\r\n");
 #else
     EXPECT_EQ(Bytes(path), "první řádek č\r\n\r\nx\r\n");
 #endif
@@ -34,8 +36,7 @@ TEST(TextFile, LinesAreAppendedWithCrLfInTheSystemsEncoding) {
 }
 
 TEST(TextFile, AFileThatCannotBeOpenedRaisesAnInOutError) {
-    const std::u16string path =
-        ExeDirectory() + u"no such folder" + PathDelimiter() + u"file.txt";
+    const std::u16string path = ExeDirectory() + u"no such folder" + PathDelimiter() + u"file.txt";
     EXPECT_THROW(AppendTextLine(path, u"x"), EInOutError);
     EXPECT_THROW(AppendTextLine(ExeDirectory(), u"x"), EInOutError);  // a folder
 }

@@ -17,10 +17,10 @@ TEST(Text, IllFormedInputBecomesReplacementCharacters) {
         std::string utf8;
         std::u16string expected;
     } cases[] = {
-        {"a\x80z", u"a\uFFFDz"},             // stray continuation byte
-        {"a\xC3", u"a\uFFFD"},               // truncated at the end
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},       // overlong slash
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // encoded surrogate
+        {"a\x80z", u"a\uFFFDz"},                            // stray continuation byte
+        {"a\xC3", u"a\uFFFD"},                              // truncated at the end
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},                      // overlong slash
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // encoded surrogate
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
     };
     for (const auto& c : cases) EXPECT_EQ(Utf8ToUtf16(c.utf8), c.expected) << c.utf8;

@@ -19,4 +19,6 @@ inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 20000
 }
 
 // Runs the waiting messages once (for what was sent or posted synchronously).
-inline void Pump() { platform::App().ProcessMessages(); }
+inline void Pump() {
+    platform::App().ProcessMessages();
+}

@@ -45,7 +45,8 @@ TEST(Assets, ThreeTrayPicturesWithAGreenLightOnTheLast) {
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x) {
                 const auto p = image.Pixel(x, y);
-                best = std::max(best, platform::GreenOf(p) - std::max(platform::RedOf(p), platform::BlueOf(p)));
+                best = std::max(
+                    best, platform::GreenOf(p) - std::max(platform::RedOf(p), platform::BlueOf(p)));
             }
         return best;
     };

@@ -66,8 +66,8 @@ TEST(CoreDPI, TableAndConversionsAtTheUsualDPIs) {
 }
 
 TEST(CoreDPI, MulDivRoundsHalvesAwayFromZero) {
-    EXPECT_EQ(MulDiv(1, 120, 96), 1);   // 1.25
-    EXPECT_EQ(MulDiv(2, 120, 96), 3);   // 2.5
+    EXPECT_EQ(MulDiv(1, 120, 96), 1);  // 1.25
+    EXPECT_EQ(MulDiv(2, 120, 96), 3);  // 2.5
     EXPECT_EQ(MulDiv(-2, 120, 96), -3);
     EXPECT_EQ(MulDiv(5, 1, 0), -1);
     EXPECT_EQ(MulDiv(2000000000, 2, 1), -1);  // does not fit
@@ -103,12 +103,14 @@ TEST(CoreSettingsSize, StoredTextsRoundTripAcrossDPIs) {
         int expected;
     };
     const Case cases[] = {
-        {96, u"17", 17},        {144, u"17", 17},      {192, u"17", 17},
-        {192, u"*10.5", 21},    {120, u"*10", 12},     {96, u"17.9", 17},
-        {96, u"abc", 5},        {96, u"*", 5},         {96, u"*abc", 5},
-        {96, u"", 5},           {96, u"17,5", 5},      {96, u"*1e400", 5},
-        {96, u"*nan", 5},       {96, u"1e30", 2147483647}, {96, u" 12 ", 12},
-        {96, u"-3.7", -3},
+        {96, u"17", 17},   {144, u"17", 17},
+        {192, u"17", 17},  {192, u"*10.5", 21},
+        {120, u"*10", 12}, {96, u"17.9", 17},
+        {96, u"abc", 5},   {96, u"*", 5},
+        {96, u"*abc", 5},  {96, u"", 5},
+        {96, u"17,5", 5},  {96, u"*1e400", 5},
+        {96, u"*nan", 5},  {96, u"1e30", 2147483647},
+        {96, u" 12 ", 12}, {96, u"-3.7", -3},
     };
     for (const Case& c : cases) {
         core.OverrideDPI(c.dpi);
@@ -295,8 +297,8 @@ TEST(CoreSprites, StandardSizes) {
     struct Case {
         int size, S, P;
     };
-    const Case cases[] = {{1, 16, 0},   {16, 16, 0},   {17, 20, 16}, {20, 20, 16},
-                          {36, 36, 32}, {40, 48, 36},  {48, 48, 36}, {128, 128, 96},
+    const Case cases[] = {{1, 16, 0},     {16, 16, 0},   {17, 20, 16}, {20, 20, 16},
+                          {36, 36, 32},   {40, 48, 36},  {48, 48, 36}, {128, 128, 96},
                           {129, 128, 96}, {500, 128, 96}};
     for (const Case& c : cases) {
         const TStandardSize s = FindStandardSize(c.size);

@@ -18,8 +18,9 @@ namespace {
 platform::Bitmap32 Sheet(int cell, int columns, int rows) {
     platform::Bitmap32 sheet(cell * columns, cell * rows);
     for (int i = 0; i < columns * rows; ++i)
-        sheet.FillRect(platform::Rect::FromSize((i % columns) * cell, (i / columns) * cell, cell, cell),
-                       platform::MakeColor32(static_cast<uint8_t>(40 * i), 100, 200));
+        sheet.FillRect(
+            platform::Rect::FromSize((i % columns) * cell, (i / columns) * cell, cell, cell),
+            platform::MakeColor32(static_cast<uint8_t>(40 * i), 100, 200));
     return sheet;
 }
 
@@ -128,7 +129,8 @@ TEST_F(SpriteFolder, ProviderDataReplacesTheStandardFiles) {
     EXPECT_EQ(platform::LoadPngFile(File(20)), Sheet(20, 2, 2));
 
     // A provider that gives back the same data changes nothing.
-    Load(20, [](int, const std::vector<uint8_t>& data, std::vector<uint8_t>& copy) { copy = data; });
+    Load(20,
+         [](int, const std::vector<uint8_t>& data, std::vector<uint8_t>& copy) { copy = data; });
     EXPECT_EQ(SharedImageList(ilt16, false)->Count(), 4);
 }
 
@@ -168,7 +170,8 @@ TEST(ImageList, AddGrowsTheSheetAndAssignCopies) {
 TEST(ImageList, DisabledPixelsAreWashedOut) {
     EXPECT_EQ(DisabledPixel(platform::MakeColor32(0, 60, 255, 255)),
               platform::MakeColor32(204, 214, 246, 255));
-    EXPECT_EQ(DisabledPixel(platform::MakeColor32(90, 90, 90, 0)), platform::MakeColor32(90, 90, 90, 0));
+    EXPECT_EQ(DisabledPixel(platform::MakeColor32(90, 90, 90, 0)),
+              platform::MakeColor32(90, 90, 90, 0));
     TZuImageList list(nullptr, 16, 16);
     list.LoadFromBitmap(Sheet(16, 2, 1));
     platform::Bitmap32 target(16, 16, platform::MakeColor32(0, 0, 0));

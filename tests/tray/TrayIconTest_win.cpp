@@ -93,7 +93,7 @@ TEST_F(TrayShell, AddAtEveryLevelSendsTheLevelsRecordThenItsVersion) {
         EXPECT_EQ(add.uID, 1u);
         EXPECT_EQ(add.uCallbackMessage, static_cast<UINT>(WM_USER + 1));
         EXPECT_EQ(add.uFlags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP |
-                                                 (level == 5 ? NIF_SHOWTIP : 0)));
+                                                (level == 5 ? NIF_SHOWTIP : 0)));
         EXPECT_EQ(add.hIcon, platform::App().Icon());  // no image list: the application's icon
         EXPECT_EQ(calls[0].tip(), std::u16string(level == 1 ? 63 : 127, u'ž'));
         if (level >= 2) {
@@ -181,7 +181,8 @@ TEST_F(TrayShell, BalloonsCarryTheirTextsIconAndCount) {
     // A failing balloon changes nothing.
     succeed = false;
     failWith = ERROR_ACCESS_DENIED;
-    tray.ShowBalloonHint(u"Karta", u"x", abtWarning, abtNone, 5000, false, false, false, nullptr, -1);
+    tray.ShowBalloonHint(u"Karta", u"x", abtWarning, abtNone, 5000, false, false, false, nullptr,
+                         -1);
     EXPECT_EQ(tray.BalloonCount(), 1);
     succeed = true;
 
@@ -215,8 +216,8 @@ TEST_F(TrayShell, CustomBalloonIconFallsBackByLevel) {
         if (level == 5) {
             EXPECT_NE(calls[0].record.hBalloonIcon, nullptr);
         }
-        EXPECT_EQ(calls[0].record.cbSize, level == 5 ? sizeof(NOTIFYICONDATAW)
-                                                     : offsetof(NOTIFYICONDATAW, hBalloonIcon));
+        EXPECT_EQ(calls[0].record.cbSize,
+                  level == 5 ? sizeof(NOTIFYICONDATAW) : offsetof(NOTIFYICONDATAW, hBalloonIcon));
         tray.SetImageListForControl(nullptr);
     }
     SetShellLevel(1);
@@ -242,7 +243,8 @@ TEST_F(TrayShell, FailedAddIsRetriedAsAModifyOfTheSameRecord) {
     EXPECT_FALSE(tray.RetryTimerRunning());
     ASSERT_GE(calls.size(), 1u);
     EXPECT_EQ(calls[0].message, static_cast<DWORD>(NIM_MODIFY));
-    EXPECT_EQ(calls[0].record.uFlags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP));
+    EXPECT_EQ(calls[0].record.uFlags,
+              static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP));
     EXPECT_TRUE(tray.IconAdded());
 
     // Neither the add nor its repetition got through: the refresh adds again.

@@ -95,7 +95,8 @@ TEST(TrayShowHide, MinimiseAndRestoreTheApplicationWithItsEventsInOrder) {
     TZuTrayIcon tray(form);
     tray.ShowParametersRestored = ShowSet({assTaskBar, aasTaskList});
     tray.OnHideApplication = [&](platform::Component*) {
-        log.push_back(std::string("hide event, icon wanted ") + (tray.VisibleInIconTray() ? "1" : "0"));
+        log.push_back(std::string("hide event, icon wanted ") +
+                      (tray.VisibleInIconTray() ? "1" : "0"));
     };
     tray.OnShowApplication = [&](platform::Component*) { log.push_back("show event"); };
     tray.BeginLoading();

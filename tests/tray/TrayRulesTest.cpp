@@ -9,9 +9,9 @@ TEST(TrayRules, ShellLevelFromVersions) {
         int os, major, minor, build, revision, level;
     };
     const Case cases[] = {
-        {10, 10, 0, 19041, 1, 5}, {6, 6, 0, 6000, 0, 5},   {5, 4, 72, 0, 0, 1},
-        {5, 5, 0, 3900, 0, 2},    {5, 6, 0, 2800, 0, 3},   {5, 6, 0, 2900, 2179, 3},
-        {5, 6, 0, 2900, 2180, 4}, {5, 6, 0, 2901, 0, 4},   {5, 0, 0, 0, 0, 1},
+        {10, 10, 0, 19041, 1, 5}, {6, 6, 0, 6000, 0, 5}, {5, 4, 72, 0, 0, 1},
+        {5, 5, 0, 3900, 0, 2},    {5, 6, 0, 2800, 0, 3}, {5, 6, 0, 2900, 2179, 3},
+        {5, 6, 0, 2900, 2180, 4}, {5, 6, 0, 2901, 0, 4}, {5, 0, 0, 0, 0, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DetectShellLevel(c.os, c.major, c.minor, c.build, c.revision), c.level)

@@ -67,9 +67,10 @@ int TZuImageList::Add(const Bitmap32& image) {
     const int index = count_++;
     const Rect cell = CellRect(index);
     sheet_.FillRect(cell, platform::kTransparentBlack);
-    sheet_.Draw(cell, Rect::FromSize(0, 0, std::min(width_, image.Width()),
-                                     std::min(height_, image.Height())),
-                image, platform::DrawMode::Opaque);
+    sheet_.Draw(
+        cell,
+        Rect::FromSize(0, 0, std::min(width_, image.Width()), std::min(height_, image.Height())),
+        image, platform::DrawMode::Opaque);
     Changed();
     return index;
 }
@@ -97,7 +98,9 @@ Bitmap32 TZuImageList::GetImage(int index) const {
 Color32 DisabledPixel(Color32 pixel) {
     const uint8_t a = platform::AlphaOf(pixel);
     if (a == 0) return pixel;
-    auto channel = [a](uint8_t v) { return static_cast<uint8_t>(std::min(255, 4 * a / 5 + v / 6)); };
+    auto channel = [a](uint8_t v) {
+        return static_cast<uint8_t>(std::min(255, 4 * a / 5 + v / 6));
+    };
     return platform::MakeColor32(channel(platform::RedOf(pixel)), channel(platform::GreenOf(pixel)),
                                  channel(platform::BlueOf(pixel)), a);
 }
@@ -122,7 +125,8 @@ void TZuImageList::DrawBetter(Bitmap32& target, int x, int y, int index, bool en
             } else {
                 // Grey: the luminance of each pixel, alpha kept.
                 const int l = (platform::RedOf(p[col]) * 77 + platform::GreenOf(p[col]) * 150 +
-                               platform::BlueOf(p[col]) * 29) >> 8;
+                               platform::BlueOf(p[col]) * 29) >>
+                              8;
                 p[col] = platform::MakeColor32(l, l, l, platform::AlphaOf(p[col]));
             }
         }

@@ -30,7 +30,9 @@ SharedLists& Shared() {
     return shared;
 }
 
-fs::path PathOf(const std::u16string& path) { return fs::path(path); }
+fs::path PathOf(const std::u16string& path) {
+    return fs::path(path);
+}
 
 std::u16string SpriteFile(const std::u16string& folder, const std::u16string& prefix, int size,
                           const std::u16string& suffix) {
@@ -42,7 +44,8 @@ std::vector<uint8_t> ReadSpriteFile(const std::u16string& path) {
     std::error_code ec;
     if (!fs::is_regular_file(PathOf(path), ec)) return {};
     std::ifstream in(PathOf(path), std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) return {};
     try {
         platform::DecodePng(bytes);
@@ -54,7 +57,8 @@ std::vector<uint8_t> ReadSpriteFile(const std::u16string& path) {
 
 void WriteFile(const std::u16string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(PathOf(path), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 bool FolderExists(const std::u16string& folder) {
@@ -122,8 +126,8 @@ void LoadSharedImageList(TCoreImageListType type, int size, const std::u16string
 
     if (size != S && !data.empty()) {
         const platform::Bitmap32 sheet = platform::DecodePng(data);
-        const platform::Bitmap32 scaled = platform::ResampleLanczos(
-            sheet, sheet.Width() * size / S, sheet.Height() * size / S);
+        const platform::Bitmap32 scaled =
+            platform::ResampleLanczos(sheet, sheet.Width() * size / S, sheet.Height() * size / S);
         data = platform::EncodePng(scaled);
         if (FolderExists(folder)) WriteFile(SpriteFile(folder, prefix, size, suffix), data);
     }

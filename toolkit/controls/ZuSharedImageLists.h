@@ -17,8 +17,8 @@ namespace zu {
 
 // Supplies sprite sheet data for the standard size S: it receives the current data (perhaps
 // empty) and may fill `copy` with other data, which then replaces it.
-using TSpriteProvider =
-    std::function<void(int standardSize, const std::vector<uint8_t>& data, std::vector<uint8_t>& copy)>;
+using TSpriteProvider = std::function<void(int standardSize, const std::vector<uint8_t>& data,
+                                           std::vector<uint8_t>& copy)>;
 
 // The shared list of the type; with clear it is emptied first and returned even when empty,
 // without clear an empty list gives nullptr (so that an empty list behaves like none).

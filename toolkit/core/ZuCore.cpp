@@ -73,7 +73,9 @@ int TruncClamped(double value) {
 
 }  // namespace
 
-void SetDefaultThemeClass(TZuThemeClass themeClass) { g_defaultThemeClass = themeClass; }
+void SetDefaultThemeClass(TZuThemeClass themeClass) {
+    g_defaultThemeClass = themeClass;
+}
 
 TStandardSize FindStandardSize(int size) {
     for (size_t i = 0; i < StandardSpriteSizes.size(); ++i)
@@ -163,7 +165,7 @@ void TZuCore::OverrideDPI(int newDPI) {
     if (newDPI <= 0 || newDPI == FOverridenDPIActual) return;
     FOverridenDPIActual = newDPI;
     RecalcDPITable();
-    for (auto forms = FZuFormList; TZuStyledObject* form : forms) form->CoreDPIChanged();
+    for (auto forms = FZuFormList; TZuStyledObject * form : forms) form->CoreDPIChanged();
 }
 
 int TZuCore::GetDPIpix(int pix) const {
@@ -173,9 +175,12 @@ int TZuCore::GetDPIpix(int pix) const {
 
 int TZuCore::GetDPIpxForImageListType(TCoreImageListType type) const {
     switch (type) {
-        case ilt24: return GetDPIpix(24);
-        case ilt64: return GetDPIpix(64);
-        default: return GetDPIpix(16);
+        case ilt24:
+            return GetDPIpix(24);
+        case ilt64:
+            return GetDPIpix(64);
+        default:
+            return GetDPIpix(16);
     }
 }
 
@@ -183,7 +188,9 @@ double TZuCore::GetSettPix2DPI96f(int pix) const {
     return static_cast<double>(pix) * 96 / FOverridenDPIActual;
 }
 
-int TZuCore::GetSettPix2DPI96i(int pix) const { return TruncClamped(GetSettPix2DPI96f(pix)); }
+int TZuCore::GetSettPix2DPI96i(int pix) const {
+    return TruncClamped(GetSettPix2DPI96f(pix));
+}
 
 std::u16string TZuCore::GetSettPix2DPI96(int pix) const {
     char buffer[64];
@@ -285,7 +292,9 @@ void TZuCore::SetObjWithMouseIn(TZuStyledObject* value) {
     }
 }
 
-void TZuCore::RegisterNewZuForm(TZuStyledObject* form) { FZuFormList.push_back(form); }
+void TZuCore::RegisterNewZuForm(TZuStyledObject* form) {
+    FZuFormList.push_back(form);
+}
 
 void TZuCore::RemoveFromStructures(TZuStyledObject* obj) {
     for (size_t i = FObjDefaultForm.size(); i-- > 0;) {
@@ -310,15 +319,18 @@ void TZuCore::RepaintObject(TZuStyledObject* obj) {
             if (!obj->CoreDesigning()) obj->CoreInvalidate();
             break;
         case TZuStyledObject::Kind::CollectionItem:
-            if (TZuStyledObject* owner = obj->CoreCollectionOwner(); owner && !owner->CoreDesigning())
+            if (TZuStyledObject* owner = obj->CoreCollectionOwner();
+                owner && !owner->CoreDesigning())
                 owner->CoreInvalidate();
             break;
-        case TZuStyledObject::Kind::Other: break;
+        case TZuStyledObject::Kind::Other:
+            break;
     }
 }
 
 void TZuCore::RepaintFocusedObject(TZuStyledObject* obj) {
-    if (obj && obj->CoreKind() == TZuStyledObject::Kind::CollectionItem) obj = obj->CoreCollectionOwner();
+    if (obj && obj->CoreKind() == TZuStyledObject::Kind::CollectionItem)
+        obj = obj->CoreCollectionOwner();
     if (!obj || obj->CoreDesigning()) return;
     switch (obj->CoreKind()) {
         case TZuStyledObject::Kind::ZuWinControl:
@@ -326,8 +338,11 @@ void TZuCore::RepaintFocusedObject(TZuStyledObject* obj) {
             if (!obj->CoreHandleAllocated() || (sys::ThreadHasFocus() && !obj->CoreFocused()))
                 obj->CoreInvalidate();
             break;
-        case TZuStyledObject::Kind::Control: obj->CoreInvalidate(); break;
-        default: break;
+        case TZuStyledObject::Kind::Control:
+            obj->CoreInvalidate();
+            break;
+        default:
+            break;
     }
 }
 
@@ -374,12 +389,15 @@ void TZuCore::TimerProcStyle() {
             TZuStyledObject* hot = FObjWithMouseIn;
             switch (hot->CoreKind()) {
                 case TZuStyledObject::Kind::Control:
-                case TZuStyledObject::Kind::ZuWinControl: p = hot->CoreScreenToClient(p); break;
+                case TZuStyledObject::Kind::ZuWinControl:
+                    p = hot->CoreScreenToClient(p);
+                    break;
                 case TZuStyledObject::Kind::CollectionItem:
                     if (TZuStyledObject* owner = hot->CoreCollectionOwner())
                         p = owner->CoreScreenToClient(p);
                     break;
-                case TZuStyledObject::Kind::Other: break;
+                case TZuStyledObject::Kind::Other:
+                    break;
             }
             const platform::Rect& r = ObjWithMouseInHoldRect;
             const bool inside = p.X >= r.left && p.X < r.right && p.Y >= r.top && p.Y < r.bottom;

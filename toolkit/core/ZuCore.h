@@ -56,7 +56,7 @@ void SetDefaultThemeClass(TZuThemeClass themeClass);
 
 // The eleven standard sprite sheet sizes.
 inline constexpr std::array<int, 11> StandardSpriteSizes = {16, 20, 24, 30, 32, 36,
-                                                           48, 64, 80, 96, 128};
+                                                            48, 64, 80, 96, 128};
 // The standard size S for a wanted size (the first standard size >= size, 128 above it) and the
 // one before it, P (0 when S is 16).
 struct TStandardSize {

@@ -9,8 +9,12 @@ namespace zu {
 
 namespace sys {
 
-int ScreenDPI() { return 96; }
-bool IconTitleFont(std::u16string&, int&) { return false; }
+int ScreenDPI() {
+    return 96;
+}
+bool IconTitleFont(std::u16string&, int&) {
+    return false;
+}
 
 platform::TextMetrics MeasureFont(const platform::FontSpec& font) {
     const int h = std::abs(font.Height);
@@ -25,8 +29,12 @@ platform::TextMetrics MeasureFont(const platform::FontSpec& font) {
     return tm;
 }
 
-platform::Point CursorPos() { return {}; }
-bool ThreadHasFocus() { return false; }
+platform::Point CursorPos() {
+    return {};
+}
+bool ThreadHasFocus() {
+    return false;
+}
 
 }  // namespace sys
 

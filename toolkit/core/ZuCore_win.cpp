@@ -35,7 +35,9 @@ platform::Point CursorPos() {
     return {p.x, p.y};
 }
 
-bool ThreadHasFocus() { return GetFocus() != nullptr; }
+bool ThreadHasFocus() {
+    return GetFocus() != nullptr;
+}
 
 }  // namespace sys
 

@@ -35,7 +35,9 @@ constexpr TAppShowParameters ShowSet(std::initializer_list<TAppShowParameter> it
     for (TAppShowParameter p : items) set |= static_cast<TAppShowParameters>(1u << p);
     return set;
 }
-constexpr bool InSet(TAppShowParameters set, TAppShowParameter p) { return set & (1u << p); }
+constexpr bool InSet(TAppShowParameters set, TAppShowParameter p) {
+    return set & (1u << p);
+}
 enum TAppShowHideAnimateStyle { shasNoAnimation, shasTaskBar, shasIconTray };
 
 using TMouseEvent = std::function<void(platform::Component* sender, platform::MouseButton button,

@@ -4,7 +4,8 @@
 
 namespace zu {
 
-int DetectShellLevel(int osMajor, int shellMajor, int shellMinor, int shellBuild, int shellRevision) {
+int DetectShellLevel(int osMajor, int shellMajor, int shellMinor, int shellBuild,
+                     int shellRevision) {
     (void)shellMinor;
     if (osMajor >= 6) return 5;
     if (shellMajor < 5) return 1;
@@ -15,11 +16,15 @@ int DetectShellLevel(int osMajor, int shellMajor, int shellMinor, int shellBuild
 
 TShellLevelInfo ShellLevelInfo(int level) {
     switch (level) {
-        case 1: return {88, 152, 64, 128, 0};
-        case 2: return {488, 936, 128, 256, 3};
+        case 1:
+            return {88, 152, 64, 128, 0};
+        case 2:
+            return {488, 936, 128, 256, 3};
         case 3:
-        case 4: return {504, 952, 128, 256, 3};
-        default: return {508, 956, 128, 256, 4};
+        case 4:
+            return {504, 952, 128, 256, 3};
+        default:
+            return {508, 956, 128, 256, 4};
     }
 }
 
@@ -30,10 +35,15 @@ std::u16string TipText(const std::u16string& hint, int tipCapacityChars) {
     return tip;
 }
 
-std::u16string BalloonTitle(const std::u16string& title) { return title.substr(0, 63); }
-std::u16string BalloonText(const std::u16string& text) { return text.substr(0, 64); }
+std::u16string BalloonTitle(const std::u16string& title) {
+    return title.substr(0, 63);
+}
+std::u16string BalloonText(const std::u16string& text) {
+    return text.substr(0, 64);
+}
 
-TZuBalloonIconType ChooseBalloonIcon(TZuBalloonIconType type, TZuBalloonIconType backup, int level) {
+TZuBalloonIconType ChooseBalloonIcon(TZuBalloonIconType type, TZuBalloonIconType backup,
+                                     int level) {
     TZuBalloonIconType t = type;
     if (t == abtCustom && level < 5) {
         t = backup;

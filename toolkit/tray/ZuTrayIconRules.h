@@ -16,7 +16,8 @@ constexpr uint32_t NIIF_LARGE_ICON_ = 0x20;
 
 // The level from the platform's major version and the shell library's file version
 // (major, minor, build, revision): 5 from Windows 6.0, else by the shell library.
-int DetectShellLevel(int osMajor, int shellMajor, int shellMinor, int shellBuild, int shellRevision);
+int DetectShellLevel(int osMajor, int shellMajor, int shellMinor, int shellBuild,
+                     int shellRevision);
 
 struct TShellLevelInfo {
     int RecordSizeA;  // bytes, 32-bit layout of the narrow record

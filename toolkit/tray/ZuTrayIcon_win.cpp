@@ -37,11 +37,15 @@ static_assert(kSizeV1 == 152 && kSizeV2 == 936 && kSizeV3 == 952 && kSizeV4 == 9
 
 DWORD RecordSize(int level) {
     switch (level) {
-        case 1: return kSizeV1;
-        case 2: return kSizeV2;
+        case 1:
+            return kSizeV1;
+        case 2:
+            return kSizeV2;
         case 3:
-        case 4: return kSizeV3;
-        default: return kSizeV4;
+        case 4:
+            return kSizeV3;
+        default:
+            return kSizeV4;
     }
 }
 
@@ -65,14 +69,16 @@ struct ProcessValues {
             VS_FIXEDFILEINFO* info = nullptr;
             UINT length = 0;
             if (GetFileVersionInfoW(L"shell32.dll", 0, size, data.data()) &&
-                VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length) && info) {
+                VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length) &&
+                info) {
                 major = HIWORD(info->dwFileVersionMS);
                 minor = LOWORD(info->dwFileVersionMS);
                 build = HIWORD(info->dwFileVersionLS);
                 revision = LOWORD(info->dwFileVersionLS);
             }
         }
-        shellLevel = DetectShellLevel(static_cast<int>(os.dwMajorVersion), major, minor, build, revision);
+        shellLevel =
+            DetectShellLevel(static_cast<int>(os.dwMajorVersion), major, minor, build, revision);
         taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
     }
 };
@@ -122,7 +128,8 @@ void Animate(HWND window, bool toTray) {
 
 void ShowWindowNoAnimation(HWND window, int command) {
     ANIMATIONINFO info{sizeof info, 0};
-    const bool animated = SystemParametersInfoW(SPI_GETANIMATION, sizeof info, &info, 0) && info.iMinAnimate;
+    const bool animated =
+        SystemParametersInfoW(SPI_GETANIMATION, sizeof info, &info, 0) && info.iMinAnimate;
     if (animated) {
         ANIMATIONINFO off{sizeof off, 0};
         SystemParametersInfoW(SPI_SETANIMATION, sizeof off, &off, 0);
@@ -133,10 +140,18 @@ void ShowWindowNoAnimation(HWND window, int command) {
 
 }  // namespace
 
-void SetShellNotifyFunction(TShellNotifyFunction function) { Process().notify = std::move(function); }
-int ShellLevel() { return Process().shellLevel; }
-void SetShellLevel(int level) { Process().shellLevel = std::clamp(level, 1, 5); }
-uint32_t WM_TASKBARCREATED() { return Process().taskbarCreated; }
+void SetShellNotifyFunction(TShellNotifyFunction function) {
+    Process().notify = std::move(function);
+}
+int ShellLevel() {
+    return Process().shellLevel;
+}
+void SetShellLevel(int level) {
+    Process().shellLevel = std::clamp(level, 1, 5);
+}
+uint32_t WM_TASKBARCREATED() {
+    return Process().taskbarCreated;
+}
 
 struct TZuTrayIcon::Impl {
     NOTIFYICONDATAW record{};
@@ -147,7 +162,8 @@ struct TZuTrayIcon::Impl {
 TZuTrayIcon::TZuTrayIcon(platform::Component* owner)
     : Component(owner), FIconData(std::make_unique<Impl>()) {
     Process();
-    FHandle = std::make_unique<platform::UtilWindow>([this](Message& m) { return HandleMessage(m); });
+    FHandle =
+        std::make_unique<platform::UtilWindow>([this](Message& m) { return HandleMessage(m); });
 }
 
 TZuTrayIcon::~TZuTrayIcon() {
@@ -164,7 +180,9 @@ TZuTrayIcon::~TZuTrayIcon() {
     FHandle.reset();
 }
 
-platform::WindowHandle TZuTrayIcon::Handle() const { return FHandle->Handle(); }
+platform::WindowHandle TZuTrayIcon::Handle() const {
+    return FHandle->Handle();
+}
 
 void TZuTrayIcon::Loaded() {
     Component::Loaded();
@@ -181,7 +199,9 @@ void TZuTrayIcon::Notification(platform::Component* component, platform::Operati
     if (FPopupMenu && component == FPopupMenu) FPopupMenu = nullptr;
 }
 
-bool TZuTrayIcon::CanCallShell() const { return !Loading() && !Designing() && FEnabled; }
+bool TZuTrayIcon::CanCallShell() const {
+    return !Loading() && !Designing() && FEnabled;
+}
 
 void TZuTrayIcon::StopTimer(int id) {
     if (FHandle) KillTimer(FHandle->Handle(), static_cast<UINT_PTR>(id));
@@ -204,7 +224,8 @@ void TZuTrayIcon::InitIconData() {
     if (level >= 2) r.uVersion = ShellLevelInfo(level).Version;
 }
 
-bool TZuTrayIcon::NotifyShell(uint32_t flags, const std::u16string& title, const std::u16string& text) {
+bool TZuTrayIcon::NotifyShell(uint32_t flags, const std::u16string& title,
+                              const std::u16string& text) {
     if (!CanCallShell()) return false;
     NOTIFYICONDATAW& r = FIconData->record;
     if (r.cbSize == 0) InitIconData();
@@ -229,7 +250,8 @@ bool TZuTrayIcon::NotifyShell(uint32_t flags, const std::u16string& title, const
         AfterNotify();
     } else {
         const DWORD error = GetLastError();
-        if (error == 0 || (error == ERROR_TIMEOUT && (FMessage == NIM_ADD || FMessage == NIM_DELETE))) {
+        if (error == 0 ||
+            (error == ERROR_TIMEOUT && (FMessage == NIM_ADD || FMessage == NIM_DELETE))) {
             SetTimer(FHandle->Handle(), kRetryTimer, 1000, nullptr);
             FTimerActiveOperationTimeoutSolver = true;
         }
@@ -347,8 +369,8 @@ void TZuTrayIcon::SetEnabled(bool value) {
 
 void TZuTrayIcon::ShowBalloonHint(const std::u16string& title, const std::u16string& text,
                                   TZuBalloonIconType balloonIconType, TZuBalloonIconType backupType,
-                                  uint32_t delay, bool cancelPrevious, bool noSound, bool largeIcons,
-                                  HICON__* customIcon, int customIconIndex) {
+                                  uint32_t delay, bool cancelPrevious, bool noSound,
+                                  bool largeIcons, HICON__* customIcon, int customIconIndex) {
     if (!BalloonsCanBeShowed() || !FEnabled) return;
     if (cancelPrevious) CancelBalloonHints();
     NOTIFYICONDATAW& r = FIconData->record;
@@ -390,7 +412,9 @@ void TZuTrayIcon::CancelBalloonHints() {
 
 bool TZuTrayIcon::HandleMessage(Message& m) {
     switch (m.Msg) {
-        case WM_QUERYENDSESSION: m.Result = 1; return true;
+        case WM_QUERYENDSESSION:
+            m.Result = 1;
+            return true;
         case WM_ENDSESSION:
             if (m.WParam) {
                 if (FEnabled) {
@@ -450,7 +474,9 @@ void TZuTrayIcon::ShellCallback(Message& m) {
     const bool events = !Loading() && !Designing();
     m.Result = 0;
     switch (event) {
-        case WM_CONTEXTMENU: ContextPopup(p); break;
+        case WM_CONTEXTMENU:
+            ContextPopup(p);
+            break;
         case WM_MOUSEMOVE:
             if (OnMouseMove && events) OnMouseMove(this, shift, p.X, p.Y);
             break;
@@ -461,16 +487,29 @@ void TZuTrayIcon::ShellCallback(Message& m) {
                                        : event == WM_RBUTTONDOWN ? MouseButton::Right
                                                                  : MouseButton::Middle;
             // A press of the left button starts a click; the right one opens the menu instead.
-            if (button == MouseButton::Left && FClickWaitState == acwNone) FClickWaitState = acwClicked;
+            if (button == MouseButton::Left && FClickWaitState == acwNone)
+                FClickWaitState = acwClicked;
             if (OnMouseDown && events) OnMouseDown(this, button, shift, p.X, p.Y);
             break;
         }
-        case WM_LBUTTONUP: ButtonRelease(MouseButton::Left, shift, p); break;
-        case WM_RBUTTONUP: ButtonRelease(MouseButton::Right, shift, p); break;
-        case WM_MBUTTONUP: ButtonRelease(MouseButton::Middle, shift, p); break;
-        case WM_LBUTTONDBLCLK: DoubleClick(MouseButton::Left, shift, p); break;
-        case WM_RBUTTONDBLCLK: DoubleClick(MouseButton::Right, shift, p); break;
-        case WM_MBUTTONDBLCLK: DoubleClick(MouseButton::Middle, shift, p); break;
+        case WM_LBUTTONUP:
+            ButtonRelease(MouseButton::Left, shift, p);
+            break;
+        case WM_RBUTTONUP:
+            ButtonRelease(MouseButton::Right, shift, p);
+            break;
+        case WM_MBUTTONUP:
+            ButtonRelease(MouseButton::Middle, shift, p);
+            break;
+        case WM_LBUTTONDBLCLK:
+            DoubleClick(MouseButton::Left, shift, p);
+            break;
+        case WM_RBUTTONDBLCLK:
+            DoubleClick(MouseButton::Right, shift, p);
+            break;
+        case WM_MBUTTONDBLCLK:
+            DoubleClick(MouseButton::Middle, shift, p);
+            break;
         case NIN_BALLOONUSERCLICK:
             if (OnBalloonClick && events) OnBalloonClick(this);
             CancelBalloonHints();
@@ -482,7 +521,9 @@ void TZuTrayIcon::ShellCallback(Message& m) {
         case NIN_BALLOONHIDE:
         case NIN_BALLOONTIMEOUT:
         case NIN_POPUPOPEN:
-        case NIN_POPUPCLOSE: m.Result = 1; break;
+        case NIN_POPUPCLOSE:
+            m.Result = 1;
+            break;
     }
 }
 
@@ -546,7 +587,8 @@ bool TZuTrayIcon::ApplicationVisible() const {
         platform::Form* form = App().MainForm();
         return form && form->Visible();
     }
-    return FAppVisibilityState != avsHiddenButNotMinimized && !(App().Handle() && IsIconic(App().Handle()));
+    return FAppVisibilityState != avsHiddenButNotMinimized &&
+           !(App().Handle() && IsIconic(App().Handle()));
 }
 
 void TZuTrayIcon::SetApplicationVisible(bool value) {
@@ -702,7 +744,8 @@ void TZuTrayIcon::ApplyVisibility(bool initial) {
 void TZuTrayIcon::InstallHook() {
     if (FHooked) return;
     FHookId = App().HookMainWindow([this](Message& m) {
-        if (m.Msg == WM_SYSCOMMAND && m.WParam == SC_MINIMIZE && AutoMinimize) ApplicationMinimize();
+        if (m.Msg == WM_SYSCOMMAND && m.WParam == SC_MINIMIZE && AutoMinimize)
+            ApplicationMinimize();
         return false;  // the message always goes on to its normal handling
     });
     FHooked = true;

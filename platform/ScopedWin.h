@@ -1,0 +1,151 @@
+#pragma once
+// The one set of scoped owners of Win32 handles. Every handle the program acquires is held by one
+// of these from the moment it exists, so that a return or an exception in between never leaks it.
+// Windows-only: include it from _win units.
+
+#include <windows.h>
+
+#include <commctrl.h>  // after windows.h, which it needs
+
+#include <utility>
+
+namespace platform {
+
+// Owns one handle of type H and frees it with Close(handle) when it is not Invalid.
+template <class H, class Traits>
+class ScopedHandle {
+public:
+    ScopedHandle() = default;
+    explicit ScopedHandle(H handle) : handle_(handle) {}
+    ScopedHandle(ScopedHandle&& other) noexcept : handle_(other.release()) {}
+    ScopedHandle& operator=(ScopedHandle&& other) noexcept {
+        if (this != &other) reset(other.release());
+        return *this;
+    }
+    ScopedHandle(const ScopedHandle&) = delete;
+    ScopedHandle& operator=(const ScopedHandle&) = delete;
+    ~ScopedHandle() { reset(); }
+
+    H get() const { return handle_; }
+    bool valid() const { return handle_ != Traits::Invalid(); }
+    explicit operator bool() const { return valid(); }
+    // Gives the handle up without freeing it.
+    H release() { return std::exchange(handle_, Traits::Invalid()); }
+    void reset(H handle = Traits::Invalid()) {
+        H old = std::exchange(handle_, handle);
+        if (old != Traits::Invalid()) Traits::Close(old);
+    }
+
+private:
+    H handle_ = Traits::Invalid();
+};
+
+namespace scoped_traits {
+template <class H>
+struct NullInvalid {
+    static H Invalid() { return nullptr; }
+};
+struct File {
+    static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
+    static void Close(HANDLE h) { CloseHandle(h); }
+};
+struct Kernel : NullInvalid<HANDLE> {
+    static void Close(HANDLE h) { CloseHandle(h); }
+};
+template <class H>
+struct GdiObject : NullInvalid<H> {
+    static void Close(H h) { DeleteObject(h); }
+};
+struct MemoryDC : NullInvalid<HDC> {
+    static void Close(HDC h) { DeleteDC(h); }
+};
+struct Icon : NullInvalid<HICON> {
+    static void Close(HICON h) { DestroyIcon(h); }
+};
+struct Library : NullInvalid<HMODULE> {
+    static void Close(HMODULE h) { FreeLibrary(h); }
+};
+struct RegKey : NullInvalid<HKEY> {
+    static void Close(HKEY h) { RegCloseKey(h); }
+};
+struct Local : NullInvalid<HLOCAL> {
+    static void Close(HLOCAL h) { LocalFree(h); }
+};
+struct ImageList : NullInvalid<HIMAGELIST> {
+    static void Close(HIMAGELIST h) { ImageList_Destroy(h); }
+};
+struct Window : NullInvalid<HWND> {
+    static void Close(HWND h) { DestroyWindow(h); }
+};
+}  // namespace scoped_traits
+
+// CreateFile and the like: INVALID_HANDLE_VALUE means none.
+using ScopedFile = ScopedHandle<HANDLE, scoped_traits::File>;
+// Events, threads, processes, mutexes: nullptr means none.
+using ScopedKernelHandle = ScopedHandle<HANDLE, scoped_traits::Kernel>;
+template <class H>
+using ScopedGdiObject = ScopedHandle<H, scoped_traits::GdiObject<H>>;
+using ScopedFont = ScopedGdiObject<HFONT>;
+using ScopedBitmap = ScopedGdiObject<HBITMAP>;
+using ScopedBrush = ScopedGdiObject<HBRUSH>;
+using ScopedPen = ScopedGdiObject<HPEN>;
+using ScopedRegion = ScopedGdiObject<HRGN>;
+// CreateCompatibleDC.
+using ScopedMemoryDC = ScopedHandle<HDC, scoped_traits::MemoryDC>;
+using ScopedIcon = ScopedHandle<HICON, scoped_traits::Icon>;
+using ScopedLibrary = ScopedHandle<HMODULE, scoped_traits::Library>;
+using ScopedRegKey = ScopedHandle<HKEY, scoped_traits::RegKey>;
+// Memory the system allocated with LocalAlloc (FormatMessage, CommandLineToArgvW).
+using ScopedLocal = ScopedHandle<HLOCAL, scoped_traits::Local>;
+using ScopedImageList = ScopedHandle<HIMAGELIST, scoped_traits::ImageList>;
+using ScopedWindow = ScopedHandle<HWND, scoped_traits::Window>;
+
+// A device context of a window (GetDC / ReleaseDC); nullptr: the screen.
+class ScopedGetDC {
+public:
+    explicit ScopedGetDC(HWND window) : window_(window), dc_(GetDC(window)) {}
+    ~ScopedGetDC() {
+        if (dc_) ReleaseDC(window_, dc_);
+    }
+    ScopedGetDC(const ScopedGetDC&) = delete;
+    ScopedGetDC& operator=(const ScopedGetDC&) = delete;
+    HDC get() const { return dc_; }
+    explicit operator bool() const { return dc_ != nullptr; }
+
+private:
+    HWND window_;
+    HDC dc_;
+};
+
+// An object selected into a device context for a scope; the previous one is selected back.
+class ScopedSelect {
+public:
+    ScopedSelect(HDC dc, HGDIOBJ object)
+        : dc_(dc), old_(object ? SelectObject(dc, object) : nullptr) {}
+    ~ScopedSelect() {
+        if (old_) SelectObject(dc_, old_);
+    }
+    ScopedSelect(const ScopedSelect&) = delete;
+    ScopedSelect& operator=(const ScopedSelect&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ old_;
+};
+
+// SaveDC / RestoreDC around a drawing step (clipping, objects, colours, modes).
+class ScopedSaveDC {
+public:
+    explicit ScopedSaveDC(HDC dc) : dc_(dc), saved_(SaveDC(dc)) {}
+    ~ScopedSaveDC() {
+        if (saved_) RestoreDC(dc_, saved_);
+    }
+    ScopedSaveDC(const ScopedSaveDC&) = delete;
+    ScopedSaveDC& operator=(const ScopedSaveDC&) = delete;
+
+private:
+    HDC dc_;
+    int saved_;
+};
+
+}  // namespace platform
