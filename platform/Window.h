@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Messages.h"
@@ -45,6 +46,10 @@ public:
 
     WindowHandle Handle();  // creates the window on first use
     bool HandleAllocated() const { return handle_ != nullptr; }
+    // The window without creating it (nullptr while it does not exist).
+    WindowHandle ExistingHandle() const { return handle_; }
+    // The Window object of a system window made by this layer (nullptr for any other window).
+    static Window* FromHandle(WindowHandle handle);
     void DestroyHandle();
 
     // Hooks for single message numbers (WM_USER messages and the like); a hook that returns true
@@ -65,9 +70,14 @@ public:
 
     bool Visible() const;
     void SetVisible(bool visible);
-    void Invalidate();
+    virtual void Invalidate();
     bool Focused() const;
     void SetFocus();
+
+    // The child controls placed on this window, in the order they were created.
+    const std::vector<Window*>& Children() const { return children_; }
+    void AddChild(Window* child);
+    void RemoveChild(Window* child);
 
 protected:
     // The window procedure of the class; the default passes the message to DefaultHandler.
@@ -90,6 +100,7 @@ private:
     std::u16string caption_;
     Rect bounds_{0, 0, 100, 100};
     std::map<uint32_t, MessageHook> handlers_;
+    std::vector<Window*> children_;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/Application.h"
+#include "platform/Control.h"
 #include "platform/Exceptions.h"
 #include "platform/Text.h"
 #include "platform/WinText.h"
@@ -108,6 +109,13 @@ struct WindowAccess {
     }
 };
 
+Window* Window::FromHandle(WindowHandle handle) {
+    if (!handle ||
+        GetWindowLongPtrW(handle, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&WindowAccess::Proc))
+        return nullptr;
+    return reinterpret_cast<Window*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
+}
+
 Window::Window(Component* owner, Params params) : Component(owner), params_(std::move(params)) {}
 
 Window::~Window() {
@@ -128,6 +136,8 @@ void Window::CreateWnd() {
     if (!hwnd) RaiseLastOSError();
     handle_ = hwnd;
     HandleCreated();
+    for (Window* child : children_) child->Handle();
+    Control::AlignChildren(*this);
 }
 
 void Window::DestroyHandle() {
@@ -171,6 +181,9 @@ void Window::WndProc(Message& m) {
         case WM_SETTEXT:
             caption_ = U(reinterpret_cast<const wchar_t*>(m.LParam));
             break;
+        case WM_SIZE:
+            Control::AlignChildren(*this);
+            break;
         case WM_WINDOWPOSCHANGED: {
             RECT r;
             if (handle_ && GetWindowRect(handle_, &r)) {
@@ -190,6 +203,14 @@ void Window::WndProc(Message& m) {
 
 void Window::DefaultHandler(Message& m) {
     m.Result = handle_ ? DefWindowProcW(handle_, m.Msg, m.WParam, m.LParam) : 0;
+}
+
+void Window::AddChild(Window* child) {
+    children_.push_back(child);
+}
+
+void Window::RemoveChild(Window* child) {
+    std::erase(children_, child);
 }
 
 std::u16string Window::Caption() const {

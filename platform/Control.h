@@ -1,0 +1,145 @@
+#pragma once
+// Child controls: a window inside a parent window with what every control of the toolkit shares on
+// the platform's side: alignment in the parent, enabled state, colour and the parent's colour,
+// pointer shape, a hint with the application's hint machinery, mouse and focus notifications
+// (mouse enter and leave included), and flicker-free painting through an off-screen canvas.
+// A control fills its background from its parent (PaintChildBackground) unless it is opaque, so
+// "transparent" controls show what the parent paints below them.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Canvas.h"
+#include "platform/Window.h"
+
+namespace platform {
+
+enum class Align { None, Top, Bottom, Left, Right, Client };
+enum class Cursor { Default, Arrow, HandPoint, IBeam };
+
+using MouseEvent =
+    std::function<void(Component* sender, MouseButton button, uint32_t shift, int x, int y)>;
+using MouseMoveEvent = std::function<void(Component* sender, uint32_t shift, int x, int y)>;
+
+// What the hint machinery shows for a control at a pointer position.
+struct HintInfo {
+    std::u16string Text;    // empty: no hint
+    Point ScreenPos;        // where the hint's top-left corner goes
+    int HidePause = 0;      // milliseconds; 0: the application's HintHidePause
+    Window* Control = nullptr;
+};
+
+// The window the hint machinery shows. The application's is a plain text window; a toolkit may
+// install its own (SetHintWindowClass).
+class HintWindow {
+public:
+    virtual ~HintWindow() = default;
+    virtual void ActivateHint(const HintInfo& info) = 0;
+    virtual void ReleaseHint() = 0;
+    virtual bool Showing() const = 0;
+    // The system window of the hint (nullptr while none exists).
+    virtual WindowHandle Handle() const = 0;
+};
+using HintWindowClass = std::function<std::unique_ptr<HintWindow>()>;
+// An empty class restores the platform's own.
+void SetHintWindowClass(HintWindowClass windowClass);
+bool CustomHintWindowInstalled();
+// Hides a hint that is showing and starts over (a control whose hint text changed calls it).
+void CancelHint();
+// Shows the hint of the control again when it is the one showing (its hint text changed).
+class Control;
+void RefreshHint(Control& control);
+// The hint window of the moment (nullptr while no hint was ever shown).
+HintWindow* CurrentHintWindow();
+
+class Control : public Window {
+public:
+    Control(Component* owner, Window* parent, std::u16string className);
+    ~Control() override;
+
+    Window* Parent() const { return parent_; }
+    // The control of a window of this process (nullptr for other windows).
+    static Control* FromHandle(WindowHandle handle);
+    static Window* WindowFromHandle(WindowHandle handle);
+
+    Align GetAlign() const { return align_; }
+    void SetAlign(Align align);
+    // Lays out the aligned children of a window in its client area (top, bottom, left, right,
+    // then client), as a parent does whenever its size or a child's alignment changes.
+    static void AlignChildren(Window& parent);
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    Color GetColor() const { return color_; }
+    void SetColor(Color color);
+    bool ParentColor() const { return parentColor_; }
+    void SetParentColor(bool value);
+    // The colour the control's background has (its own, or its parent's with ParentColor).
+    Color BackgroundColor() const;
+    Cursor GetCursor() const { return cursor_; }
+    void SetCursor(Cursor cursor);
+    // The whole hint text ("short|long" in the platform's convention); shown when ShowHint.
+    const std::u16string& HintText() const { return hint_; }
+    void SetHintText(const std::u16string& hint);
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool value) { showHint_ = value; }
+    // Whether the pointer is over the control (between mouse enter and mouse leave).
+    bool MouseInside() const { return mouseInside_; }
+    bool CanFocus() const;
+
+    void Repaint();  // paints at once
+    Point MousePos() const;  // the pointer in client coordinates
+
+    NotifyEvent OnClick;
+    NotifyEvent OnDblClick;
+    MouseEvent OnMouseDown;
+    MouseEvent OnMouseUp;
+    MouseMoveEvent OnMouseMove;
+
+protected:
+    void CreateParams(Params& params) override;
+    void WndProc(Message& message) override;
+
+    // Painting: the background (the parent's, unless the control is opaque), then Paint, all on
+    // an off-screen canvas copied to the window at once.
+    virtual void Paint(Canvas& canvas) { (void)canvas; }
+    virtual bool Opaque() const { return false; }
+    // Paints this control's background below a child (rect in the child's client coordinates).
+    virtual void PaintChildBackground(Control& child, Canvas& canvas, const Rect& rect);
+    void PaintBackground(Canvas& canvas, const Rect& rect);
+
+    virtual void MouseDown(MouseButton button, uint32_t shift, int x, int y);
+    virtual void MouseUp(MouseButton button, uint32_t shift, int x, int y);
+    virtual void MouseMove(uint32_t shift, int x, int y);
+    virtual void Click();
+    virtual void DblClick();
+    // The platform's mouse-enter and mouse-leave notifications.
+    virtual void MouseEnterNotify() {}
+    virtual void MouseLeaveNotify() {}
+    virtual void FocusNotify(bool focused) { (void)focused; }
+    virtual void EnabledChanged() { Invalidate(); }
+    virtual void ColorChanged() { Invalidate(); }
+    // The hint for the pointer at a client position; the default shows HintText below the
+    // pointer. Return false for no hint.
+    virtual bool GetHintInfo(Point clientPos, HintInfo& info);
+
+private:
+    friend struct ControlAccess;
+    void HandleMouseMessage(Message& message);
+    void HandlePaint();
+    void PointerLeft();
+
+    Window* parent_;
+    Align align_ = Align::None;
+    bool enabled_ = true;
+    Color color_ = clBtnFace;
+    bool parentColor_ = true;
+    Cursor cursor_ = Cursor::Default;
+    std::u16string hint_;
+    bool showHint_ = false;
+    bool mouseInside_ = false;
+    bool pressed_ = false;
+};
+
+}  // namespace platform

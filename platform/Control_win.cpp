@@ -1,0 +1,520 @@
+#include "platform/Control.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "platform/Application.h"
+#include "platform/ScopedWin.h"
+#include "platform/WinText.h"
+
+namespace platform {
+
+namespace {
+
+constexpr UINT_PTR kHintShowTimer = 1;
+constexpr UINT_PTR kHintHideTimer = 2;
+constexpr UINT kHintPause = 500;
+
+// ---- The platform's own hint window: a tool-tip coloured popup with the text as written.
+
+class PlainHintWindow : public HintWindow {
+public:
+    ~PlainHintWindow() override = default;
+
+    void ActivateHint(const HintInfo& info) override {
+        if (!window_) Create();
+        if (!window_) return;
+        SetWindowTextW(window_.get(), W(info.Text));
+        const Size size = Measure(info.Text);
+        SetWindowPos(window_.get(), HWND_TOPMOST, info.ScreenPos.X, info.ScreenPos.Y, size.Cx,
+                     size.Cy, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        InvalidateRect(window_.get(), nullptr, TRUE);
+    }
+    void ReleaseHint() override {
+        if (window_) ShowWindow(window_.get(), SW_HIDE);
+    }
+    bool Showing() const override { return window_ && IsWindowVisible(window_.get()); }
+    WindowHandle Handle() const override { return window_.get(); }
+
+private:
+    static HFONT HintFont() {
+        static ScopedFont font = [] {
+            NONCLIENTMETRICSW metrics{};
+            metrics.cbSize = sizeof metrics;
+            SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+            return ScopedFont(CreateFontIndirectW(&metrics.lfStatusFont));
+        }();
+        return font.get();
+    }
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        if (msg == WM_NCHITTEST) return HTTRANSPARENT;
+        if (msg != WM_PAINT) return DefWindowProcW(hwnd, msg, wParam, lParam);
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        RECT r;
+        GetClientRect(hwnd, &r);
+        FillRect(dc, &r, GetSysColorBrush(COLOR_INFOBK));
+        FrameRect(dc, &r, GetSysColorBrush(COLOR_INFOTEXT));
+        InflateRect(&r, -3, -2);
+        ScopedSelect font(dc, HintFont());
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
+        wchar_t text[1024];
+        const int n = GetWindowTextW(hwnd, text, 1024);
+        DrawTextW(dc, text, n, &r, DT_NOPREFIX | DT_LEFT | DT_TOP);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    void Create() {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = &Proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.lpszClassName = L"THintWindow";
+        RegisterClassExW(&wc);  // a second registration fails harmlessly
+        window_.reset(CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE,
+                                      L"THintWindow", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                      GetModuleHandleW(nullptr), nullptr));
+    }
+    Size Measure(const std::u16string& text) const {
+        ScopedGetDC screen(nullptr);
+        ScopedSelect font(screen.get(), HintFont());
+        RECT r{0, 0, 0, 0};
+        DrawTextW(screen.get(), W(text), static_cast<int>(text.size()), &r,
+                  DT_NOPREFIX | DT_CALCRECT);
+        return {r.right + 8, r.bottom + 4};
+    }
+
+    ScopedWindow window_;
+};
+
+// ---- The hint machinery: shows the hint of the control under the pointer after a pause and
+// hides it after the application's hide pause, when the pointer leaves or a button is pressed.
+
+class HintManager {
+public:
+    static HintManager& Instance() {
+        static HintManager manager;
+        return manager;
+    }
+
+    void SetWindowClass(HintWindowClass windowClass) {
+        Cancel();
+        window_.reset();
+        windowClass_ = std::move(windowClass);
+    }
+    bool Custom() const { return static_cast<bool>(windowClass_); }
+    HintWindow* Window() const { return window_.get(); }
+
+    void MouseMoved(Control* control) {
+        if (control == control_) return;
+        Cancel();
+        control_ = control;
+        if (control && control->ShowHint())
+            SetTimer(timers_.Handle(), kHintShowTimer, kHintPause, nullptr);
+    }
+    void Cancel() {
+        KillTimer(timers_.Handle(), kHintShowTimer);
+        KillTimer(timers_.Handle(), kHintHideTimer);
+        if (window_) window_->ReleaseHint();
+        control_ = nullptr;
+    }
+    void Refresh(Control* control) {
+        if (control_ == control && window_ && window_->Showing()) Show();
+    }
+    void Forget(Control* control) {
+        if (control_ == control) Cancel();
+    }
+
+private:
+    HintManager()
+        : timers_([this](Message& m) {
+              if (m.Msg != WM_TIMER) return false;
+              OnTimer(m.WParam);
+              return true;
+          }) {}
+
+    void OnTimer(uintptr_t id) {
+        KillTimer(timers_.Handle(), id);
+        if (id == kHintHideTimer) {
+            if (window_) window_->ReleaseHint();
+            return;
+        }
+        Show();
+    }
+    void Show();
+
+    UtilWindow timers_;
+    HintWindowClass windowClass_;
+    std::unique_ptr<HintWindow> window_;
+    Control* control_ = nullptr;
+};
+
+HCURSOR SystemCursor(Cursor cursor) {
+    switch (cursor) {
+        case Cursor::HandPoint:
+            return LoadCursorW(nullptr, IDC_HAND);
+        case Cursor::IBeam:
+            return LoadCursorW(nullptr, IDC_IBEAM);
+        default:
+            return LoadCursorW(nullptr, IDC_ARROW);
+    }
+}
+
+uint32_t ShiftFromKeys(WPARAM keys) {
+    uint32_t shift = 0;
+    if (keys & MK_SHIFT) shift |= ssShift;
+    if (keys & MK_CONTROL) shift |= ssCtrl;
+    if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
+    if (keys & MK_LBUTTON) shift |= ssLeft;
+    if (keys & MK_RBUTTON) shift |= ssRight;
+    if (keys & MK_MBUTTON) shift |= ssMiddle;
+    return shift;
+}
+
+}  // namespace
+
+// The control the pointer is over, so that leaving it is reported before entering the next one
+// (the system posts the leave notification, which may come after the next control's first move).
+static Control* gPointerControl = nullptr;
+
+struct ControlAccess {
+    static bool HintInfoAt(Control& control, Point screen, HintInfo& info) {
+        info.Control = &control;
+        return control.GetHintInfo(control.ScreenToClient(screen), info);
+    }
+};
+
+void HintManager::Show() {
+    if (!control_ || !control_->HandleAllocated()) return;
+    POINT cursor;
+    if (!GetCursorPos(&cursor) || WindowFromPoint(cursor) != control_->Handle()) return;
+    HintInfo info;
+    if (!ControlAccess::HintInfoAt(*control_, {cursor.x, cursor.y}, info) || info.Text.empty())
+        return;
+    if (!window_) window_ = windowClass_ ? windowClass_() : std::make_unique<PlainHintWindow>();
+    window_->ActivateHint(info);
+    const int pause = info.HidePause > 0 ? info.HidePause : App().HintHidePause();
+    SetTimer(timers_.Handle(), kHintHideTimer, static_cast<UINT>(pause), nullptr);
+}
+
+void SetHintWindowClass(HintWindowClass windowClass) {
+    HintManager::Instance().SetWindowClass(std::move(windowClass));
+}
+
+bool CustomHintWindowInstalled() {
+    return HintManager::Instance().Custom();
+}
+
+void CancelHint() {
+    HintManager::Instance().Cancel();
+}
+
+void RefreshHint(Control& control) {
+    HintManager::Instance().Refresh(&control);
+}
+
+HintWindow* CurrentHintWindow() {
+    return HintManager::Instance().Window();
+}
+
+// ---- Control
+
+Control::Control(Component* owner, Window* parent, std::u16string className)
+    : Window(owner, Params{std::move(className), 0, 0, nullptr}), parent_(parent) {
+    if (parent_) parent_->AddChild(this);
+}
+
+Control::~Control() {
+    if (gPointerControl == this) gPointerControl = nullptr;
+    HintManager::Instance().Forget(this);
+    DestroyHandle();
+    if (parent_) parent_->RemoveChild(this);
+}
+
+Window* Control::WindowFromHandle(WindowHandle handle) {
+    if (!handle) return nullptr;
+    DWORD process = 0;
+    GetWindowThreadProcessId(handle, &process);
+    if (process != GetCurrentProcessId()) return nullptr;
+    return Window::FromHandle(handle);
+}
+
+Control* Control::FromHandle(WindowHandle handle) {
+    return dynamic_cast<Control*>(WindowFromHandle(handle));
+}
+
+void Control::CreateParams(Params& params) {
+    params.Parent = parent_ ? parent_->Handle() : nullptr;
+    params.Style |= WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VISIBLE;
+    if (!enabled_) params.Style |= WS_DISABLED;
+}
+
+void Control::SetAlign(Align align) {
+    if (align == align_) return;
+    align_ = align;
+    if (parent_) AlignChildren(*parent_);
+}
+
+void Control::AlignChildren(Window& parent) {
+    if (!parent.HandleAllocated()) return;
+    Rect area = parent.ClientRect();
+    auto place = [&](Align which) {
+        for (Window* w : parent.Children()) {
+            auto* c = dynamic_cast<Control*>(w);
+            if (!c || c->align_ != which) continue;
+            const Rect b = c->BoundsRect();
+            switch (which) {
+                case Align::Top:
+                    c->SetBounds(area.left, area.top, area.Width(), b.Height());
+                    area.top += b.Height();
+                    break;
+                case Align::Bottom:
+                    c->SetBounds(area.left, area.bottom - b.Height(), area.Width(), b.Height());
+                    area.bottom -= b.Height();
+                    break;
+                case Align::Left:
+                    c->SetBounds(area.left, area.top, b.Width(), area.Height());
+                    area.left += b.Width();
+                    break;
+                case Align::Right:
+                    c->SetBounds(area.right - b.Width(), area.top, b.Width(), area.Height());
+                    area.right -= b.Width();
+                    break;
+                case Align::Client:
+                    c->SetBounds(area.left, area.top, area.Width(), area.Height());
+                    break;
+                case Align::None:
+                    break;
+            }
+        }
+    };
+    for (Align a : {Align::Top, Align::Bottom, Align::Left, Align::Right, Align::Client}) place(a);
+}
+
+void Control::SetEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    if (HandleAllocated()) EnableWindow(Handle(), enabled);
+    EnabledChanged();
+}
+
+void Control::SetColor(Color color) {
+    parentColor_ = false;
+    if (color == color_) return;
+    color_ = color;
+    ColorChanged();
+}
+
+void Control::SetParentColor(bool value) {
+    if (value == parentColor_) return;
+    parentColor_ = value;
+    ColorChanged();
+}
+
+Color Control::BackgroundColor() const {
+    if (parentColor_) {
+        if (auto* p = dynamic_cast<Control*>(parent_)) return p->BackgroundColor();
+        return clBtnFace;
+    }
+    return color_;
+}
+
+void Control::SetCursor(Cursor cursor) {
+    if (cursor == cursor_) return;
+    cursor_ = cursor;
+    if (mouseInside_ && HandleAllocated()) ::SetCursor(SystemCursor(cursor_));
+}
+
+void Control::SetHintText(const std::u16string& hint) {
+    hint_ = hint;
+}
+
+bool Control::CanFocus() const {
+    return HandleAllocated() && IsWindowVisible(ExistingHandle()) && IsWindowEnabled(ExistingHandle());
+}
+
+void Control::Repaint() {
+    if (!HandleAllocated()) return;
+    Invalidate();
+    UpdateWindow(Handle());
+}
+
+Point Control::MousePos() const {
+    POINT p;
+    if (!GetCursorPos(&p)) return {};
+    return ScreenToClient({p.x, p.y});
+}
+
+void Control::PaintChildBackground(Control& child, Canvas& canvas, const Rect& rect) {
+    (void)child;
+    canvas.SetBrush(BackgroundColor());
+    canvas.FillRect(rect);
+}
+
+void Control::PaintBackground(Canvas& canvas, const Rect& rect) {
+    if (Opaque()) return;
+    if (auto* p = dynamic_cast<Control*>(parent_)) {
+        p->PaintChildBackground(*this, canvas, rect);
+        return;
+    }
+    canvas.SetBrush(clBtnFace);  // a form's face
+    canvas.FillRect(rect);
+}
+
+bool Control::GetHintInfo(Point clientPos, HintInfo& info) {
+    const size_t bar = hint_.find(u'|');
+    info.Text = bar == std::u16string::npos ? hint_ : hint_.substr(0, bar);
+    const Point screen = ClientToScreen(clientPos);
+    info.ScreenPos = {screen.X, screen.Y + GetSystemMetrics(SM_CYCURSOR) * 2 / 3};
+    return !info.Text.empty();
+}
+
+void Control::MouseDown(MouseButton button, uint32_t shift, int x, int y) {
+    if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+}
+
+void Control::MouseUp(MouseButton button, uint32_t shift, int x, int y) {
+    if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+}
+
+void Control::MouseMove(uint32_t shift, int x, int y) {
+    if (OnMouseMove) OnMouseMove(this, shift, x, y);
+}
+
+void Control::Click() {
+    if (OnClick) OnClick(this);
+}
+
+void Control::DblClick() {
+    if (OnDblClick) OnDblClick(this);
+}
+
+void Control::HandlePaint() {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(ExistingHandle(), &ps);
+    const Rect client = ClientRect();
+    if (!client.IsEmpty()) {
+        MemoryCanvas buffer(client.Width(), client.Height());
+        PaintBackground(buffer, client);
+        Paint(buffer);
+        BitBlt(dc, 0, 0, client.Width(), client.Height(), buffer.Handle(), 0, 0, SRCCOPY);
+    }
+    EndPaint(ExistingHandle(), &ps);
+}
+
+void Control::HandleMouseMessage(Message& m) {
+    const int x = GET_X_LPARAM(m.LParam);
+    const int y = GET_Y_LPARAM(m.LParam);
+    const uint32_t shift = ShiftFromKeys(m.WParam);
+    auto button = [&] {
+        switch (m.Msg) {
+            case WM_RBUTTONDOWN:
+            case WM_RBUTTONUP:
+                return MouseButton::Right;
+            case WM_MBUTTONDOWN:
+            case WM_MBUTTONUP:
+                return MouseButton::Middle;
+            default:
+                return MouseButton::Left;
+        }
+    };
+    switch (m.Msg) {
+        case WM_MOUSEMOVE:
+            if (!mouseInside_) {
+                if (gPointerControl && gPointerControl != this) gPointerControl->PointerLeft();
+                gPointerControl = this;
+                mouseInside_ = true;
+                TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, ExistingHandle(), 0};
+                TrackMouseEvent(&track);
+                MouseEnterNotify();
+            }
+            HintManager::Instance().MouseMoved(this);
+            MouseMove(shift, x, y);
+            break;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+            CancelHint();
+            if (m.Msg == WM_LBUTTONDOWN) {
+                pressed_ = true;
+                SetCapture(ExistingHandle());
+            }
+            MouseDown(button(), shift, x, y);
+            break;
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP: {
+            const bool click = m.Msg == WM_LBUTTONUP && pressed_;
+            if (m.Msg == WM_LBUTTONUP) {
+                pressed_ = false;
+                if (GetCapture() == ExistingHandle()) ReleaseCapture();
+            }
+            MouseUp(button(), shift, x, y);
+            const Rect client = ClientRect();
+            if (click && x >= 0 && y >= 0 && x < client.right && y < client.bottom) Click();
+            break;
+        }
+        case WM_LBUTTONDBLCLK:
+            pressed_ = true;
+            SetCapture(ExistingHandle());
+            DblClick();
+            MouseDown(MouseButton::Left, shift, x, y);
+            break;
+    }
+}
+
+void Control::PointerLeft() {
+    if (gPointerControl == this) gPointerControl = nullptr;
+    if (!mouseInside_) return;
+    mouseInside_ = false;
+    HintManager::Instance().Forget(this);
+    MouseLeaveNotify();
+}
+
+void Control::WndProc(Message& m) {
+    switch (m.Msg) {
+        case WM_ERASEBKGND:
+            m.Result = 1;
+            return;
+        case WM_PAINT:
+            HandlePaint();
+            m.Result = 0;
+            return;
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+            HandleMouseMessage(m);
+            m.Result = 0;
+            return;
+        case WM_MOUSELEAVE:
+            PointerLeft();
+            m.Result = 0;
+            return;
+        case WM_SETCURSOR:
+            if (LOWORD(m.LParam) == HTCLIENT && cursor_ != Cursor::Default) {
+                ::SetCursor(SystemCursor(cursor_));
+                m.Result = TRUE;
+                return;
+            }
+            break;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            Window::WndProc(m);
+            FocusNotify(m.Msg == WM_SETFOCUS);
+            return;
+        case WM_ENABLE:
+            enabled_ = m.WParam != 0;
+            break;
+    }
+    Window::WndProc(m);
+}
+
+}  // namespace platform

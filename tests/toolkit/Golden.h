@@ -1,0 +1,82 @@
+#pragma once
+// Golden-image checks: a painted bitmap is compared with a reference PNG in tests/toolkit/golden/.
+// On a mismatch (or a missing reference) the painted image is written beside the reference as
+// <name>-FAILED.png for a person to look at; with VUZEDO_GOLDEN_UPDATE=1 in the environment the
+// references are (re)written instead. See golden/README.md.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/Bitmap32.h"
+#include "platform/Png.h"
+#include "platform/Text.h"
+
+#ifndef VUZEDO_GOLDEN_DIR
+#error "VUZEDO_GOLDEN_DIR must name the folder of the reference images"
+#endif
+
+namespace golden {
+
+inline std::u16string PathOf(const std::string& name) {
+    std::string dir = VUZEDO_GOLDEN_DIR;
+#ifdef _WIN32
+    // The build gives a Unix path; Wine maps "/" to drive Z:.
+    for (char& c : dir)
+        if (c == '/') c = '\\';
+    dir = "Z:" + dir + "\\";
+#else
+    dir += "/";
+#endif
+    return platform::Utf8ToUtf16(dir + name);
+}
+
+// Pixels that differ by more than `tolerance` in some channel.
+inline int CountDifferences(const platform::Bitmap32& a, const platform::Bitmap32& b,
+                            int tolerance) {
+    int differences = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) {
+            const platform::Color32 p = a.Pixel(x, y), q = b.Pixel(x, y);
+            for (int shift = 0; shift < 32; shift += 8) {
+                const int d = static_cast<int>((p >> shift) & 0xFF) -
+                              static_cast<int>((q >> shift) & 0xFF);
+                if (d > tolerance || d < -tolerance) {
+                    ++differences;
+                    break;
+                }
+            }
+        }
+    return differences;
+}
+
+// Compares `actual` with golden/<name>.png; a gtest failure (and -FAILED.png) when they differ.
+inline void ExpectMatches(const std::string& name, const platform::Bitmap32& actual,
+                          int tolerance = 0) {
+    const std::u16string reference = PathOf(name + ".png");
+    const std::u16string failed = PathOf(name + "-FAILED.png");
+    const char* update = std::getenv("VUZEDO_GOLDEN_UPDATE");
+    if (update && std::string(update) == "1") {
+        platform::SavePngFile(reference, actual);
+        return;
+    }
+    platform::Bitmap32 expected;
+    try {
+        expected = platform::LoadPngFile(reference);
+    } catch (const std::exception&) {
+        platform::SavePngFile(failed, actual);
+        ADD_FAILURE() << name << ".png: no reference; the painted image is in " << name
+                      << "-FAILED.png";
+        return;
+    }
+    const bool sameSize =
+        expected.Width() == actual.Width() && expected.Height() == actual.Height();
+    const int differences = sameSize ? CountDifferences(expected, actual, tolerance) : -1;
+    if (differences == 0) return;
+    platform::SavePngFile(failed, actual);
+    ADD_FAILURE() << name << ".png differs (" << (sameSize ? "" : "size, ") << differences
+                  << " pixels); the painted image is in " << name << "-FAILED.png";
+}
+
+}  // namespace golden
