@@ -293,7 +293,11 @@ private:
     std::u16string FErrorMessage;
 };
 
+// Every control paints through its own canvas (platform::Control::Paint on an off-screen buffer),
+// so the canvas-owning variants of the class tree are the classes themselves.
+using TZuWinControlWithCanvas = TZuWinControl;
 using TZuControlWithReadOnly = TZuControl;
+using TZuControlWithReadOnlyWithCanvas = TZuControl;
 
 // Data-entry controls: the field colour follows focus, modification and read-only state.
 class TZuDataControl : public TZuControl {
@@ -332,6 +336,8 @@ private:
     bool FUseTextRecoloring = true;
     TZuDataControlColors FColors;
 };
+
+using TZuDataControlWithCanvas = TZuDataControl;
 
 // The shared list of a size (nullptr while it is empty); the toolkit's image lists install the
 // lookup at start-up.
