@@ -40,8 +40,8 @@ inline int CountDifferences(const platform::Bitmap32& a, const platform::Bitmap3
         for (int x = 0; x < a.Width(); ++x) {
             const platform::Color32 p = a.Pixel(x, y), q = b.Pixel(x, y);
             for (int shift = 0; shift < 32; shift += 8) {
-                const int d = static_cast<int>((p >> shift) & 0xFF) -
-                              static_cast<int>((q >> shift) & 0xFF);
+                const int d =
+                    static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF);
                 if (d > tolerance || d < -tolerance) {
                     ++differences;
                     break;

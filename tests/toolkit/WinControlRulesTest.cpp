@@ -13,8 +13,10 @@ TEST(HintRules, HtmlSwitch) {
         const char16_t* hint;
         bool html;
     } cases[] = {
-        {hhemAuto, u"prostý text", false}, {hhemAuto, u"a <b>tučně</b>", true},
-        {hhemHtml, u"bez značek", true},   {hhemText, u"<b>značky</b>", false},
+        {hhemAuto, u"prostý text", false},
+        {hhemAuto, u"a <b>tučně</b>", true},
+        {hhemHtml, u"bez značek", true},
+        {hhemText, u"<b>značky</b>", false},
         {hhemAuto, u"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(HintIsHtml(c.mode, c.hint), c.html) << int(c.mode);
@@ -22,8 +24,9 @@ TEST(HintRules, HtmlSwitch) {
 
 TEST(HintRules, Composition) {
     const std::u16string tag = HintOwnerTag(0x00000000DEADBEEFull);
-    EXPECT_EQ(tag, u"\x0001"
-                   u"00000000DEADBEEF");
+    EXPECT_EQ(tag,
+              u"\x0001"
+              u"00000000DEADBEEF");
     struct Case {
         const char16_t* raw;
         std::u16string plain, tagged;
@@ -45,11 +48,11 @@ TEST(HintRules, OwnerTagRoundTrip) {
     uint64_t id = 0;
     EXPECT_EQ(SplitHintOwnerTag(HintOwnerTag(0x0123456789ABCDEFull) + u"text", id), u"text");
     EXPECT_EQ(id, 0x0123456789ABCDEFull);
-    for (const std::u16string& bad :
-         {std::u16string(u"text"), std::u16string(u"\x0001"
-                                                   u"12"),
-          std::u16string(u"\x0001"
-                         u"0123456789abcdefX")}) {
+    for (const std::u16string& bad : {std::u16string(u"text"),
+                                      std::u16string(u"\x0001"
+                                                     u"12"),
+                                      std::u16string(u"\x0001"
+                                                     u"0123456789abcdefX")}) {
         EXPECT_EQ(SplitHintOwnerTag(bad, id), bad);
         EXPECT_EQ(id, 0u);
     }
@@ -63,11 +66,11 @@ TEST(SettingsRules, MustSave) {
         bool result;
         const char16_t* settingsOut;
     } cases[] = {
-        {u"A", u"A", u"", false, u""},     // default, nothing stored
-        {u"A", u"A", u"B", true, u""},     // back to default: the stored text goes
-        {u"B", u"A", u"B", false, u"B"},   // changed, already stored
-        {u"B", u"A", u"", true, u"B"},     // changed, not stored yet
-        {u"C", u"A", u"B", true, u"C"},    // changed again
+        {u"A", u"A", u"", false, u""},    // default, nothing stored
+        {u"A", u"A", u"B", true, u""},    // back to default: the stored text goes
+        {u"B", u"A", u"B", false, u"B"},  // changed, already stored
+        {u"B", u"A", u"", true, u"B"},    // changed, not stored yet
+        {u"C", u"A", u"B", true, u"C"},   // changed again
     };
     for (const Case& c : cases) {
         std::u16string settings = c.settingsIn;

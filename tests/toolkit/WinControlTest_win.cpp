@@ -141,7 +141,8 @@ TEST_F(WinControlTest, PlatformHintShowsTheShortPartAndGoesOnLeave) {
     EXPECT_EQ(graphic->ComposedHint(), u"Krátká nápověda|Dlouhá nápověda");
     MoveTo(graphic, 20, 20);
     HWND hint = nullptr;
-    ASSERT_TRUE(PumpUntil([&] { return (hint = VisibleWindowOfClass(L"THintWindow")) != nullptr; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return (hint = VisibleWindowOfClass(L"THintWindow")) != nullptr; }));
     EXPECT_EQ(TextOf(hint), L"Krátká nápověda");
     Park();
     EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(hint); }));
@@ -198,10 +199,10 @@ TEST_F(WinControlTest, FrameOfASingleBorderInTheFrameColour) {
     EXPECT_EQ(windowed->ClientRect().Width(), 100 - 6);
     RedrawWindow(windowed->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
     HDC dc = GetWindowDC(windowed->Handle());
-    EXPECT_EQ(GetPixel(dc, 0, 20), RGB(255, 0, 0));   // the border
+    EXPECT_EQ(GetPixel(dc, 0, 20), RGB(255, 0, 0));  // the border
     EXPECT_EQ(GetPixel(dc, 50, 0), RGB(255, 0, 0));
     EXPECT_EQ(GetPixel(dc, 1, 20), GetSysColor(COLOR_BTNFACE));  // the border-width band
-    EXPECT_EQ(GetPixel(dc, 50, 20), RGB(0, 0xC0, 0));  // the client area
+    EXPECT_EQ(GetPixel(dc, 50, 20), RGB(0, 0xC0, 0));            // the client area
     ReleaseDC(windowed->Handle(), dc);
 }
 

@@ -27,9 +27,7 @@ std::u16string ComposeHint(const std::u16string& rawHint, const std::u16string& 
     const size_t bar = rawHint.find(u'|');
     const std::u16string shortPart = bar == std::u16string::npos ? rawHint : rawHint.substr(0, bar);
     const std::u16string longPart = bar == std::u16string::npos ? rawHint : rawHint.substr(bar + 1);
-    auto tagged = [&](const std::u16string& part) {
-        return part.empty() ? part : ownerTag + part;
-    };
+    auto tagged = [&](const std::u16string& part) { return part.empty() ? part : ownerTag + part; };
     if (shortPart == longPart) return tagged(shortPart);
     return tagged(shortPart) + u"|" + tagged(longPart);
 }

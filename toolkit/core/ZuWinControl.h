@@ -126,8 +126,7 @@ public:
     }
 
 protected:
-    TZuBaseControl(platform::Component* owner, platform::Window* parent,
-                   std::u16string className);
+    TZuBaseControl(platform::Component* owner, platform::Window* parent, std::u16string className);
 
     virtual std::u16string BuildHint();
     virtual std::u16string BuildDesignHint() { return FHint; }
@@ -211,7 +210,9 @@ public:
     virtual void ShowControl(bool focus);
     virtual void HideControl();
     // Client coordinates counting the non-client frame.
-    platform::Point ClientFromScreen(platform::Point screen) const { return ScreenToClient(screen); }
+    platform::Point ClientFromScreen(platform::Point screen) const {
+        return ScreenToClient(screen);
+    }
     // Offset of the client area inside the window (the frame's left and top widths).
     platform::Point ClientOrigin() const;
 

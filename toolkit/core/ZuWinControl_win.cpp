@@ -193,8 +193,8 @@ void TZuBaseControl::MouseLeft() {
 void TZuBaseControl::CheckMouseLeave() {
     POINT cursor;
     RECT bounds;
-    const bool known = GetCursorPos(&cursor) && HandleAllocated() &&
-                       GetWindowRect(ExistingHandle(), &bounds);
+    const bool known =
+        GetCursorPos(&cursor) && HandleAllocated() && GetWindowRect(ExistingHandle(), &bounds);
     if (known && PtInRect(&bounds, cursor)) return;
     StopLeaveWatch();
     MouseLeft();
@@ -558,8 +558,8 @@ void TZuDataControl::SetUseRecoloring(bool value) {
 
 void TZuDataControl::SetAColor() {
     if (FDontUseSetAColor) return;
-    const platform::Color c =
-        DataControlColor(FColors, FUseRecoloring, ReadOnly() || !Enabled(), Focused(), GetModified());
+    const platform::Color c = DataControlColor(FColors, FUseRecoloring, ReadOnly() || !Enabled(),
+                                               Focused(), GetModified());
     if (c == GetColor()) return;
     SetColor(c);
     if (HandleAllocated())
