@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/Png.h"
 #include "toolkit/controls/ZuImage.h"
 
@@ -173,6 +175,17 @@ TEST(ImagePicture, LoadsPngAndReportsEveryChange) {
     TZuPicture copy;
     copy.Assign(picture);
     EXPECT_EQ(copy.Graphic(), drawn);
+
+    // From a file, as the main window loads its pictures.
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "vuzedo-image-picture.png";
+    platform::Bitmap32 other(3, 5, platform::MakeColor32(1, 2, 3));
+    platform::SavePngFile(file.u16string(), other);
+    copy.LoadFromFile(file.u16string());
+    std::filesystem::remove(file);
+    EXPECT_EQ(copy.Graphic(), other);
+    EXPECT_THROW(copy.LoadFromFile(file.u16string()), platform::EInOutError);
+    EXPECT_EQ(copy.Kind(), TZuPicture::pkPng);
     picture.Clear();
     EXPECT_TRUE(picture.Empty());
     EXPECT_EQ(changes, 2);

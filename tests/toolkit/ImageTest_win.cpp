@@ -173,6 +173,10 @@ const GoldenCase kCases[] = {
     {"list_grey", 16, 16, false, false, false, false, false, kSoundIcon, true, false, true},
 };
 
+void PrintTo(const GoldenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // A borderless form with the checker parent and one control of a case on it.
 class ImageScene {
 public:
