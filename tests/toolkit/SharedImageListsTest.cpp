@@ -175,7 +175,7 @@ TEST(ImageList, DisabledPixelsAreWashedOut) {
     TZuImageList list(nullptr, 16, 16);
     list.LoadFromBitmap(Sheet(16, 2, 1));
     platform::Bitmap32 target(16, 16, platform::MakeColor32(0, 0, 0));
-    list.DrawBetter(target, 0, 0, 1, false, false, false);
+    list.DrawBetter(target, 0, 0, 1, dblDisabled);
     EXPECT_EQ(target.Pixel(5, 5), DisabledPixel(list.GetImage(1).Pixel(5, 5)));
     platform::Bitmap32 untouched(16, 16, platform::MakeColor32(0, 0, 0));
     list.DrawBetter(untouched, 0, 0, -1, true, false, false);

@@ -1,8 +1,11 @@
 #include "toolkit/controls/ZuImageList.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Png.h"
+#include "toolkit/core/ZuCore.h"
+#include "toolkit/core/ZuWinControl.h"
 
 namespace zu {
 
@@ -67,10 +70,11 @@ int TZuImageList::Add(const Bitmap32& image) {
     const int index = count_++;
     const Rect cell = CellRect(index);
     sheet_.FillRect(cell, platform::kTransparentBlack);
-    sheet_.Draw(
-        cell,
-        Rect::FromSize(0, 0, std::min(width_, image.Width()), std::min(height_, image.Height())),
-        image, platform::DrawMode::Opaque);
+    // Only the image's top-left cell-sized part, unscaled.
+    const Rect part =
+        Rect::FromSize(0, 0, std::min(width_, image.Width()), std::min(height_, image.Height()));
+    sheet_.Draw(Rect::FromSize(cell.left, cell.top, part.Width(), part.Height()), part, image,
+                platform::DrawMode::Opaque);
     Changed();
     return index;
 }
@@ -95,43 +99,129 @@ Bitmap32 TZuImageList::GetImage(int index) const {
     return cell.IsEmpty() ? Bitmap32() : sheet_.Copy(cell);
 }
 
-Color32 DisabledPixel(Color32 pixel) {
-    const uint8_t a = platform::AlphaOf(pixel);
-    if (a == 0) return pixel;
-    auto channel = [a](uint8_t v) {
-        return static_cast<uint8_t>(std::min(255, 4 * a / 5 + v / 6));
-    };
-    return platform::MakeColor32(channel(platform::RedOf(pixel)), channel(platform::GreenOf(pixel)),
-                                 channel(platform::BlueOf(pixel)), a);
+void TZuImageList::AssignTo(platform::Component* target) const {
+    auto* list = dynamic_cast<TZuImageList*>(target);
+    if (!list) throw EZuImageList(u"AssignTo is allowed only to TZuImageList");
+    list->Assign(this);
 }
 
-void TZuImageList::DrawBetter(Bitmap32& target, int x, int y, int index, bool enabled, bool /*hot*/,
+TDrawBetterLook DrawBetterLook(bool enabled, bool hot, bool gray, int osKind) {
+    if (!enabled) return osKind == 2 ? dblDisabled : dblDisabledBlend;
+    if (hot) return dblHot;
+    if (gray) return dblGray;
+    return dblNormal;
+}
+
+Color32 DisabledPixel(Color32 pixel) {
+    const uint32_t a = platform::AlphaOf(pixel);
+    if (a == 0) return pixel;
+    auto channel = [a](uint8_t v) {
+        const uint32_t premultiplied = (v * a + 127) / 255;
+        const uint32_t washed = 4 * a / 5 + premultiplied / 6;
+        return static_cast<uint8_t>(std::min<uint32_t>(255, (washed * 255 + a / 2) / a));
+    };
+    return platform::MakeColor32(channel(platform::RedOf(pixel)), channel(platform::GreenOf(pixel)),
+                                 channel(platform::BlueOf(pixel)), static_cast<uint8_t>(a));
+}
+
+Color32 DisabledBlendPixel(Color32 pixel) {
+    auto channel = [](uint8_t v) { return static_cast<uint8_t>(v + (255 - v) / 4); };
+    return platform::MakeColor32(channel(platform::RedOf(pixel)), channel(platform::GreenOf(pixel)),
+                                 channel(platform::BlueOf(pixel)), platform::AlphaOf(pixel));
+}
+
+Color32 GrayPixel(Color32 pixel) {
+    const int l = (platform::RedOf(pixel) * 77 + platform::GreenOf(pixel) * 150 +
+                   platform::BlueOf(pixel) * 29) >>
+                  8;
+    const auto g = static_cast<uint8_t>(l);
+    return platform::MakeColor32(g, g, g, platform::AlphaOf(pixel));
+}
+
+int GlowRadius(int cellSize) {
+    return std::max(1, cellSize / 8);
+}
+
+Bitmap32 GlowImage(const Bitmap32& image, int radius) {
+    constexpr int kStrength = 50;  // percent of the alpha it grows from
+    struct Tap {
+        int dx, dy, weight;  // weight in 1/256
+    };
+    std::vector<Tap> taps;
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const double d = std::sqrt(double(dx * dx + dy * dy));
+            if (d <= radius)
+                taps.push_back({dx, dy, int(std::lround(256 * (radius + 1 - d) / (radius + 1)))});
+        }
+    Bitmap32 result(image.Width(), image.Height());
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            int glow = 0;
+            for (const Tap& t : taps)
+                glow =
+                    std::max(glow, platform::AlphaOf(image.Pixel(x + t.dx, y + t.dy)) * t.weight);
+            const Color32 pixel = image.Pixel(x, y);
+            const int alpha = glow * kStrength / (256 * 100);
+            result.SetPixel(x, y,
+                            alpha == 0
+                                ? pixel
+                                : platform::BlendOver(
+                                      platform::MakeColor32(255, 255, 255, uint8_t(alpha)), pixel));
+        }
+    return result;
+}
+
+namespace {
+
+int ThisOSKind() {
+    static const int kind = [] {
+        std::u16string version;
+        return GetOSKind(version);
+    }();
+    return kind;
+}
+
+Bitmap32 WithLook(Bitmap32 image, TDrawBetterLook look) {
+    if (look == dblHot) return GlowImage(image, GlowRadius(image.Width()));
+    Color32 (*pixelLook)(Color32) = look == dblDisabled        ? DisabledPixel
+                                    : look == dblDisabledBlend ? DisabledBlendPixel
+                                                               : GrayPixel;
+    for (int row = 0; row < image.Height(); ++row) {
+        Color32* p = image.PixelPtr(row);
+        for (int col = 0; col < image.Width(); ++col) p[col] = pixelLook(p[col]);
+    }
+    return image;
+}
+
+}  // namespace
+
+void TZuImageList::DrawBetter(Bitmap32& target, int x, int y, int index, bool enabled, bool hot,
                               bool gray, int cx, int cy) const {
+    DrawBetter(target, x, y, index, DrawBetterLook(enabled, hot, gray, ThisOSKind()), cx, cy);
+}
+
+void TZuImageList::DrawBetter(Bitmap32& target, int x, int y, int index, TDrawBetterLook look,
+                              int cx, int cy) const {
     if (index < 0 || sheet_.Empty()) return;
     const Rect cell = CellRect(index);
     if (cell.IsEmpty()) return;
     if (cx == 0) cx = width_;
     if (cy == 0) cy = height_;
-    if (enabled && !gray) {
+    if (look == dblNormal) {
         target.Draw(Rect::FromSize(x, y, cx, cy), cell, sheet_);
         return;
     }
-    Bitmap32 image = sheet_.Copy(cell);
-    for (int row = 0; row < image.Height(); ++row) {
-        Color32* p = image.PixelPtr(row);
-        for (int col = 0; col < image.Width(); ++col) {
-            if (!enabled) {
-                p[col] = DisabledPixel(p[col]);
-            } else {
-                // Grey: the luminance of each pixel, alpha kept.
-                const int l = (platform::RedOf(p[col]) * 77 + platform::GreenOf(p[col]) * 150 +
-                               platform::BlueOf(p[col]) * 29) >>
-                              8;
-                p[col] = platform::MakeColor32(l, l, l, platform::AlphaOf(p[col]));
-            }
-        }
-    }
-    target.Draw(Rect::FromSize(x, y, cx, cy), image.BoundsRect(), image);
+    const Bitmap32 image = WithLook(sheet_.Copy(cell), look);
+    const Rect part = Rect::FromSize(0, 0, std::min(cx, width_), std::min(cy, height_));
+    target.Draw(Rect::FromSize(x, y, part.Width(), part.Height()), part, image);
+}
+
+void DrawListImage(const TZuImageList* list, Bitmap32& target, int x, int y, int index,
+                   bool enabled, bool hot, bool gray) {
+    if (index < 0) return;
+    if (!list) list = SharedImageListOrNull(ilt16);
+    if (list) list->DrawBetter(target, x, y, index, enabled, hot, gray);
 }
 
 int TZuImageList::AddChangeLink(std::function<void()> onChange) {

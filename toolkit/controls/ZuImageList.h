@@ -1,7 +1,7 @@
 #pragma once
 // The toolkit's image list: square cells of one 32-bit sprite sheet with per-pixel alpha. Image i
 // is the cell at column i mod (sheet width div cell width), row i div that. Drawing blends straight
-// from the sheet; disabled images get the toolkit's own washed-out formula.
+// from the sheet; disabled, hot and grey images get their looks on the way (TDrawBetterLook).
 
 #include <cstdint>
 #include <functional>
@@ -23,6 +23,19 @@ class EZuImageList : public platform::Exception {
 public:
     using Exception::Exception;
 };
+
+// How DrawBetter shows an image.
+enum TDrawBetterLook {
+    dblNormal,         // blended straight from the sheet
+    dblDisabled,       // washed out by the toolkit's own formula (DisabledPixel)
+    dblDisabledBlend,  // 25 % white over the image, as the system dims disabled images
+    dblHot,            // a white glow around the image (GlowImage)
+    dblGray,           // greyscale (GrayPixel)
+};
+
+// The look for the state. Disabled images are washed out by the formula under Wine (osKind 2, see
+// GetOSKind), whose image lists have no effects, and dimmed with white everywhere else.
+TDrawBetterLook DrawBetterLook(bool enabled, bool hot, bool gray, int osKind);
 
 class TZuImageList : public platform::Component {
 public:
@@ -49,16 +62,24 @@ public:
     void LoadFromFileAsPNG(const std::u16string& fileName);
     // Appends one image (its top-left cell-sized part); the sheet grows by a row when full.
     int Add(const platform::Bitmap32& image);
-    // Copies another toolkit list; nullptr clears. Any other kind of source is refused.
+    // Copies another toolkit list; nullptr clears. Any other kind of source is refused
+    // (EZuImageList).
     void Assign(const platform::Component* source);
+    // The reverse direction: only another toolkit list can take this one's images.
+    void AssignTo(platform::Component* target) const;
 
     // The pixels of one image (empty for an index outside the list).
     platform::Bitmap32 GetImage(int index) const;
-    // Draws one image into a bitmap: normal (alpha blend from the sheet), disabled (the washed-out
-    // formula), or grey. Nothing for an index outside the list. cx, cy of 0 mean the cell size.
+    // Draws one image into a bitmap in the look for its state (DrawBetterLook with this
+    // system's GetOSKind). Nothing for an index outside the list or an empty sheet. cx, cy of 0
+    // mean the cell size; the normal look is scaled to cx x cy, the others are cell-sized and
+    // clipped to it.
     void DrawBetter(platform::Bitmap32& target, int x, int y, int index, bool enabled, bool hot,
                     bool gray, int cx = 0, int cy = 0) const;
+    void DrawBetter(platform::Bitmap32& target, int x, int y, int index, TDrawBetterLook look,
+                    int cx = 0, int cy = 0) const;
 #ifdef _WIN32
+    // The same onto a canvas: composed in a bitmap, then alpha-blended at (x, y).
     void DrawBetter(platform::Canvas& canvas, int x, int y, int index, bool enabled, bool hot,
                     bool gray, int cx = 0, int cy = 0) const;
     // An icon of the image, for the notification area (empty for an index outside the list).
@@ -81,13 +102,28 @@ private:
     int nextLink_ = 1;
 };
 
-// The disabled look of one pixel: each colour channel v of a visible pixel (alpha a > 0) becomes
-// (4 * a) div 5 + v div 6.
+// The looks of single pixels (straight alpha in, straight alpha out; alpha is kept).
+//
+// Disabled, washed out: each colour channel v of a visible pixel (alpha a > 0), taken
+// premultiplied, becomes (4 * a) div 5 + v div 6, so edges fade to the same light grey as the
+// middle. An opaque pixel's channel v simply becomes 204 + v div 6 (for a = 255).
 platform::Color32 DisabledPixel(platform::Color32 pixel);
+// Disabled as the system dims: a quarter of the way to white, v + (255 - v) div 4.
+platform::Color32 DisabledBlendPixel(platform::Color32 pixel);
+// Grey: the luminance (77 R + 150 G + 29 B) / 256 in every channel.
+platform::Color32 GrayPixel(platform::Color32 pixel);
 
-#ifdef _WIN32
+// The hot look: the image over a white glow that follows its alpha. The glow reaches
+// GlowRadius(cell) pixels beyond the image and fades linearly with the distance d from a pixel of
+// alpha a: a * (r + 1 - d) / (r + 1) at half strength, within the image's own bounds.
+int GlowRadius(int cellSize);
+platform::Bitmap32 GlowImage(const platform::Bitmap32& image, int radius);
+
 // Draws one image of any toolkit list; nullptr means the shared 16-pixel list (nothing when it is
 // empty too), a negative index draws nothing.
+void DrawListImage(const TZuImageList* list, platform::Bitmap32& target, int x, int y, int index,
+                   bool enabled, bool hot, bool gray);
+#ifdef _WIN32
 void DrawListImage(const TZuImageList* list, platform::Canvas& canvas, int x, int y, int index,
                    bool enabled, bool hot, bool gray);
 #endif

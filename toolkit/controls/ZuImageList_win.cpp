@@ -1,6 +1,6 @@
 #include "platform/Canvas.h"
 #include "toolkit/controls/ZuImageList.h"
-#include "toolkit/controls/ZuSharedImageLists.h"
+#include "toolkit/core/ZuWinControl.h"
 
 namespace zu {
 
@@ -24,9 +24,8 @@ platform::IconHandle TZuImageList::GetIcon(int index) const {
 void DrawListImage(const TZuImageList* list, platform::Canvas& canvas, int x, int y, int index,
                    bool enabled, bool hot, bool gray) {
     if (index < 0) return;
-    if (!list) list = SharedImageList(ilt16, false);
-    if (!list) return;
-    list->DrawBetter(canvas, x, y, index, enabled, hot, gray);
+    if (!list) list = SharedImageListOrNull(ilt16);
+    if (list) list->DrawBetter(canvas, x, y, index, enabled, hot, gray);
 }
 
 }  // namespace zu

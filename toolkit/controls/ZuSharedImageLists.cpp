@@ -10,6 +10,7 @@
 #include "platform/Resampler.h"
 #include "platform/Text.h"
 #include "toolkit/core/ZuCore.h"
+#include "toolkit/core/ZuWinControl.h"
 
 namespace zu {
 
@@ -22,6 +23,9 @@ struct SharedLists {
     bool created = false;
     SharedLists() {
         for (auto& list : lists) list = std::make_unique<TZuImageList>();
+        // Controls find the lists through the base control unit, which cannot see this one.
+        SetSharedImageListLookup(
+            [](TCoreImageListType type) { return SharedImageList(type, false); });
     }
 };
 
