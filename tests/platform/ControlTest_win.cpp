@@ -57,8 +57,7 @@ TEST(Control, PointerShapeOverTheControl) {
     realinput::MoveMouseTo(p.x, p.y);
     CURSORINFO info{};
     info.cbSize = sizeof info;
-    EXPECT_TRUE(PumpUntil([&] {
-        return GetCursorInfo(&info) && info.hCursor == LoadCursorW(nullptr, IDC_HAND);
-    }));
+    EXPECT_TRUE(PumpUntil(
+        [&] { return GetCursorInfo(&info) && info.hCursor == LoadCursorW(nullptr, IDC_HAND); }));
     Component::Free(form);
 }
