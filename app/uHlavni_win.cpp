@@ -10,6 +10,7 @@
 #include "platform/Application.h"
 #include "platform/Menu.h"
 #include "platform/Paths.h"
+#include "platform/ScopedWin.h"
 #include "platform/StdControls.h"
 #include "platform/Text.h"
 #include "platform/Timer.h"
@@ -45,10 +46,8 @@ std::u16string IntText(int value) {
 bool HideSwitchGiven() {
     int argc = 0;
     LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (!argv) return false;
-    const bool hide = argc > 1 && lstrcmpW(argv[1], L"/hide") == 0;  // exact, case-sensitive
-    LocalFree(argv);
-    return hide;
+    const platform::ScopedLocal owner(argv);
+    return argv && argc > 1 && lstrcmpW(argv[1], L"/hide") == 0;  // exact, case-sensitive
 }
 
 void OpenAddress(const std::u16string& address) {

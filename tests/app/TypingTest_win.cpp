@@ -14,6 +14,7 @@
 
 #include "app/uTypeChipId.h"
 #include "platform/Paths.h"
+#include "platform/ScopedWin.h"
 #include "platform/Text.h"
 
 using namespace app;
@@ -61,23 +62,20 @@ public:
         if (!CreateProcessW(nullptr, reinterpret_cast<wchar_t*>(command.data()), nullptr, nullptr,
                             FALSE, 0, nullptr, nullptr, &si, &pi))
             return;
-        process_ = pi.hProcess;
-        CloseHandle(pi.hThread);
+        process_.reset(pi.hProcess);
+        const platform::ScopedKernelHandle thread(pi.hThread);
         // The window can be found while it is still being created: wait for its edit field too.
         WaitFor([&] {
             window_ = FindWindowW(L"VuzedoKeyTarget", W(title_));
             if (window_) edit_ = FindWindowExW(window_, nullptr, L"EDIT", nullptr);
-            return edit_ != nullptr || WaitForSingleObject(process_, 0) == WAIT_OBJECT_0;
+            return edit_ != nullptr || WaitForSingleObject(process_.get(), 0) == WAIT_OBJECT_0;
         });
         if (window_) thread_ = GetWindowThreadProcessId(window_, nullptr);
     }
     ~TTarget() {
         if (window_) PostMessageW(window_, WM_CLOSE, 0, 0);
-        if (process_) {
-            if (WaitForSingleObject(process_, 10000) != WAIT_OBJECT_0)
-                TerminateProcess(process_, 1);
-            CloseHandle(process_);
-        }
+        if (process_ && WaitForSingleObject(process_.get(), 10000) != WAIT_OBJECT_0)
+            TerminateProcess(process_.get(), 1);
     }
     TTarget(const TTarget&) = delete;
     TTarget& operator=(const TTarget&) = delete;
@@ -106,7 +104,7 @@ public:
 
 private:
     std::u16string title_;
-    HANDLE process_ = nullptr;
+    platform::ScopedKernelHandle process_;
     HWND window_ = nullptr, edit_ = nullptr;
     DWORD thread_ = 0;
 };
