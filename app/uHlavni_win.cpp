@@ -3,6 +3,8 @@
 #include <mmsystem.h>
 #include <shellapi.h>
 
+#include <exception>
+
 #include "app/uAutostart.h"
 #include "app/uForeground.h"
 #include "app/uHlavni.h"
@@ -10,6 +12,7 @@
 #include "platform/Application.h"
 #include "platform/Menu.h"
 #include "platform/Paths.h"
+#include "platform/ScopedWin.h"
 #include "platform/StdControls.h"
 #include "platform/Text.h"
 #include "platform/Timer.h"
@@ -45,10 +48,19 @@ std::u16string IntText(int value) {
 bool HideSwitchGiven() {
     int argc = 0;
     LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (!argv) return false;
-    const bool hide = argc > 1 && lstrcmpW(argv[1], L"/hide") == 0;  // exact, case-sensitive
-    LocalFree(argv);
-    return hide;
+    const platform::ScopedLocal owner(argv);
+    return argv && argc > 1 && lstrcmpW(argv[1], L"/hide") == 0;  // exact, case-sensitive
+}
+
+// Runs the action and hands back what it raised instead of letting it travel on.
+template <class Action>
+std::exception_ptr Caught(Action&& action) {
+    try {
+        action();
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
 }
 
 void OpenAddress(const std::u16string& address) {
@@ -242,11 +254,13 @@ void TfrmHlavni::FormClose(platform::Component*, platform::CloseAction& Action) 
 void TfrmHlavni::FormDestroy(platform::Component*) {
     tmrCardRead->SetTag(-1);
     tmrCardRead->SetEnabled(false);
-    SaveSettings(FNastaveni);
+    // The machine is given back whatever the save does; a failed save is reported after that.
+    const std::exception_ptr saveError = Caught([this] { SaveSettings(FNastaveni); });
     if (FSCR) FSCR->SetSmartCardPlugAndPlay(true);
     SetDeviceSounds(true);
     std::unique_ptr<card::TCardReader> reader = std::move(FSCR);
     reader.reset();
+    if (saveError) std::rethrow_exception(saveError);
 }
 
 void TfrmHlavni::ShowMainWindow() {

@@ -2,13 +2,12 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
-#include <memory>
-
 #include "card/uCardReader.h"
 #include "card/uCardReaderMachine.h"
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "platform/ScopedWin.h"
 
 namespace card {
 
@@ -49,6 +48,7 @@ void WritePolicy(platform::TRegView view, const std::u16string& key, bool enable
     const DWORD n = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    const platform::ScopedLocal owner(buffer);
     std::u16string text = u"System Error.  Code: ";
     for (char c : std::to_string(code)) text += static_cast<char16_t>(c);
     text += u".";
@@ -57,7 +57,6 @@ void WritePolicy(platform::TRegView view, const std::u16string& key, bool enable
         text += std::u16string(reinterpret_cast<const char16_t*>(buffer), n);
         while (!text.empty() && (text.back() == u'\n' || text.back() == u'\r')) text.pop_back();
     }
-    if (buffer) LocalFree(buffer);
     throw platform::EOSError(text, code);
 }
 
@@ -88,10 +87,6 @@ TPlatformVersion SystemVersion() {
     version.Minor = info.dwMinorVersion;
     return version;
 }
-
-struct TLibraryFree {
-    void operator()(HMODULE module) const { FreeLibrary(module); }
-};
 
 }  // namespace
 
@@ -157,8 +152,7 @@ bool TCardReader::IsWindows7Or8() {
 
 bool TCardReader::IsWow64() {
     if (MachineProbe().IsWow64) return MachineProbe().IsWow64();
-    const std::unique_ptr<std::remove_pointer_t<HMODULE>, TLibraryFree> kernel(
-        LoadLibraryW(L"kernel32.dll"));
+    const platform::ScopedLibrary kernel(LoadLibraryW(L"kernel32.dll"));
     if (!kernel) RaiseLastOSError();
     using TIsWow64Process = BOOL(WINAPI*)(HANDLE, PBOOL);
     const auto isWow64Process = reinterpret_cast<TIsWow64Process>(

@@ -82,12 +82,15 @@ void Application::CreateForm(Form* form) {
 
 void Application::Run() {
     Initialize();
-    if (terminated_) return;
-    if (mainForm_) {
+    if (!terminated_ && mainForm_) {
         if (!mainFormOnTaskBar_) ShowWindow(handle_, SW_SHOWNOACTIVATE);
         if (showMainForm_) mainForm_->Show();
     }
     while (!terminated_) HandleMessage();
+    // Terminate's quit message may still be queued. Taken out here, it cannot end the modal loop
+    // of a message box shown while the program ends (a failing save of the settings).
+    MSG quit;
+    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 }
 
 void Application::Terminate() {

@@ -65,49 +65,18 @@ enum class DrawMode {
 };
 
 #ifdef _WIN32
-// Owned GDI bitmap (HBITMAP); DeleteObject on destruction.
-class BitmapHandle {
-public:
-    BitmapHandle() = default;
-    explicit BitmapHandle(HBITMAP__* h) : handle_(h) {}
-    BitmapHandle(BitmapHandle&& other) noexcept : handle_(other.Release()) {}
-    BitmapHandle& operator=(BitmapHandle&& other) noexcept;
-    BitmapHandle(const BitmapHandle&) = delete;
-    BitmapHandle& operator=(const BitmapHandle&) = delete;
-    ~BitmapHandle();
-    HBITMAP__* Get() const { return handle_; }
-    HBITMAP__* Release() {
-        HBITMAP__* h = handle_;
-        handle_ = nullptr;
-        return h;
-    }
-    explicit operator bool() const { return handle_ != nullptr; }
-
-private:
-    HBITMAP__* handle_ = nullptr;
-};
-
-// Owned icon (HICON); DestroyIcon on destruction.
-class IconHandle {
-public:
-    IconHandle() = default;
-    explicit IconHandle(HICON__* h) : handle_(h) {}
-    IconHandle(IconHandle&& other) noexcept : handle_(other.Release()) {}
-    IconHandle& operator=(IconHandle&& other) noexcept;
-    IconHandle(const IconHandle&) = delete;
-    IconHandle& operator=(const IconHandle&) = delete;
-    ~IconHandle();
-    HICON__* Get() const { return handle_; }
-    HICON__* Release() {
-        HICON__* h = handle_;
-        handle_ = nullptr;
-        return h;
-    }
-    explicit operator bool() const { return handle_ != nullptr; }
-
-private:
-    HICON__* handle_ = nullptr;
-};
+// Owned GDI bitmap and icon: the scoped owners of platform/ScopedWin.h (ScopedBitmap, ScopedIcon),
+// named here without the system headers. Whoever creates, uses or destroys one includes
+// ScopedWin.h.
+template <class H, class Traits>
+class ScopedHandle;
+namespace scoped_traits {
+template <class H>
+struct GdiObject;
+struct Icon;
+}  // namespace scoped_traits
+using BitmapHandle = ScopedHandle<HBITMAP__*, scoped_traits::GdiObject<HBITMAP__*>>;
+using IconHandle = ScopedHandle<HICON__*, scoped_traits::Icon>;
 #endif
 
 class Bitmap32 {

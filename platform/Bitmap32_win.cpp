@@ -3,59 +3,11 @@
 #include <cstring>
 
 #include "platform/Bitmap32.h"
+#include "platform/ScopedWin.h"
 
 namespace platform {
 
-BitmapHandle& BitmapHandle::operator=(BitmapHandle&& other) noexcept {
-    if (this != &other) {
-        if (handle_) DeleteObject(handle_);
-        handle_ = other.Release();
-    }
-    return *this;
-}
-
-BitmapHandle::~BitmapHandle() {
-    if (handle_) DeleteObject(handle_);
-}
-
-IconHandle& IconHandle::operator=(IconHandle&& other) noexcept {
-    if (this != &other) {
-        if (handle_) DestroyIcon(handle_);
-        handle_ = other.Release();
-    }
-    return *this;
-}
-
-IconHandle::~IconHandle() {
-    if (handle_) DestroyIcon(handle_);
-}
-
 namespace {
-
-class MemoryDC {
-public:
-    MemoryDC() : dc_(CreateCompatibleDC(nullptr)) {}
-    MemoryDC(const MemoryDC&) = delete;
-    MemoryDC& operator=(const MemoryDC&) = delete;
-    ~MemoryDC() {
-        if (dc_) {
-            if (old_) SelectObject(dc_, old_);
-            DeleteDC(dc_);
-        }
-    }
-    HDC Get() const { return dc_; }
-    bool Select(HBITMAP bmp) {
-        if (!dc_) return false;
-        HGDIOBJ prev = SelectObject(dc_, bmp);
-        if (!prev || prev == HGDI_ERROR) return false;
-        if (!old_) old_ = prev;
-        return true;
-    }
-
-private:
-    HDC dc_;
-    HGDIOBJ old_ = nullptr;
-};
 
 BITMAPINFO TopDownInfo(int width, int height) {
     BITMAPINFO bi{};
@@ -101,10 +53,12 @@ void Bitmap32::DrawTo(HDC dc, const Rect& dstRect, uint8_t masterAlpha) const {
     const size_t n = pixels_.size();
     for (size_t i = 0; i < n; ++i) bits[i] = Premultiply(pixels_[i]);
     GdiFlush();
-    MemoryDC mem;
-    if (!mem.Select(dib.Get())) return;
+    ScopedMemoryDC mem(CreateCompatibleDC(nullptr));
+    if (!mem) return;
+    ScopedSelect selected(mem.get(), dib.get());
+    if (!selected) return;
     BLENDFUNCTION bf{AC_SRC_OVER, 0, masterAlpha, AC_SRC_ALPHA};
-    AlphaBlend(dc, dstRect.left, dstRect.top, dstRect.Width(), dstRect.Height(), mem.Get(), 0, 0,
+    AlphaBlend(dc, dstRect.left, dstRect.top, dstRect.Width(), dstRect.Height(), mem.get(), 0, 0,
                width_, height_, bf);
 }
 
@@ -121,9 +75,11 @@ bool Bitmap32::CopyFrom(HDC dc, int x, int y) {
     Color32* bits = nullptr;
     BitmapHandle dib = CreateDib(width_, height_, &bits);
     if (!dib) return false;
-    MemoryDC mem;
-    if (!mem.Select(dib.Get())) return false;
-    if (!BitBlt(mem.Get(), 0, 0, width_, height_, dc, x, y, SRCCOPY)) return false;
+    ScopedMemoryDC mem(CreateCompatibleDC(nullptr));
+    if (!mem) return false;
+    ScopedSelect selected(mem.get(), dib.get());
+    if (!selected) return false;
+    if (!BitBlt(mem.get(), 0, 0, width_, height_, dc, x, y, SRCCOPY)) return false;
     GdiFlush();
     const size_t n = pixels_.size();
     for (size_t i = 0; i < n; ++i) pixels_[i] = bits[i] | 0xFF000000u;
@@ -158,8 +114,8 @@ IconHandle Bitmap32::CreateIconHandle() const {
     if (!mask) return IconHandle();
     ICONINFO ii{};
     ii.fIcon = TRUE;
-    ii.hbmMask = mask.Get();
-    ii.hbmColor = color.Get();
+    ii.hbmMask = mask.get();
+    ii.hbmColor = color.get();
     return IconHandle(CreateIconIndirect(&ii));  // copies both bitmaps
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A shared library loaded at run time (LoadLibraryW / dlopen), unloaded when the object goes.
 
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -11,13 +12,6 @@ public:
     // Loads the library; Loaded() tells whether that worked. A bare file name is found by the
     // platform's usual library search.
     explicit DynamicLibrary(const std::u16string& path);
-    ~DynamicLibrary();
-    DynamicLibrary(DynamicLibrary&& other) noexcept : handle_(other.handle_) {
-        other.handle_ = nullptr;
-    }
-    DynamicLibrary& operator=(DynamicLibrary&& other) noexcept;
-    DynamicLibrary(const DynamicLibrary&) = delete;
-    DynamicLibrary& operator=(const DynamicLibrary&) = delete;
 
     bool Loaded() const { return handle_ != nullptr; }
 
@@ -30,8 +24,11 @@ public:
     }
 
 private:
-    void Unload() noexcept;
-    void* handle_ = nullptr;
+    // Unloads as the platform's scoped owner does (ScopedLibrary on Windows).
+    struct Unloader {
+        void operator()(void* handle) const noexcept;
+    };
+    std::unique_ptr<void, Unloader> handle_;
 };
 
 }  // namespace platform

@@ -5,31 +5,16 @@
 
 namespace platform {
 
-DynamicLibrary::DynamicLibrary(const std::u16string& path) {
-    handle_ = dlopen(Utf16ToUtf8(path).c_str(), RTLD_NOW | RTLD_LOCAL);
-}
-
-DynamicLibrary::~DynamicLibrary() {
-    Unload();
-}
-
-DynamicLibrary& DynamicLibrary::operator=(DynamicLibrary&& other) noexcept {
-    if (this != &other) {
-        Unload();
-        handle_ = other.handle_;
-        other.handle_ = nullptr;
-    }
-    return *this;
-}
+DynamicLibrary::DynamicLibrary(const std::u16string& path)
+    : handle_(dlopen(Utf16ToUtf8(path).c_str(), RTLD_NOW | RTLD_LOCAL)) {}
 
 void* DynamicLibrary::Symbol(const char* name) const {
     if (!handle_) return nullptr;
-    return dlsym(handle_, name);
+    return dlsym(handle_.get(), name);
 }
 
-void DynamicLibrary::Unload() noexcept {
-    if (handle_) dlclose(handle_);
-    handle_ = nullptr;
+void DynamicLibrary::Unloader::operator()(void* handle) const noexcept {
+    dlclose(handle);
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Canvas.h"
+#include "platform/ScopedWin.h"
 #include "platform/WinText.h"
 
 namespace platform {
@@ -207,13 +208,9 @@ void Form::WndProc(Message& m) {
             break;
         case WM_PAINT:
             if (OnPaint) {
-                PAINTSTRUCT ps;
-                HDC dc = BeginPaint(Handle(), &ps);
-                {
-                    Canvas canvas(dc);
-                    OnPaint(this, canvas);
-                }
-                EndPaint(Handle(), &ps);
+                const ScopedPaint paint(Handle());
+                Canvas canvas(paint.get());
+                OnPaint(this, canvas);
                 return;
             }
             break;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/ScopedWin.h"
+
 namespace platform {
 
 enum class TRegRoot : uint8_t { CurrentUser, LocalMachine, ClassesRoot, Users };
@@ -17,7 +19,6 @@ class TRegistry {
 public:
     explicit TRegistry(TRegRoot ARoot = TRegRoot::CurrentUser, TRegView AView = TRegView::Default)
         : FRoot(ARoot), FView(AView) {}
-    ~TRegistry() { CloseKey(); }
     TRegistry(const TRegistry&) = delete;
     TRegistry& operator=(const TRegistry&) = delete;
 
@@ -26,7 +27,7 @@ public:
     bool OpenKey(const std::u16string& AKey, bool ACanCreate);
     bool OpenKeyReadOnly(const std::u16string& AKey);
     void CloseKey();
-    bool HasCurrentKey() const { return FCurrentKey != nullptr; }
+    bool HasCurrentKey() const { return FCurrentKey.valid(); }
 
     // Values of the current key; an empty name is the key's default value.
     bool ValueExists(const std::u16string& AName) const;
@@ -47,7 +48,7 @@ private:
 
     TRegRoot FRoot;
     TRegView FView;
-    void* FCurrentKey = nullptr;  // HKEY
+    ScopedRegKey FCurrentKey;
 };
 
 }  // namespace platform

@@ -39,10 +39,6 @@ REGSAM ViewFlags(TRegView view) {
     return 0;
 }
 
-HKEY AsKey(void* key) {
-    return static_cast<HKEY>(key);
-}
-
 [[noreturn]] void Raise(const char16_t* format, const std::u16string& name) {
     std::u16string text(format);
     text.replace(text.find(u"%s"), 2, name);
@@ -62,7 +58,7 @@ bool TRegistry::Open(const std::u16string& AKey, bool ACanCreate, bool AReadOnly
     else
         status = RegOpenKeyExW(RootHandle(FRoot), W(AKey), 0, access, &key);
     if (status != ERROR_SUCCESS) return false;
-    FCurrentKey = key;
+    FCurrentKey.reset(key);
     return true;
 }
 
@@ -75,18 +71,17 @@ bool TRegistry::OpenKeyReadOnly(const std::u16string& AKey) {
 }
 
 void TRegistry::CloseKey() {
-    if (FCurrentKey) RegCloseKey(AsKey(FCurrentKey));
-    FCurrentKey = nullptr;
+    FCurrentKey.reset();
 }
 
 bool TRegistry::ValueExists(const std::u16string& AName) const {
-    return FCurrentKey && RegQueryValueExW(AsKey(FCurrentKey), W(AName), nullptr, nullptr, nullptr,
+    return FCurrentKey && RegQueryValueExW(FCurrentKey.get(), W(AName), nullptr, nullptr, nullptr,
                                            nullptr) == ERROR_SUCCESS;
 }
 
 std::u16string TRegistry::ReadString(const std::u16string& AName) const {
     DWORD type = 0, size = 0;
-    if (!FCurrentKey || RegQueryValueExW(AsKey(FCurrentKey), W(AName), nullptr, &type, nullptr,
+    if (!FCurrentKey || RegQueryValueExW(FCurrentKey.get(), W(AName), nullptr, &type, nullptr,
                                          &size) != ERROR_SUCCESS)
         return {};
     if (type != REG_SZ && type != REG_EXPAND_SZ) Raise(u"Invalid data type for '%s'", AName);
@@ -95,7 +90,7 @@ std::u16string TRegistry::ReadString(const std::u16string& AName) const {
         std::vector<BYTE> data(size + sizeof(wchar_t));
         DWORD got = size;
         const LONG status =
-            RegQueryValueExW(AsKey(FCurrentKey), W(AName), nullptr, &type, data.data(), &got);
+            RegQueryValueExW(FCurrentKey.get(), W(AName), nullptr, &type, data.data(), &got);
         if (status == ERROR_MORE_DATA) {
             size = got;
             continue;
@@ -114,7 +109,7 @@ std::u16string TRegistry::ReadString(const std::u16string& AName) const {
 int32_t TRegistry::ReadInteger(const std::u16string& AName) const {
     DWORD type = 0, value = 0, size = sizeof(value);
     if (!FCurrentKey) Raise(u"Failed to get data for '%s'", AName);
-    const LONG status = RegQueryValueExW(AsKey(FCurrentKey), W(AName), nullptr, &type,
+    const LONG status = RegQueryValueExW(FCurrentKey.get(), W(AName), nullptr, &type,
                                          reinterpret_cast<BYTE*>(&value), &size);
     if (status == ERROR_MORE_DATA || (status == ERROR_SUCCESS && type != REG_DWORD))
         Raise(u"Invalid data type for '%s'", AName);
@@ -125,7 +120,7 @@ int32_t TRegistry::ReadInteger(const std::u16string& AName) const {
 void TRegistry::WriteString(const std::u16string& AName, const std::u16string& AValue) {
     const DWORD bytes = static_cast<DWORD>((AValue.size() + 1) * sizeof(char16_t));
     if (!FCurrentKey ||
-        RegSetValueExW(AsKey(FCurrentKey), W(AName), 0, REG_SZ,
+        RegSetValueExW(FCurrentKey.get(), W(AName), 0, REG_SZ,
                        reinterpret_cast<const BYTE*>(AValue.c_str()), bytes) != ERROR_SUCCESS)
         Raise(u"Failed to set data for '%s'", AName);
 }
@@ -133,13 +128,13 @@ void TRegistry::WriteString(const std::u16string& AName, const std::u16string& A
 void TRegistry::WriteInteger(const std::u16string& AName, int32_t AValue) {
     const DWORD value = static_cast<DWORD>(AValue);
     if (!FCurrentKey ||
-        RegSetValueExW(AsKey(FCurrentKey), W(AName), 0, REG_DWORD,
+        RegSetValueExW(FCurrentKey.get(), W(AName), 0, REG_DWORD,
                        reinterpret_cast<const BYTE*>(&value), sizeof(value)) != ERROR_SUCCESS)
         Raise(u"Failed to set data for '%s'", AName);
 }
 
 bool TRegistry::DeleteValue(const std::u16string& AName) {
-    return FCurrentKey && RegDeleteValueW(AsKey(FCurrentKey), W(AName)) == ERROR_SUCCESS;
+    return FCurrentKey && RegDeleteValueW(FCurrentKey.get(), W(AName)) == ERROR_SUCCESS;
 }
 
 }  // namespace platform

@@ -74,6 +74,9 @@ struct Local : NullInvalid<HLOCAL> {
 struct ImageList : NullInvalid<HIMAGELIST> {
     static void Close(HIMAGELIST h) { ImageList_Destroy(h); }
 };
+struct Menu : NullInvalid<HMENU> {
+    static void Close(HMENU h) { DestroyMenu(h); }
+};
 struct Window : NullInvalid<HWND> {
     static void Close(HWND h) { DestroyWindow(h); }
 };
@@ -98,6 +101,7 @@ using ScopedRegKey = ScopedHandle<HKEY, scoped_traits::RegKey>;
 // Memory the system allocated with LocalAlloc (FormatMessage, CommandLineToArgvW).
 using ScopedLocal = ScopedHandle<HLOCAL, scoped_traits::Local>;
 using ScopedImageList = ScopedHandle<HIMAGELIST, scoped_traits::ImageList>;
+using ScopedMenu = ScopedHandle<HMENU, scoped_traits::Menu>;
 using ScopedWindow = ScopedHandle<HWND, scoped_traits::Window>;
 
 // A device context of a window (GetDC / ReleaseDC); nullptr: the screen.
@@ -117,16 +121,37 @@ private:
     HDC dc_;
 };
 
+// The painting of one WM_PAINT: BeginPaint, and EndPaint however the painting ends.
+class ScopedPaint {
+public:
+    explicit ScopedPaint(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
+    ~ScopedPaint() {
+        if (dc_) EndPaint(window_, &paint_);
+    }
+    ScopedPaint(const ScopedPaint&) = delete;
+    ScopedPaint& operator=(const ScopedPaint&) = delete;
+    HDC get() const { return dc_; }
+
+private:
+    HWND window_;
+    PAINTSTRUCT paint_{};
+    HDC dc_;
+};
+
 // An object selected into a device context for a scope; the previous one is selected back.
+// False when nothing was selected (no object, or the selection failed).
 class ScopedSelect {
 public:
     ScopedSelect(HDC dc, HGDIOBJ object)
-        : dc_(dc), old_(object ? SelectObject(dc, object) : nullptr) {}
+        : dc_(dc), old_(object ? SelectObject(dc, object) : nullptr) {
+        if (old_ == HGDI_ERROR) old_ = nullptr;
+    }
     ~ScopedSelect() {
         if (old_) SelectObject(dc_, old_);
     }
     ScopedSelect(const ScopedSelect&) = delete;
     ScopedSelect& operator=(const ScopedSelect&) = delete;
+    explicit operator bool() const { return old_ != nullptr; }
 
 private:
     HDC dc_;

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/ScopedWin.h"
 #include "platform/StdControls.h"
 
 namespace platform {
@@ -27,17 +28,9 @@ std::u16string WindowText(HWND window) {
     return text;
 }
 
-struct FontDeleter {
-    void operator()(HFONT font) const {
-        if (font) DeleteObject(font);
-    }
-};
-using FontHolder = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
-
 HFONT MakeFont(const wchar_t* face, int points) {
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen) ReleaseDC(nullptr, screen);
+    const ScopedGetDC screen(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 96;
     LOGFONTW lf{};
     lf.lfHeight = -MulDiv(points, dpi, 72);
     lf.lfWeight = FW_NORMAL;
@@ -49,11 +42,11 @@ HFONT MakeFont(const wchar_t* face, int points) {
 
 // The window's font, Tahoma 8 point, and the format group's Segoe UI 9 point; made once.
 HFONT WindowFont() {
-    static FontHolder font(MakeFont(L"Tahoma", 8));
+    static const ScopedFont font(MakeFont(L"Tahoma", 8));
     return font.get();
 }
 HFONT GroupFont() {
-    static FontHolder font(MakeFont(L"Segoe UI", 9));
+    static const ScopedFont font(MakeFont(L"Segoe UI", 9));
     return font.get();
 }
 
@@ -420,17 +413,15 @@ std::intptr_t StdPicture::HandleMessage(unsigned message, std::uintptr_t wParam,
                                         std::intptr_t lParam) {
     switch (message) {
         case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(H(FHost), &ps);
+            const ScopedPaint paint(H(FHost));
+            HDC dc = paint.get();
             RECT r;
             GetClientRect(H(FHost), &r);
             FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
             SetBkMode(dc, TRANSPARENT);
-            HGDIOBJ old = SelectObject(dc, WindowFont());
+            const ScopedSelect font(dc, WindowFont());
             DrawTextW(dc, W(FText), -1, &r,
                       DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-            SelectObject(dc, old);
-            EndPaint(H(FHost), &ps);
             return 0;
         }
         case WM_MOUSEMOVE:

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Exceptions.h"
+#include "platform/ScopedWin.h"
 #include "platform/TextFile.h"
 
 namespace platform {
@@ -27,26 +28,18 @@ std::string ToAnsi(const std::u16string& text) {
 }  // namespace
 
 void AppendTextLine(const std::u16string& path, const std::u16string& line) {
-    HANDLE file = CreateFileW(reinterpret_cast<const wchar_t*>(path.c_str()), FILE_APPEND_DATA,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) Fail(u"Soubor nelze otevřít: ", path, GetLastError());
-    // Closed on every path, also when the write fails.
-    struct Closer {
-        HANDLE h;
-        ~Closer() {
-            if (h) CloseHandle(h);
-        }
-    } closer{file};
-
+    ScopedFile file(CreateFileW(reinterpret_cast<const wchar_t*>(path.c_str()), FILE_APPEND_DATA,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) Fail(u"Soubor nelze otevřít: ", path, GetLastError());
     const std::string bytes = ToAnsi(line) + "\r\n";
     DWORD written = 0;
-    if (!WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+    if (!WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
         written != bytes.size()) {
         Fail(u"Do souboru nelze zapisovat: ", path, GetLastError());
     }
-    closer.h = nullptr;
-    if (!CloseHandle(file)) Fail(u"Soubor nelze zavřít: ", path, GetLastError());
+    // A failing close is reported; the owner closes it on the paths above.
+    if (!CloseHandle(file.release())) Fail(u"Soubor nelze zavřít: ", path, GetLastError());
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/Control.h"
 #include "platform/Exceptions.h"
+#include "platform/ScopedWin.h"
 #include "platform/Text.h"
 #include "platform/WinText.h"
 
@@ -15,8 +16,8 @@ std::u16string SysErrorMessage(DWORD code) {
     const DWORD n = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    const ScopedLocal owner(buffer);
     std::u16string text = n ? U(buffer, n) : std::u16string();
-    if (buffer) LocalFree(buffer);
     while (!text.empty() && (text.back() == u'\n' || text.back() == u'\r' || text.back() == u' '))
         text.pop_back();
     if (text.empty()) text = u"System Error.  Code: " + AsciiToUtf16(std::to_string(code)) + u".";

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/uForeground.h"
+#include "platform/ScopedWin.h"
 
 using namespace app;
 
@@ -33,16 +34,12 @@ void RegisterClassNamed(const wchar_t* name) {
     RegisterClassW(&wc);  // a second registration fails harmlessly
 }
 
-struct TWindowDestroy {
-    void operator()(HWND w) const { DestroyWindow(w); }
-};
-using TWindow = std::unique_ptr<std::remove_pointer_t<HWND>, TWindowDestroy>;
-
-TWindow TopLevel(const wchar_t* caption, const wchar_t* className = L"VuzedoForegroundTest") {
+platform::ScopedWindow TopLevel(const wchar_t* caption,
+                                const wchar_t* className = L"VuzedoForegroundTest") {
     RegisterClassNamed(className);
-    return TWindow(CreateWindowExW(0, className, caption, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100,
-                                   100, 300, 200, nullptr, nullptr, GetModuleHandleW(nullptr),
-                                   nullptr));
+    return platform::ScopedWindow(
+        CreateWindowExW(0, className, caption, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200,
+                        nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
 }
 
 HWND Child(HWND parent, const wchar_t* className) {
@@ -79,7 +76,7 @@ TEST(Foreground, CaptionContainsTextAnywhere) {
         {L"", kClient, false},
     };
     for (const auto& c : cases) {
-        TWindow window = TopLevel(c.Caption);
+        platform::ScopedWindow window = TopLevel(c.Caption);
         ASSERT_TRUE(window);
         ASSERT_TRUE(MakeForeground(window.get()));
         EXPECT_EQ(ForegroundCaptionContains(c.Text), c.Contains);
@@ -87,7 +84,7 @@ TEST(Foreground, CaptionContainsTextAnywhere) {
 }
 
 TEST(Foreground, EmptyTextIsNeverContained) {
-    TWindow window = TopLevel(L"anything");
+    platform::ScopedWindow window = TopLevel(L"anything");
     ASSERT_TRUE(MakeForeground(window.get()));
     EXPECT_FALSE(ForegroundCaptionContains(u""));
 }
@@ -96,7 +93,7 @@ TEST(Foreground, LongCaptionIsReadUpToItsLimit) {
     std::wstring caption(5000, L'x');
     caption.replace(4000, 6, L"needle");
     caption.replace(4094, 6, L"beyond");  // only 4095 characters are asked for
-    TWindow window = TopLevel(caption.c_str());
+    platform::ScopedWindow window = TopLevel(caption.c_str());
     ASSERT_TRUE(MakeForeground(window.get()));
     EXPECT_TRUE(ForegroundCaptionContains(u"needle"));
     EXPECT_FALSE(ForegroundCaptionContains(u"beyond"));
@@ -124,7 +121,7 @@ TEST(Foreground, DesktopViewDirectlyOrThroughWorkerWindows) {
         {"no children", [](HWND) {}, false},
     };
     for (const auto& c : cases) {
-        TWindow window = TopLevel(L"Program Manager", L"VuzedoProgman");
+        platform::ScopedWindow window = TopLevel(L"Program Manager", L"VuzedoProgman");
         ASSERT_TRUE(window);
         c.Build(window.get());
         EXPECT_EQ(HasDesktopView(window.get()), c.Desktop) << c.Name;
@@ -135,24 +132,22 @@ TEST(Foreground, DesktopViewDirectlyOrThroughWorkerWindows) {
 }
 
 TEST(Foreground, HungWindowCountsAsEmptyCaption) {
-    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    HANDLE hung = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const platform::ScopedKernelHandle release(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    const platform::ScopedKernelHandle hung(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     HWND window = nullptr;
     std::thread owner([&] {
-        TWindow own = TopLevel(L"Zuvero - Informační centrum HKZ (ver.: hung)");
+        platform::ScopedWindow own = TopLevel(L"Zuvero - Informační centrum HKZ (ver.: hung)");
         window = own.get();
         MakeForeground(own.get());
-        SetEvent(hung);
+        SetEvent(hung.get());
         // Stops answering messages until the test is done.
-        WaitForSingleObject(release, INFINITE);
+        WaitForSingleObject(release.get(), INFINITE);
     });
-    WaitForSingleObject(hung, INFINITE);
+    WaitForSingleObject(hung.get(), INFINITE);
     EXPECT_EQ(GetForegroundWindow(), window);
     // Returns (after the short bounded wait) instead of waiting for the window.
     EXPECT_FALSE(ForegroundCaptionContains(kClient));
     EXPECT_FALSE(ForegroundCaptionContains(kTitle));
-    SetEvent(release);
+    SetEvent(release.get());
     owner.join();
-    CloseHandle(release);
-    CloseHandle(hung);
 }

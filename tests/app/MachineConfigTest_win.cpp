@@ -15,6 +15,7 @@
 #include "card/uCardReader.h"
 #include "card/uCardReaderMachine.h"
 #include "platform/Paths.h"
+#include "platform/ScopedWin.h"
 
 using namespace card;
 namespace fs = std::filesystem;
@@ -25,27 +26,30 @@ const wchar_t* W(const std::u16string& s) {
     return reinterpret_cast<const wchar_t*>(s.c_str());
 }
 
+platform::ScopedRegKey OpenRead(HKEY root, const std::u16string& key, REGSAM view) {
+    HKEY k = nullptr;
+    if (RegOpenKeyExW(root, W(key), 0, KEY_READ | view, &k) != ERROR_SUCCESS) return {};
+    return platform::ScopedRegKey(k);
+}
+
 std::optional<std::u16string> ReadSz(HKEY root, const std::u16string& key,
                                      const std::u16string& name, REGSAM view = 0) {
-    HKEY k;
-    if (RegOpenKeyExW(root, W(key), 0, KEY_READ | view, &k) != ERROR_SUCCESS) return std::nullopt;
+    const platform::ScopedRegKey k = OpenRead(root, key, view);
+    if (!k) return std::nullopt;
     wchar_t buffer[1024] = {};
     DWORD size = sizeof(buffer), type = 0;
-    const LONG status = RegQueryValueExW(k, name.empty() ? nullptr : W(name), nullptr, &type,
+    const LONG status = RegQueryValueExW(k.get(), name.empty() ? nullptr : W(name), nullptr, &type,
                                          reinterpret_cast<BYTE*>(buffer), &size);
-    RegCloseKey(k);
     if (status != ERROR_SUCCESS) return std::nullopt;
     return std::u16string(reinterpret_cast<const char16_t*>(buffer));
 }
 
 std::optional<DWORD> ReadDword(const std::u16string& key, REGSAM view = 0) {
-    HKEY k;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, W(key), 0, KEY_READ | view, &k) != ERROR_SUCCESS)
-        return std::nullopt;
+    const platform::ScopedRegKey k = OpenRead(HKEY_LOCAL_MACHINE, key, view);
+    if (!k) return std::nullopt;
     DWORD value = 0, size = sizeof(value), type = 0;
-    const LONG status = RegQueryValueExW(k, W(std::u16string(ScPnPPolicyValue)), nullptr, &type,
-                                         reinterpret_cast<BYTE*>(&value), &size);
-    RegCloseKey(k);
+    const LONG status = RegQueryValueExW(k.get(), W(std::u16string(ScPnPPolicyValue)), nullptr,
+                                         &type, reinterpret_cast<BYTE*>(&value), &size);
     if (status != ERROR_SUCCESS || type != REG_DWORD) return std::nullopt;
     return value;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -13,7 +14,7 @@
 #include <vector>
 
 #include "app/uTypeChipId.h"
-#include "platform/Paths.h"
+#include "platform/ScopedWin.h"
 #include "platform/Text.h"
 
 using namespace app;
@@ -45,39 +46,42 @@ std::u16string TextOf(HWND window) {
     return std::u16string(reinterpret_cast<const char16_t*>(buffer));
 }
 
-// The target window in its own process (app_key_target.exe beside this test).
+// The typing target's path, given by CMake as a Unix path; Wine maps "/" to drive Z:.
+std::u16string TargetProgram() {
+    std::u16string path = u"Z:" + platform::Utf8ToUtf16(TYPETARGET_EXE);
+    std::replace(path.begin(), path.end(), u'/', u'\\');
+    return path;
+}
+
+// The target window in its own process (tests/main's typetarget.exe).
 class TTarget {
 public:
     explicit TTarget(const std::u16string& layout = {}) {
         static int serial = 0;
         title_ = u"vuzedo key target ";
         title_ += platform::AsciiToUtf16(std::to_string(++serial));
-        std::u16string command =
-            u"\"" + platform::ExeDirectory() + u"app_key_target.exe\" \"" + title_ + u"\"";
-        if (!layout.empty()) command += u" " + layout;
+        std::u16string command = u"\"" + TargetProgram() + u"\" \"" + title_ + u"\"";
+        if (!layout.empty()) command += u" /layout=" + layout;
         STARTUPINFOW si{};
         si.cb = sizeof(si);
         PROCESS_INFORMATION pi{};
         if (!CreateProcessW(nullptr, reinterpret_cast<wchar_t*>(command.data()), nullptr, nullptr,
                             FALSE, 0, nullptr, nullptr, &si, &pi))
             return;
-        process_ = pi.hProcess;
-        CloseHandle(pi.hThread);
+        process_.reset(pi.hProcess);
+        const platform::ScopedKernelHandle thread(pi.hThread);
         // The window can be found while it is still being created: wait for its edit field too.
         WaitFor([&] {
-            window_ = FindWindowW(L"VuzedoKeyTarget", W(title_));
-            if (window_) edit_ = FindWindowExW(window_, nullptr, L"EDIT", nullptr);
-            return edit_ != nullptr || WaitForSingleObject(process_, 0) == WAIT_OBJECT_0;
+            window_ = FindWindowW(L"VuzedoTypeTarget", W(title_));
+            if (window_) edit_ = FindWindowExW(window_, nullptr, L"Edit", nullptr);
+            return edit_ != nullptr || WaitForSingleObject(process_.get(), 0) == WAIT_OBJECT_0;
         });
         if (window_) thread_ = GetWindowThreadProcessId(window_, nullptr);
     }
     ~TTarget() {
         if (window_) PostMessageW(window_, WM_CLOSE, 0, 0);
-        if (process_) {
-            if (WaitForSingleObject(process_, 10000) != WAIT_OBJECT_0)
-                TerminateProcess(process_, 1);
-            CloseHandle(process_);
-        }
+        if (process_ && WaitForSingleObject(process_.get(), 10000) != WAIT_OBJECT_0)
+            TerminateProcess(process_.get(), 1);
     }
     TTarget(const TTarget&) = delete;
     TTarget& operator=(const TTarget&) = delete;
@@ -106,7 +110,7 @@ public:
 
 private:
     std::u16string title_;
-    HANDLE process_ = nullptr;
+    platform::ScopedKernelHandle process_;
     HWND window_ = nullptr, edit_ = nullptr;
     DWORD thread_ = 0;
 };

@@ -13,6 +13,7 @@
 #include "card/uCardReader.h"
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
+#include "platform/ScopedWin.h"
 
 using card::TCardReader;
 using testing::ElementsAre;
@@ -33,12 +34,9 @@ public:
     explicit FakeLibrary(const char16_t* name)
         : module_(LoadLibraryW(reinterpret_cast<const wchar_t*>(Beside(name).c_str()))) {
         script_ = reinterpret_cast<void(WINAPI*)(const char*)>(
-            reinterpret_cast<void*>(GetProcAddress(module_, "FakeScript")));
+            reinterpret_cast<void*>(GetProcAddress(module_.get(), "FakeScript")));
         log_ = reinterpret_cast<const char*(WINAPI*)()>(
-            reinterpret_cast<void*>(GetProcAddress(module_, "FakeCallLog")));
-    }
-    ~FakeLibrary() {
-        if (module_) FreeLibrary(module_);
+            reinterpret_cast<void*>(GetProcAddress(module_.get(), "FakeCallLog")));
     }
     bool Usable() const { return script_ && log_; }
     void Script(const char* text) { script_(text); }
@@ -50,7 +48,7 @@ public:
     }
 
 private:
-    HMODULE module_;
+    platform::ScopedLibrary module_;
     void(WINAPI* script_)(const char*) = nullptr;
     const char*(WINAPI* log_)() = nullptr;
 };

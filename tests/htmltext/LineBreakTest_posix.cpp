@@ -1,4 +1,5 @@
-// The Unicode line-break conformance test run through the pair-table analysis. The pair-table
+// The Unicode line-break conformance test run through the pair-table analysis. The test data is
+// the copy in data/ of the Unicode version the class table was made from. The pair-table
 // method of UAX #14 predates several rules of the current algorithm, so some cases are decided
 // differently; those are listed in LineBreakSkips.txt, grouped by the rule that decides them in
 // the reference, each group with its reason. A differing case that is not listed fails; a listed
@@ -20,7 +21,9 @@
 namespace htmltext {
 namespace {
 
-const char* kTestFile = "/usr/share/unicode/auxiliary/LineBreakTest.txt";
+// The file as the skip list names it, and where it is read from.
+const char* kTestFileName = "tests/htmltext/data/LineBreakTest.txt";
+const char* kTestFile = LINEBREAK_TEST_DATA;
 
 // Why the pair-table method decides the cases of a reference rule differently.
 const std::string kCB =
@@ -82,11 +85,25 @@ struct TCase {
     std::vector<std::string> rules;  // the reference's rule at each of those positions
 };
 
-bool ReadCases(std::vector<TCase>& cases) {
+// The header line the test data must start with: the version of the class table's source
+// ("LineBreak-15.0.0.txt" takes "# LineBreakTest-15.0.0.txt").
+std::string ExpectedHeader() {
+    std::string source = LineBreakTableSource();
+    source.insert(source.find('-'), "Test");
+    return "# " + source;
+}
+
+// The cases of the test data, or a failure when it is missing or of another Unicode version.
+::testing::AssertionResult ReadCases(std::vector<TCase>& cases) {
     std::ifstream in(kTestFile);
-    if (!in) return false;
+    if (!in) return ::testing::AssertionFailure() << kTestFile << " is missing";
     std::string line;
-    int number = 0;
+    std::getline(in, line);
+    if (line != ExpectedHeader())
+        return ::testing::AssertionFailure()
+               << kTestFile << " starts with \"" << line << "\", wanted \"" << ExpectedHeader()
+               << "\" (the version of the class table)";
+    int number = 1;
     std::regex ruleRe(R"(\[(\d+\.\d+)\])");
     while (std::getline(in, line)) {
         ++number;
@@ -122,7 +139,7 @@ bool ReadCases(std::vector<TCase>& cases) {
         if (!c.rules.empty()) c.rules.erase(c.rules.begin());
         cases.push_back(std::move(c));
     }
-    return true;
+    return ::testing::AssertionSuccess();
 }
 
 // The rule of the first boundary the analysis decides differently, or "" when all agree.
@@ -155,7 +172,7 @@ std::map<int, std::string> ReadSkips(const std::string& path) {
     return skips;
 }
 
-TEST(LineBreak, TableComesFromTheInstalledUnicodeData) {
+TEST(LineBreak, TableComesFromUnicode15) {
     EXPECT_STREQ(LineBreakTableSource(), "LineBreak-15.0.0.txt");
     EXPECT_EQ(BreakClassOf(u'a'), bcAL);
     EXPECT_EQ(BreakClassOf(u' '), bcSP);
@@ -188,7 +205,7 @@ TEST(LineBreak, ParagraphsAndExplicitBreaks) {
 
 TEST(LineBreak, ConformanceWithTheSkipList) {
     std::vector<TCase> cases;
-    if (!ReadCases(cases)) GTEST_SKIP() << kTestFile << " is missing (package unicode-data)";
+    ASSERT_TRUE(ReadCases(cases));
     ASSERT_GT(cases.size(), 7000u);
 
     if (std::getenv("LINEBREAK_WRITE_SKIPS")) {
@@ -198,7 +215,7 @@ TEST(LineBreak, ConformanceWithTheSkipList) {
             if (!rule.empty()) byRule[rule].push_back(c.line);
         }
         std::ofstream out(LINEBREAK_SKIPS);
-        out << "# Cases of " << kTestFile
+        out << "# Cases of " << kTestFileName
             << " (by line number) that the pair-table analysis\n"
                "# decides differently, grouped by the rule of the reference at the first\n"
                "# difference. Written by LINEBREAK_WRITE_SKIPS=1 htmltext_linebreak_test.\n";

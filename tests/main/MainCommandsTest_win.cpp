@@ -44,10 +44,11 @@ HWND TrayIcon() {
     return tray ? FindWindowExW(tray, nullptr, L"__winex11_tray_icon", nullptr) : nullptr;
 }
 
-// The popup menu that a process has open.
-HWND OpenMenu(DWORD processId) {
-    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); w;
-         w = FindWindowExW(nullptr, w, L"#32768", nullptr)) {
+// A shown top-level window of a process by its class: "#32768" its popup menu, "#32770" its
+// message box.
+HWND ShownWindowOf(const wchar_t* cls, DWORD processId) {
+    for (HWND w = FindWindowExW(nullptr, nullptr, cls, nullptr); w;
+         w = FindWindowExW(nullptr, w, cls, nullptr)) {
         DWORD pid = 0;
         GetWindowThreadProcessId(w, &pid);
         if (pid == processId && IsWindowVisible(w)) return w;
@@ -55,27 +56,41 @@ HWND OpenMenu(DWORD processId) {
     return nullptr;
 }
 
+// Known device sounds, then the program started with their suppression on: while the attached
+// reader is polled the sounds are silenced and Smart Card Plug and Play is off. Each way of
+// leaving gives both back.
+class MainExit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegSetKeyValueW(HKEY_CURRENT_USER, kConnectKey, nullptr, REG_SZ, L"C:\\connect.wav",
+                        sizeof L"C:\\connect.wav");
+        RegSetKeyValueW(HKEY_CURRENT_USER, kDisconnectKey, nullptr, REG_SZ, L"C:\\disconnect.wav",
+                        sizeof L"C:\\disconnect.wav");
+        folder.Script({kReader0});
+        folder.Settings(SettingsIni("Sim Reader 0", 3, false, true, true, true));
+        folder.Launch();
+        main = folder.MainWindow();
+        ASSERT_TRUE(main);
+        ASSERT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
+        ASSERT_TRUE(WaitFor(
+            [] { return DefaultValue(HKEY_CURRENT_USER, kConnectKey) != L"C:\\connect.wav"; }));
+        EXPECT_NE(DefaultValue(HKEY_CURRENT_USER, kDisconnectKey), L"C:\\disconnect.wav");
+        EXPECT_EQ(ScPnPPolicy(), 0u);
+    }
+    // The device sounds and the policy as they were before the start.
+    static void ExpectMachineRestored() {
+        EXPECT_EQ(DefaultValue(HKEY_CURRENT_USER, kConnectKey), L"C:\\connect.wav");
+        EXPECT_EQ(DefaultValue(HKEY_CURRENT_USER, kDisconnectKey), L"C:\\disconnect.wav");
+        EXPECT_EQ(ScPnPPolicy(), 1u);
+    }
+
+    ProgramFolder folder;
+    HWND main = nullptr;
+};
+
 }  // namespace
 
-TEST(MainCommands, ExitThroughTheTrayMenuRestoresTheMachine) {
-    RegSetKeyValueW(HKEY_CURRENT_USER, kConnectKey, nullptr, REG_SZ, L"C:\\connect.wav",
-                    sizeof L"C:\\connect.wav");
-    RegSetKeyValueW(HKEY_CURRENT_USER, kDisconnectKey, nullptr, REG_SZ, L"C:\\disconnect.wav",
-                    sizeof L"C:\\disconnect.wav");
-    ProgramFolder folder;
-    folder.Script({kReader0});
-    folder.Settings(SettingsIni("Sim Reader 0", 3, false, true, true, true));
-    folder.Launch();
-    HWND main = folder.MainWindow();
-    ASSERT_TRUE(main);
-    ASSERT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
-    // While the attached reader is polled the device sounds are silenced, and Smart Card Plug
-    // and Play is off.
-    EXPECT_TRUE(
-        WaitFor([] { return DefaultValue(HKEY_CURRENT_USER, kConnectKey) != L"C:\\connect.wav"; }));
-    EXPECT_NE(DefaultValue(HKEY_CURRENT_USER, kDisconnectKey), L"C:\\disconnect.wav");
-    EXPECT_EQ(ScPnPPolicy(), 0u);
-
+TEST_F(MainExit, ThroughTheTrayMenuRestoresTheMachine) {
     // A user change, then the close box: hidden into the tray with the settings saved.
     Click(folder.Inner(idCRLF));
     PostMessageW(main, WM_CLOSE, 0, 0);
@@ -91,7 +106,8 @@ TEST(MainCommands, ExitThroughTheTrayMenuRestoresTheMachine) {
     ASSERT_TRUE(WaitFor([&] {
         PostMessageW(icon, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 4));
         PostMessageW(icon, WM_RBUTTONUP, 0, MAKELPARAM(4, 4));
-        return WaitFor([&] { return (menu = OpenMenu(folder.Program().id)) != nullptr; }, 3);
+        return WaitFor(
+            [&] { return (menu = ShownWindowOf(L"#32768", folder.Program().id)) != nullptr; }, 3);
     }));
     PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
     PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
@@ -100,9 +116,28 @@ TEST(MainCommands, ExitThroughTheTrayMenuRestoresTheMachine) {
     const std::string ini = ReadFileBytes(folder.Path(L"nastaveni.ini"));
     EXPECT_NE(ini.find("crlf=1"), std::string::npos) << ini;
     EXPECT_NE(ini.find("format=3"), std::string::npos) << ini;
-    EXPECT_EQ(DefaultValue(HKEY_CURRENT_USER, kConnectKey), L"C:\\connect.wav");
-    EXPECT_EQ(DefaultValue(HKEY_CURRENT_USER, kDisconnectKey), L"C:\\disconnect.wav");
-    EXPECT_EQ(ScPnPPolicy(), 1u);
+    ExpectMachineRestored();
+}
+
+TEST_F(MainExit, RestoresTheMachineEvenWhenTheSettingsCannotBeSaved) {
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(main); }));
+
+    // A folder where the settings file was: the save at exit fails.
+    const std::wstring ini = folder.Path(L"nastaveni.ini");
+    ASSERT_TRUE(DeleteFileW(ini.c_str()));
+    ASSERT_TRUE(CreateDirectoryW(ini.c_str(), nullptr));
+    PostMessageW(main, WM_CLOSE, 0, 0);
+
+    // The failure reaches the user, and by then the machine is as it was.
+    HWND box = nullptr;
+    ASSERT_TRUE(
+        WaitFor([&] { return (box = ShownWindowOf(L"#32770", folder.Program().id)) != nullptr; }));
+    EXPECT_NE(WindowText(GetDlgItem(box, 0xFFFF)).find(L"nastaveni.ini"), std::wstring::npos)
+        << WideToUtf8(WindowText(GetDlgItem(box, 0xFFFF)));
+    ExpectMachineRestored();
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(folder.Program().ExitCode(), 0);
 }
 
 TEST(MainCommands, RefreshTheReaderList) {

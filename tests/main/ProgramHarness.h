@@ -7,12 +7,15 @@
 #include <windows.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "platform/ScopedWin.h"
 
 namespace harness {
 
@@ -64,29 +67,26 @@ inline std::wstring WindowText(HWND window) {
 }
 
 inline std::string ReadFileBytes(const std::wstring& path) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return {};
+    const platform::ScopedFile file(CreateFileW(
+        path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return {};
     std::string bytes;
     char buffer[4096];
     DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+    while (ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
         bytes.append(buffer, got);
-    CloseHandle(file);
     return bytes;
 }
 
 inline bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    const platform::ScopedFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr,
+                                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
     DWORD written = 0;
-    const bool ok =
-        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-        written == bytes.size();
-    CloseHandle(file);
-    return ok;
+    return WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                     nullptr) &&
+           written == bytes.size();
 }
 
 inline bool FileThere(const std::wstring& path) {
@@ -107,40 +107,36 @@ inline int CountLines(const std::string& text, const std::string& line) {
     return count;
 }
 
+// A started process; ended (if still running) and its handle closed when it goes.
 struct Process {
-    HANDLE handle = nullptr;
+    platform::ScopedKernelHandle handle;
     DWORD id = 0;
     Process() = default;
-    Process(const Process&) = delete;
-    Process& operator=(const Process&) = delete;
-    Process(Process&& other) noexcept : handle(other.handle), id(other.id) {
-        other.handle = nullptr;
-    }
+    Process(Process&&) noexcept = default;
     Process& operator=(Process&& other) noexcept {
-        std::swap(handle, other.handle);
-        std::swap(id, other.id);
+        Kill();
+        handle = std::move(other.handle);
+        id = other.id;
         return *this;
     }
     ~Process() { Kill(); }
 
-    bool Running() const { return handle && WaitForSingleObject(handle, 0) == WAIT_TIMEOUT; }
+    bool Running() const { return handle && WaitForSingleObject(handle.get(), 0) == WAIT_TIMEOUT; }
     // Waits for the end; -1 when it did not end in time.
     long ExitCode(int seconds = 30) {
         if (!handle ||
-            WaitForSingleObject(handle, static_cast<DWORD>(seconds) * 1000) != WAIT_OBJECT_0)
+            WaitForSingleObject(handle.get(), static_cast<DWORD>(seconds) * 1000) != WAIT_OBJECT_0)
             return -1;
         DWORD code = 0;
-        GetExitCodeProcess(handle, &code);
+        GetExitCodeProcess(handle.get(), &code);
         return static_cast<long>(code);
     }
     void Kill() {
-        if (!handle) return;
         if (Running()) {
-            TerminateProcess(handle, 9);
-            WaitForSingleObject(handle, 10000);
+            TerminateProcess(handle.get(), 9);
+            WaitForSingleObject(handle.get(), 10000);
         }
-        CloseHandle(handle);
-        handle = nullptr;
+        handle.reset();
     }
 };
 
@@ -162,8 +158,8 @@ inline Process Start(const std::wstring& exe, const std::wstring& args,
     Process p;
     if (CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                        directory.empty() ? nullptr : directory.c_str(), &si, &pi)) {
-        CloseHandle(pi.hThread);
-        p.handle = pi.hProcess;
+        const platform::ScopedKernelHandle thread(pi.hThread);
+        p.handle.reset(pi.hProcess);
         p.id = pi.dwProcessId;
     }
     return p;
@@ -212,12 +208,8 @@ inline std::wstring RunKeyValue() {
 }
 
 inline void DeleteRunKeyValue() {
-    HKEY key;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", 0,
-                      KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
-        RegDeleteValueW(key, L"Dedovo zadav Mifare");
-        RegCloseKey(key);
-    }
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run",
+                       L"Dedovo zadav Mifare");
 }
 
 // A folder with vuzedo.exe and the simulated library, removed at the end.
@@ -332,20 +324,8 @@ public:
 
 private:
     static void RemoveAll(const std::wstring& dir) {
-        WIN32_FIND_DATAW fd;
-        HANDLE find = FindFirstFileW((dir + L"*").c_str(), &fd);
-        if (find != INVALID_HANDLE_VALUE) {
-            do {
-                const std::wstring name = fd.cFileName;
-                if (name == L"." || name == L"..") continue;
-                if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                    RemoveAll(dir + name + L"\\");
-                else
-                    DeleteFileW((dir + name).c_str());
-            } while (FindNextFileW(find, &fd));
-            FindClose(find);
-        }
-        RemoveDirectoryW(dir.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
     }
 
     std::wstring dir_;

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ScopedWin.h"
+
 namespace {
 
 using Status = LONG;
@@ -100,16 +102,16 @@ std::vector<uint8_t> ParseHex(const std::wstring& text) {
 
 Script ReadScript() {
     Script script;
-    HANDLE file = CreateFileW(Beside(L"simscard.txt").c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return script;
+    const platform::ScopedFile file(
+        CreateFileW(Beside(L"simscard.txt").c_str(), GENERIC_READ,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return script;
     std::string bytes;
     char buffer[4096];
     DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+    while (ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
         bytes.append(buffer, got);
-    CloseHandle(file);
 
     size_t start = 0;
     while (start < bytes.size()) {
@@ -141,14 +143,14 @@ Script ReadScript() {
 }
 
 void Log(const char* call) {
-    HANDLE file = CreateFileW(Beside(L"simscard.log").c_str(), FILE_APPEND_DATA,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
+    const platform::ScopedFile file(
+        CreateFileW(Beside(L"simscard.log").c_str(), FILE_APPEND_DATA,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return;
     std::string line = std::string(call) + "\r\n";
     DWORD written = 0;
-    WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-    CloseHandle(file);
+    WriteFile(file.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
 bool IsAttached(const Script& script, const std::wstring& reader) {

@@ -1,9 +1,12 @@
-// A window to type into: a multi-line edit box that fills the window. The caption is the first
-// parameter (default "Cíl psaní"). A second parameter "/desktop" gives it a desktop view child;
-// "/save=FILE" writes the box's text to FILE (UTF-8) whenever it changes, for the demo script.
-// Tests read what arrived with WM_GETTEXT of the "Edit" child. Wine keeps Num Lock per thread and
-// keypad digits type nothing while it is off, so the window switches it on for its own thread at
-// start and whenever it is activated.
+// A window to type into, in a process of its own as a real target would be: a multi-line edit box
+// that fills the window and takes the keyboard focus. Tests read what arrived with WM_GETTEXT of
+// its "Edit" child. Wine keeps Num Lock per thread and keypad digits type nothing while it is off,
+// so the window switches it on for its own thread at start and whenever it is activated.
+// Usage: typetarget.exe [TITLE [OPTION...]]   (TITLE default "Cíl psaní")
+//   /desktop       the window holds a desktop shell view, as the desktop does
+//   /save=FILE     writes the box's text to FILE (UTF-8) whenever it changes, for the demo script
+//   /layout=ID     loads and activates the keyboard layout ID (e.g. 00000405 Czech, 0000040C
+//                  French) for the process before the window appears; exit code 3 when it cannot
 
 #include <windows.h>
 
@@ -11,13 +14,15 @@
 
 #include <string>
 
+#include "platform/ScopedWin.h"
+
 namespace {
 
 HWND g_edit = nullptr;
-const wchar_t* g_saveTo = nullptr;
+std::wstring g_saveTo;
 
 void SaveText() {
-    if (!g_saveTo || !g_edit) return;
+    if (g_saveTo.empty() || !g_edit) return;
     const int length = GetWindowTextLengthW(g_edit);
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
     text.resize(static_cast<size_t>(GetWindowTextW(g_edit, text.data(), length + 1)));
@@ -26,12 +31,12 @@ void SaveText() {
     std::string bytes(static_cast<size_t>(n), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), n,
                         nullptr, nullptr);
-    HANDLE file = CreateFileW(g_saveTo, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
+    const platform::ScopedFile file(CreateFileW(g_saveTo.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                                nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                                nullptr));
+    if (!file) return;
     DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
+    WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
 void NumLockOn() {
@@ -50,7 +55,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
                 WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
                 0, 0, 10, 10, window, nullptr, nullptr, nullptr);
             NumLockOn();
-            return 0;
+            return g_edit ? 0 : -1;
         case WM_COMMAND:
             if (reinterpret_cast<HWND>(lParam) == g_edit && HIWORD(wParam) == EN_CHANGE) SaveText();
             return 0;
@@ -74,13 +79,44 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
+struct Options {
+    std::wstring title = L"Cíl psaní";
+    bool desktop = false;
+    std::wstring layout;
+};
+
+Options ReadOptions() {
+    Options options;
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    const platform::ScopedLocal owner(argv);
+    if (argv && argc > 1) options.title = argv[1];
+    for (int i = 2; argv && i < argc; ++i) {
+        const std::wstring option = argv[i];
+        if (option == L"/desktop") options.desktop = true;
+        if (option.starts_with(L"/save=")) g_saveTo = option.substr(6);
+        if (option.starts_with(L"/layout=")) options.layout = option.substr(8);
+    }
+    return options;
+}
+
+void AddDesktopView(HWND window, HINSTANCE instance) {
+    WNDCLASSW view{};
+    view.lpfnWndProc = DefWindowProcW;
+    view.hInstance = instance;
+    view.lpszClassName = L"SHELLDLL_DefView";
+    RegisterClassW(&view);
+    CreateWindowExW(0, view.lpszClassName, L"", WS_CHILD, 0, 0, 1, 1, window, nullptr, instance,
+                    nullptr);
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
-    int argc = 0;
-    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    const wchar_t* title = argc > 1 ? argv[1] : L"Cíl psaní";
-    if (argc > 2 && wcsncmp(argv[2], L"/save=", 6) == 0) g_saveTo = argv[2] + 6;
+    const Options options = ReadOptions();
+    if (!options.layout.empty() &&
+        !LoadKeyboardLayoutW(options.layout.c_str(), KLF_ACTIVATE | KLF_SETFORPROCESS))
+        return 3;
 
     WNDCLASSW wc{};
     wc.lpfnWndProc = WindowProc;
@@ -89,19 +125,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = L"VuzedoTypeTarget";
     RegisterClassW(&wc);
-    HWND window = CreateWindowExW(0, wc.lpszClassName, title, WS_OVERLAPPEDWINDOW, 40, 40, 420, 200,
-                                  nullptr, nullptr, instance, nullptr);
-    // "/desktop": the window holds a desktop shell view, as the desktop does.
-    if (window && argc > 2 && lstrcmpW(argv[2], L"/desktop") == 0) {
-        WNDCLASSW view{};
-        view.lpfnWndProc = DefWindowProcW;
-        view.hInstance = instance;
-        view.lpszClassName = L"SHELLDLL_DefView";
-        RegisterClassW(&view);
-        CreateWindowExW(0, view.lpszClassName, L"", WS_CHILD, 0, 0, 1, 1, window, nullptr, instance,
-                        nullptr);
-    }
+    HWND window = CreateWindowExW(0, wc.lpszClassName, options.title.c_str(), WS_OVERLAPPEDWINDOW,
+                                  40, 40, 420, 200, nullptr, nullptr, instance, nullptr);
     if (!window) return 1;
+    if (options.desktop) AddDesktopView(window, instance);
+    NumLockOn();
     ShowWindow(window, SW_SHOWNORMAL);
     SetForegroundWindow(window);
     SetFocus(g_edit);
@@ -111,6 +139,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-    LocalFree(argv);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Bitmap32.h"
+#include "platform/ScopedWin.h"
 
 namespace {
 
@@ -13,7 +14,18 @@ using platform::Color32;
 // A 32-bit top-down DIB section selected into a memory DC, with direct access to its pixels.
 class Canvas {
 public:
-    Canvas(int w, int h, Color32 fill) : w_(w), h_(h) {
+    Canvas(int w, int h, Color32 fill) : w_(w), bmp_(Dib(w, h, &bits_)) {
+        for (int i = 0; bits_ && i < w * h; ++i) bits_[i] = fill;
+    }
+    HDC Dc() const { return dc_.get(); }
+    Color32 At(int x, int y) const {
+        GdiFlush();
+        return bits_[y * w_ + x];
+    }
+    bool Ok() const { return dc_ && selected_ && bits_; }
+
+private:
+    static HBITMAP Dib(int w, int h, Color32** bits) {
         BITMAPINFO bi{};
         bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
         bi.bmiHeader.biWidth = w;
@@ -21,31 +33,17 @@ public:
         bi.bmiHeader.biPlanes = 1;
         bi.bmiHeader.biBitCount = 32;
         bi.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        bmp_ = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        bits_ = static_cast<Color32*>(bits);
-        dc_ = CreateCompatibleDC(nullptr);
-        old_ = SelectObject(dc_, bmp_);
-        for (int i = 0; i < w * h; ++i) bits_[i] = fill;
+        void* memory = nullptr;
+        HBITMAP bitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &memory, nullptr, 0);
+        *bits = static_cast<Color32*>(memory);
+        return bitmap;
     }
-    ~Canvas() {
-        SelectObject(dc_, old_);
-        DeleteDC(dc_);
-        DeleteObject(bmp_);
-    }
-    HDC Dc() const { return dc_; }
-    Color32 At(int x, int y) const {
-        GdiFlush();
-        return bits_[y * w_ + x];
-    }
-    bool Ok() const { return dc_ && bmp_ && bits_; }
 
-private:
-    int w_, h_;
-    HBITMAP bmp_ = nullptr;
-    HDC dc_ = nullptr;
-    HGDIOBJ old_ = nullptr;
+    int w_;
     Color32* bits_ = nullptr;
+    platform::ScopedBitmap bmp_;
+    platform::ScopedMemoryDC dc_{CreateCompatibleDC(nullptr)};
+    platform::ScopedSelect selected_{dc_.get(), bmp_.get()};
 };
 
 // Colour channels within `tol` of each other (GDI blending may round differently).
@@ -104,7 +102,7 @@ TEST(Bitmap32Gdi, BitmapHandleHoldsStraightPixels) {
     platform::BitmapHandle h = b.CreateBitmapHandle();
     ASSERT_TRUE(h);
     BITMAP info{};
-    ASSERT_EQ(GetObjectW(h.Get(), sizeof info, &info), static_cast<int>(sizeof info));
+    ASSERT_EQ(GetObjectW(h.get(), sizeof info, &info), static_cast<int>(sizeof info));
     EXPECT_EQ(info.bmWidth, 3);
     EXPECT_EQ(info.bmHeight, 2);
     EXPECT_EQ(info.bmBitsPixel, 32);
@@ -125,18 +123,17 @@ TEST(Bitmap32Gdi, IconKeepsAlpha) {
     platform::IconHandle icon = b.CreateIconHandle();
     ASSERT_TRUE(icon);
     ICONINFO ii{};
-    ASSERT_TRUE(GetIconInfo(icon.Get(), &ii));
+    ASSERT_TRUE(GetIconInfo(icon.get(), &ii));
+    const platform::ScopedBitmap color(ii.hbmColor), mask(ii.hbmMask);
     EXPECT_TRUE(ii.fIcon);
     BITMAP info{};
     GetObjectW(ii.hbmColor, sizeof info, &info);
     EXPECT_EQ(info.bmWidth, 16);
     EXPECT_EQ(info.bmHeight, 16);
-    DeleteObject(ii.hbmColor);
-    DeleteObject(ii.hbmMask);
 
     Canvas canvas(16, 16, 0xFF0000FF);
     ASSERT_TRUE(canvas.Ok());
-    ASSERT_TRUE(DrawIconEx(canvas.Dc(), 0, 0, icon.Get(), 16, 16, 0, nullptr, DI_NORMAL));
+    ASSERT_TRUE(DrawIconEx(canvas.Dc(), 0, 0, icon.get(), 16, 16, 0, nullptr, DI_NORMAL));
     EXPECT_TRUE(Near(canvas.At(2, 5), 0xFF0000));
     EXPECT_TRUE(Near(canvas.At(9, 5), 0x80007F, 3));
     EXPECT_TRUE(Near(canvas.At(14, 5), 0x0000FF));

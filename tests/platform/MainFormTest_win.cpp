@@ -44,6 +44,10 @@ TEST(MainForm, RunShowsTheMainFormAndItsCloseTerminatesTheLoop) {
     });
     App().Run();
     EXPECT_TRUE(App().Terminated());
+    // No quit message is left behind to end the modal loop of a message box shown while the
+    // program ends.
+    MSG quit;
+    EXPECT_FALSE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
     EXPECT_EQ(shown, std::vector<std::u16string>{u"první tik selhal"});
     EXPECT_EQ(log, (std::vector<std::string>{"create", "show", "close"}));
 

@@ -19,13 +19,11 @@ protected:
     void TearDown() override { Clean(); }
     static void Clean() {
         RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\VuzedoTest");
-        HKEY software;
         for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
+            HKEY software = nullptr;
             if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software", 0, KEY_ALL_ACCESS | view,
-                              &software) == ERROR_SUCCESS) {
-                RegDeleteTreeW(software, L"VuzedoTest");
-                RegCloseKey(software);
-            }
+                              &software) == ERROR_SUCCESS)
+                RegDeleteTreeW(platform::ScopedRegKey(software).get(), L"VuzedoTest");
         }
     }
 };

@@ -13,6 +13,7 @@
 
 #include "../platform/WinPump.h"
 #include "platform/Menu.h"
+#include "platform/ScopedWin.h"
 #include "toolkit/controls/ZuImageList.h"
 #include "toolkit/tray/ZuTrayIcon.h"
 
@@ -139,11 +140,10 @@ TEST_F(TrayShell, IconComesFromTheImageListWhileTheIndexIsInsideIt) {
     EXPECT_NE(fromList, platform::App().Icon());
     ICONINFO info{};
     ASSERT_TRUE(GetIconInfo(fromList, &info));
+    const platform::ScopedBitmap color(info.hbmColor), mask(info.hbmMask);
     BITMAP bm{};
     GetObjectW(info.hbmColor, sizeof bm, &bm);
     EXPECT_EQ(bm.bmWidth, 16);
-    DeleteObject(info.hbmColor);
-    DeleteObject(info.hbmMask);
 
     calls.clear();
     tray.SetIconIndex(3);  // outside: the application's icon

@@ -1,4 +1,5 @@
 #include "platform/Canvas.h"
+#include "platform/ScopedWin.h"
 #include "toolkit/controls/ZuImageList.h"
 #include "toolkit/core/ZuWinControl.h"
 

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "platform/ScopedWin.h"
 #include "platform/Text.h"
 #include "platform/WinText.h"
 #include "toolkit/core/ZuCore.h"
@@ -9,9 +10,8 @@ namespace zu {
 namespace sys {
 
 int ScreenDPI() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
+    const platform::ScopedGetDC screen(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 0;
     return dpi > 0 ? dpi : 96;
 }
 
@@ -43,17 +43,17 @@ bool ThreadHasFocus() {
 
 int GetOSKind(std::u16string& version) {
     std::u16string productName;
-    HKEY key = nullptr;
+    HKEY opened = nullptr;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", 0,
-                      KEY_READ, &key) == ERROR_SUCCESS) {
+                      KEY_READ, &opened) == ERROR_SUCCESS) {
+        const platform::ScopedRegKey key(opened);
         wchar_t buffer[256] = {};
         DWORD size = sizeof buffer - sizeof(wchar_t);
         DWORD type = 0;
-        if (RegQueryValueExW(key, L"ProductName", nullptr, &type, reinterpret_cast<BYTE*>(buffer),
-                             &size) == ERROR_SUCCESS &&
+        if (RegQueryValueExW(key.get(), L"ProductName", nullptr, &type,
+                             reinterpret_cast<BYTE*>(buffer), &size) == ERROR_SUCCESS &&
             (type == REG_SZ || type == REG_EXPAND_SZ))
             productName = platform::U(buffer);
-        RegCloseKey(key);
     }
     version.clear();
     if (HMODULE ntdll = GetModuleHandleW(L"ntdll.dll")) {

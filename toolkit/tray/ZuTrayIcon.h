@@ -13,6 +13,7 @@
 #include "platform/Bitmap32.h"
 #include "platform/Component.h"
 #include "platform/Messages.h"
+#include "platform/ScopedWin.h"  // the icons it owns
 #include "toolkit/core/ZuUDef.h"
 #include "toolkit/tray/ZuTrayIconRules.h"
 

@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """Generates the line-break class table of the text engine from the Unicode data file LineBreak.txt.
 
-Usage: tools/unicode/gen_linebreak.py [/usr/share/unicode/LineBreak.txt] > toolkit/htmltext/LineBreakTable.cpp
+Usage: tools/unicode/gen_linebreak.py [LineBreak.txt] > toolkit/htmltext/LineBreakTable.cpp
+
+The default input is the copy kept beside this script (tools/unicode/LineBreak.txt, Unicode 15.0.0),
+so the table comes out the same on every machine. Its conformance test data is pinned to the same
+version (tests/htmltext/data/, whose README.txt says how to move both to a new version).
 
 The engine classes every UTF-16 unit on its own, so only the Basic Multilingual Plane is tabled
 (surrogates come out as SG). The table is a sorted list of range starts; a range runs to the start
@@ -18,6 +22,7 @@ implementations that do not support a class:
   ZWJ -> CM   (split from CM in Unicode 9.0)
   AK, AP, AS -> AL; VF, VI -> CM   (Brahmic orthographic syllables, Unicode 15.1)
 """
+import os
 import re
 import sys
 
@@ -29,10 +34,14 @@ NEWER = {"CJ": "NS", "CP": "CL", "HL": "AL", "RI": "AL", "EB": "ID", "EM": "ID",
 
 
 def main():
-    path = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/unicode/LineBreak.txt"
+    here = os.path.dirname(os.path.abspath(__file__))
+    path = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "LineBreak.txt")
     with open(path, encoding="utf-8") as f:
         lines = f.read().splitlines()
-    banner = lines[0].lstrip("# ").strip() if lines else "unknown"
+    banner = lines[0].lstrip("# ").strip() if lines else ""
+    # The banner names the version ("LineBreak-15.0.0.txt"); the table and its tests rely on it.
+    if not re.fullmatch(r"LineBreak-\d+\.\d+\.\d+\.txt", banner):
+        raise SystemExit("%s: no LineBreak-<version>.txt header line" % path)
     date = lines[1].lstrip("# ").strip() if len(lines) > 1 else ""
     cls = ["XX"] * 0x10000
     for line in lines:
