@@ -300,6 +300,40 @@ TEST(PngDecode, CorruptFilesAreErrors) {
     EXPECT_THROW(DecodePng(nullptr, 0), EPngError);
 }
 
+TEST(PngDecode, SizeFromTheHeaderAlone) {
+    const std::vector<uint8_t> idatZ = Zlib(kRaw2x2);
+    const platform::PngSize two = platform::ReadPngSize(Rgba2x2(kRaw2x2));
+    EXPECT_EQ(two.Width, 2);
+    EXPECT_EQ(two.Height, 2);
+    // Only the header is read: image data that would not decode does not matter.
+    const std::vector<uint8_t> big =
+        Cat({kSig, Ihdr(8000, 30, 8, 6), Chunk("IDAT", {1, 2, 3}), Chunk("IEND", {})});
+    EXPECT_EQ(platform::ReadPngSize(big).Width, 8000);
+    EXPECT_EQ(platform::ReadPngSize(std::vector<uint8_t>(big.begin(), big.begin() + 33)).Height,
+              30);
+
+    std::vector<uint8_t> badCrc = Rgba2x2(kRaw2x2);
+    badCrc[8 + 8 + 13] ^= 0x01;
+    const struct {
+        const char* what;
+        std::vector<uint8_t> data;
+    } cases[] = {
+        {"zero size", {}},
+        {"signature only", kSig},
+        {"header cut short", std::vector<uint8_t>(big.begin(), big.begin() + 32)},
+        {"bad CRC of IHDR", badCrc},
+        {"IHDR not first", Cat({kSig, Chunk("tEXt", {'a', 0, 'b'}), Ihdr(2, 2, 8, 6),
+                                Chunk("IDAT", idatZ), Chunk("IEND", {})})},
+        {"zero width", Cat({kSig, Ihdr(0, 2, 8, 6)})},
+        {"over the pixel cap", Cat({kSig, Ihdr(100000, 100000, 8, 6)})},
+        {"colour type 5", Cat({kSig, Ihdr(2, 2, 8, 5)})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THROW(platform::ReadPngSize(c.data), EPngError);
+    }
+}
+
 TEST(PngDecode, TolerableOddities) {
     const std::vector<uint8_t> idatZ = Zlib(kRaw2x2);
     const Bitmap32 want = DecodePng(Rgba2x2(kRaw2x2));
