@@ -162,7 +162,7 @@ std::vector<uint8_t> U32(uint32_t v) {
 
 std::vector<uint8_t> Chunk(const char* type, const std::vector<uint8_t>& body) {
     std::vector<uint8_t> out = U32(static_cast<uint32_t>(body.size()));
-    out.insert(out.end(), type, type + 4);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(type[i]));
     out.insert(out.end(), body.begin(), body.end());
     const uint32_t crc =
         static_cast<uint32_t>(crc32(0, out.data() + 4, static_cast<uInt>(body.size() + 4)));
@@ -324,9 +324,10 @@ TEST(PngDecode, SizeFromTheHeaderAlone) {
         {"bad CRC of IHDR", badCrc},
         {"IHDR not first", Cat({kSig, Chunk("tEXt", {'a', 0, 'b'}), Ihdr(2, 2, 8, 6),
                                 Chunk("IDAT", idatZ), Chunk("IEND", {})})},
-        {"zero width", Cat({kSig, Ihdr(0, 2, 8, 6)})},
-        {"over the pixel cap", Cat({kSig, Ihdr(100000, 100000, 8, 6)})},
-        {"colour type 5", Cat({kSig, Ihdr(2, 2, 8, 5)})},
+        {"zero width", Cat({kSig, Ihdr(0, 2, 8, 6), Chunk("IDAT", idatZ), Chunk("IEND", {})})},
+        {"over the pixel cap",
+         Cat({kSig, Ihdr(100000, 100000, 8, 6), Chunk("IDAT", idatZ), Chunk("IEND", {})})},
+        {"colour type 5", Cat({kSig, Ihdr(2, 2, 8, 5), Chunk("IDAT", idatZ), Chunk("IEND", {})})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -157,7 +157,7 @@ TEST_F(SpriteFolder, OddFilesLeaveTheListEmptyAndWriteNothing) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.what) + ", file i" + std::to_string(p.file) + ", size " +
                          std::to_string(p.wanted));
-            std::ofstream(dir_ / ("i" + std::to_string(p.file)), std::ios::binary) << c.bytes;
+            std::ofstream(fs::path(File(p.file)), std::ios::binary) << c.bytes;
             ASSERT_NO_THROW(Load(p.wanted));
             EXPECT_EQ(SharedImageList(ilt16, false), nullptr);
             EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
