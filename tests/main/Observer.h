@@ -89,12 +89,16 @@ private:
     Observer() {
         instance_ = this;
         ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        HANDLE thread = CreateThread(
-            nullptr, 0, [](void*) -> DWORD { return instance_->Run(), 0; }, nullptr, 0, nullptr);
+        HANDLE thread = CreateThread(nullptr, 0, &Observer::Thread, nullptr, 0, nullptr);
         if (thread) {
             WaitForSingleObject(ready_, 10000);
             CloseHandle(thread);
         }
+    }
+
+    static DWORD WINAPI Thread(void*) {
+        instance_->Run();
+        return 0;
     }
 
     void Run() {
