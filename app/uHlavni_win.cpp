@@ -1,11 +1,11 @@
 #include <windows.h>
 
-#include <mmsystem.h>
 #include <shellapi.h>
 
 #include <exception>
 
 #include "app/uAutostart.h"
+#include "app/uCardSound.h"
 #include "app/uForeground.h"
 #include "app/uHlavni.h"
 #include "app/uTypeChipId.h"
@@ -25,24 +25,6 @@ namespace {
 
 const wchar_t* W(const std::u16string& s) {
     return reinterpret_cast<const wchar_t*>(s.c_str());
-}
-
-// Feedback trace for diagnosing the card cycle: appended to "vuzedo_trace.txt" beside the program
-// only when that file already exists, so nothing is written unless someone asked for it.
-void Trace(const std::u16string& line) {
-    const std::u16string path = platform::ExeDirectory() + u"vuzedo_trace.txt";
-    HANDLE file = CreateFileW(W(path), FILE_APPEND_DATA,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
-    const std::string bytes = platform::Utf16ToUtf8(line) + "\r\n";
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-}
-
-std::u16string IntText(int value) {
-    return platform::AsciiToUtf16(std::to_string(value));
 }
 
 bool HideSwitchGiven() {
@@ -282,24 +264,20 @@ void TfrmHlavni::SetDeviceSounds(bool AActive) {
     if (AActive == PnpSoundsEnabled) return;
     if (FSCR) FSCR->SetPlugUnplugDeviceSound(AActive);
     PnpSoundsEnabled = AActive;
-    Trace(u"devicesounds " + IntText(AActive ? 1 : 0));
 }
 
 // ---- The card cycle
 
 void TfrmHlavni::SetStatus(const std::u16string& AMarkup) {
     zulblChipID->SetCaption(AMarkup);
-    Trace(u"status " + zulblChipID->PlainText());
 }
 
 void TfrmHlavni::SetTrayHint(const std::u16string& AHint) {
     zutrycnTI->SetHint(AHint);
-    Trace(u"hint " + AHint);
 }
 
 void TfrmHlavni::SetTrayIconIndex(int AIndex) {
     zutrycnTI->SetIconIndex(AIndex);
-    Trace(u"icon " + IntText(AIndex));
 }
 
 void TfrmHlavni::tmrCardReadTimer(platform::Component*) {
@@ -347,12 +325,8 @@ void TfrmHlavni::tmrCardReadTimer(platform::Component*) {
         LastChipID = id;
         SetStatus(FormatText(TextCardStatus, id));
         if (!ForegroundCaptionContains(TextMakersClientCaption) &&
-            !ForegroundCaptionContains(Caption()) && !IsDesktopForeground()) {
+            !ForegroundCaptionContains(Caption()) && !IsDesktopForeground())
             TypeChipId(id, FNastaveni.AddCRLF);
-            Trace(u"typed " + id + (FNastaveni.AddCRLF ? u" enter" : u""));
-        } else {
-            Trace(u"nottyped " + id);
-        }
         SetTrayIconIndex(2);
     }
     if (FNastaveni.Bublina) {
@@ -360,7 +334,6 @@ void TfrmHlavni::tmrCardReadTimer(platform::Component*) {
         zutrycnTI->ShowBalloonHint(TextBalloonTitle, text,
                                    liftedTooEarly ? zu::abtWarning : zu::abtInfo, zu::abtNone, 5000,
                                    false, false, false, nullptr, -1);
-        Trace(u"balloon " + text);
         if (!liftedTooEarly) SetTrayHint(text);
     }
     if (FNastaveni.PrehratZvuk && !liftedTooEarly) PlayCardSound(u"");
@@ -369,17 +342,7 @@ void TfrmHlavni::tmrCardReadTimer(platform::Component*) {
 void TfrmHlavni::PlayCardSound(const std::u16string& AFileName) {
     const std::u16string file =
         AFileName.empty() ? platform::ExeDirectory() + CardSoundFile : AFileName;
-    if (!platform::FileExists(file)) {
-        MessageBeep(0);
-        Trace(u"beep");
-        return;
-    }
-    if (!sndPlaySoundW(W(file), SND_ASYNC | SND_NODEFAULT)) {
-        MessageBeep(0);
-        Trace(u"beep");
-        return;
-    }
-    Trace(u"sound " + file);
+    if (!platform::FileExists(file) || !PlaySoundFile(file)) PlayBeep();
 }
 
 // ---- Commands
@@ -459,12 +422,10 @@ void TfrmHlavni::imgLogoClick(platform::Component*) {
 
 void TfrmHlavni::imgLogoMouseEnter(platform::Component*) {
     platform::SetScreenCursor(platform::TScreenCursor::crHandPoint);
-    Trace(u"cursor hand");
 }
 
 void TfrmHlavni::imgLogoMouseLeave(platform::Component*) {
     platform::SetScreenCursor(platform::TScreenCursor::crDefault);
-    Trace(u"cursor default");
 }
 
 }  // namespace app

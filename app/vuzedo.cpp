@@ -6,6 +6,7 @@
 #include "app/uUtils.h"
 #include "platform/Application.h"
 #include "toolkit/controls/ZuTextEnvironment.h"
+#include "toolkit/controls/ZuStartup.h"
 
 namespace {
 
@@ -27,8 +28,12 @@ HWND FindRunningInstance(const std::u16string& title) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
+    // Unit start-up comes first, even for a start that only wakes the running instance.
     app::ApplyFixedFormatSettings();
     zu::InstallTextEnvironment();
+    // The toolkit's core and shared image lists, freed again after the main window.
+    const zu::TZuToolkitUnit toolkit;
+
     const std::u16string title = app::ProgramTitle();
     if (HWND running = FindRunningInstance(title)) {
         PostMessageW(running, app::WM_SHOWMAINWINDOW, 0, 0);

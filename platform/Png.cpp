@@ -323,12 +323,27 @@ void WriteChunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data
     WriteU32(out, Crc(out.data() + start, size + 4));
 }
 
-}  // namespace
-
-Bitmap32 DecodePng(const uint8_t* data, size_t size) {
+void CheckSignature(const uint8_t* data, size_t size) {
     if (data == nullptr || size < kSignature.size() ||
         std::memcmp(data, kSignature.data(), kSignature.size()) != 0)
         Fail(u"chybný podpis souboru");
+}
+
+}  // namespace
+
+PngSize ReadPngSize(const uint8_t* data, size_t size) {
+    CheckSignature(data, size);
+    constexpr size_t kHeaderChunk = 12 + 13;
+    if (size - kSignature.size() < kHeaderChunk) Fail(u"soubor je zkrácený");
+    const uint8_t* chunk = data + kSignature.size();
+    if (ReadU32(chunk) != 13 || std::memcmp(chunk + 4, "IHDR", 4) != 0) Fail(u"chybí hlavička");
+    if (Crc(chunk + 4, 4 + 13) != ReadU32(chunk + 8 + 13)) Fail(u"chybný kontrolní součet bloku");
+    const Header h = ParseHeader(chunk + 8, 13);
+    return {static_cast<int>(h.width), static_cast<int>(h.height)};
+}
+
+Bitmap32 DecodePng(const uint8_t* data, size_t size) {
+    CheckSignature(data, size);
     size_t pos = kSignature.size();
     Header h;
     bool haveHeader = false;

@@ -29,6 +29,18 @@ public:
 // Largest image the decoder accepts (width * height).
 constexpr uint64_t kPngMaxPixels = uint64_t{64} * 1024 * 1024;
 
+// The image size as the header chunk (the first chunk) gives it, without decoding anything, so that
+// a caller can refuse an image before paying for it. EPngError when the data does not start as a
+// PNG image (the same header checks and size limit as DecodePng).
+struct PngSize {
+    int Width = 0;
+    int Height = 0;
+};
+PngSize ReadPngSize(const uint8_t* data, size_t size);
+inline PngSize ReadPngSize(const std::vector<uint8_t>& data) {
+    return ReadPngSize(data.data(), data.size());
+}
+
 Bitmap32 DecodePng(const uint8_t* data, size_t size);
 inline Bitmap32 DecodePng(const std::vector<uint8_t>& data) {
     return DecodePng(data.data(), data.size());

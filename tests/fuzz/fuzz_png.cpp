@@ -1,5 +1,6 @@
 // PNG decoding of arbitrary bytes: an image or EPngError, never a crash or a read out of bounds.
-// Whatever decodes must survive an encode/decode round trip unchanged.
+// Whatever decodes must survive an encode/decode round trip unchanged, and the size read from the
+// header alone must be the decoded size whenever both succeed.
 //
 // Mutations almost always break a chunk CRC, which stops the decoder early; so each input is also
 // decoded with its CRCs repaired, letting the fuzzer reach the code behind the check.
@@ -32,6 +33,13 @@ void RepairCrcs(std::vector<uint8_t>& d) {
 }
 
 void Check(const uint8_t* data, size_t size) {
+    platform::PngSize header;
+    bool sized = true;
+    try {
+        header = platform::ReadPngSize(data, size);
+    } catch (const platform::EPngError&) {
+        sized = false;
+    }
     platform::Bitmap32 bmp;
     try {
         bmp = platform::DecodePng(data, size);
@@ -39,6 +47,7 @@ void Check(const uint8_t* data, size_t size) {
         return;
     }
     if (bmp.Empty()) std::abort();
+    if (sized && (header.Width != bmp.Width() || header.Height != bmp.Height())) std::abort();
     if (static_cast<uint64_t>(bmp.Width()) * bmp.Height() <= 256 * 256) {
         const std::vector<uint8_t> png = platform::EncodePng(bmp, 1);
         if (!(platform::DecodePng(png) == bmp)) std::abort();

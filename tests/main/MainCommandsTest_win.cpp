@@ -18,17 +18,6 @@ void Click(HWND button) {
     SendMessageW(button, BM_CLICK, 0, 0);
 }
 
-const wchar_t kConnectKey[] = L"AppEvents\\Schemes\\Apps\\.Default\\DeviceConnect\\.Current";
-const wchar_t kDisconnectKey[] = L"AppEvents\\Schemes\\Apps\\.Default\\DeviceDisconnect\\.Current";
-
-std::wstring DefaultValue(HKEY root, const wchar_t* key) {
-    wchar_t buffer[512];
-    DWORD size = sizeof buffer;
-    if (RegGetValueW(root, key, nullptr, RRF_RT_REG_SZ, nullptr, buffer, &size) != ERROR_SUCCESS)
-        return L"(missing)";
-    return buffer;
-}
-
 DWORD ScPnPPolicy() {
     DWORD value = 0xFFFF;
     DWORD size = sizeof value;
@@ -54,6 +43,16 @@ HWND ShownWindowOf(const wchar_t* cls, DWORD processId) {
         if (pid == processId && IsWindowVisible(w)) return w;
     }
     return nullptr;
+}
+
+// The pointer shown once it has stayed the same for half a second (nullptr: it changed).
+HCURSOR SteadyCursor() {
+    const HCURSOR first = CursorShown();
+    for (int i = 0; i < 10; ++i) {
+        Sleep(50);
+        if (CursorShown() != first) return nullptr;
+    }
+    return first;
 }
 
 // Known device sounds, then the program started with their suppression on: while the attached
@@ -237,14 +236,28 @@ TEST(MainCommands, LogoShowsTheHandPointer) {
     GetWindowRect(GetDlgItem(main, idLogo), &logo);
     RECT window;
     GetWindowRect(main, &window);
+    // The pointer the window shows where the logo is not, then the hand over the logo (another
+    // process's pointers cannot be compared by picture: it is a different one), then back again.
+    // A pointer counts once it stays: moves show passing pointers, and leaving is noticed late.
+    const POINT away{window.left + 10, window.bottom - 10};
+    const POINT onLogo{(logo.left + logo.right) / 2, (logo.top + logo.bottom) / 2};
+    HCURSOR plain = nullptr;
     ASSERT_TRUE(WaitFor([&] {
-        SetCursorPos((logo.left + logo.right) / 2, (logo.top + logo.bottom) / 2);
-        return folder.TraceCount("cursor hand") > 0;
+        SetCursorPos(away.x, away.y);
+        return (plain = SteadyCursor()) != nullptr;
     }));
-    ASSERT_TRUE(WaitFor([&] {
-        SetCursorPos(window.left + 10, window.bottom - 10);
-        return folder.TraceCount("cursor default") > 0;
-    }));
+    for (int pass = 0; pass < 2; ++pass) {  // entering a second time shows the hand again
+        SCOPED_TRACE(pass);
+        HCURSOR hand = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            SetCursorPos(onLogo.x + pass, onLogo.y + pass);
+            return (hand = SteadyCursor()) != nullptr && hand != plain;
+        }));
+        ASSERT_TRUE(WaitFor([&] {
+            SetCursorPos(away.x, away.y);
+            return SteadyCursor() == plain;
+        }));
+    }
     EXPECT_TRUE(folder.Exit());
 }
 

@@ -45,7 +45,9 @@ TEST(MainLife, SecondStartShowsTheFirstInstanceAndEndsWithoutATrace) {
     ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(main); }));
     ASSERT_TRUE(WaitFor([&] { return folder.Program().Running(); }));
     const std::string settings = FileStamp(folder.Path(L"nastaveni.ini"));
-    const int starts = folder.TraceCount("devicesounds 1");
+    // The running instance silences the device sounds while it polls; then nobody writes them.
+    ASSERT_TRUE(WaitFor([] { return DeviceSounds() == "0"; }));
+    const std::string sounds = KeyStamp(kConnectKey) + KeyStamp(kDisconnectKey);
 
     Process second = Start(folder.Path(L"vuzedo.exe"), L"", folder.Dir());
     ASSERT_TRUE(second.handle);
@@ -53,7 +55,7 @@ TEST(MainLife, SecondStartShowsTheFirstInstanceAndEndsWithoutATrace) {
     EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }));
     EXPECT_EQ(CountMainWindows(), 1);
     EXPECT_EQ(FileStamp(folder.Path(L"nastaveni.ini")), settings);
-    EXPECT_EQ(folder.TraceCount("devicesounds 1"), starts);
+    EXPECT_EQ(KeyStamp(kConnectKey) + KeyStamp(kDisconnectKey), sounds);  // switched nothing
     EXPECT_EQ(RunKeyValue(), L"");
     EXPECT_TRUE(folder.Program().Running());
 
@@ -139,7 +141,12 @@ TEST(MainLife, SavedReaderThatIsNotAttached) {
     EXPECT_EQ(WindowText(combo), L"Missing Reader");
     EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), CB_ERR);
     EXPECT_TRUE(IsWindowEnabled(combo));
-    EXPECT_EQ(folder.TraceCount("icon 0"), folder.TraceCount("status čtečka není připojena ..."));
+    // The tray icon says the same: the grey picture and the status text as its hint, as the icon
+    // shows once the window is hidden.
+    PostMessageW(folder.MainWindow(), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return folder.TrayIconAdded(); }));
+    EXPECT_EQ(folder.TrayPicture(), 0);
+    EXPECT_EQ(folder.TrayHint(), L"čtečka není připojena ...");
 
     // The reader is attached later: the saved choice holds and the cycle finds it.
     folder.Script({kReaderLine, "reader=Missing Reader"});

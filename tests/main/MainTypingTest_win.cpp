@@ -46,6 +46,8 @@ TEST(MainTyping, CardIsTypedOnceWhileHeldAndAgainWhenLaidAgain) {
     })) << WideToUtf8(folder.Typed(target));
     ASSERT_TRUE(folder.WaitReads(2));
     EXPECT_EQ(folder.Typed(target), L"04A21B3C\r\n04A21B3C\r\n9C4F210A\r\n");
+    // Every key the program synthesised arrived there; no others.
+    EXPECT_EQ(folder.KeysTyped(), folder.Typed(target));
     EXPECT_TRUE(folder.Exit());
 }
 
@@ -106,14 +108,20 @@ TEST(MainTyping, NotTypedIntoTheMakersClientTheProgramOrTheDesktop) {
             }));
         }
         folder.Script({kReaderLine, kCardA});
-        // Shown, announced and remembered, only not typed.
+        // Shown, announced and remembered, only not typed: no key is synthesised at all.
         ASSERT_TRUE(folder.WaitStatus(L"přiložena karta číslo: 04A21B3C"));
         ASSERT_TRUE(folder.WaitReads(2));
-        EXPECT_EQ(folder.TraceCount("nottyped 04A21B3C"), 1);
-        EXPECT_EQ(folder.TraceCount("typed 04A21B3C enter"), 0);
-        EXPECT_EQ(folder.TraceCount("icon 2"), 1);
+        EXPECT_EQ(WideToUtf8(folder.KeysTyped()), "");
         if (target) {
             EXPECT_EQ(folder.Typed(target), L"");
         }
+        // The tray icon, there once the window is hidden, shows the card as read; still held,
+        // the card is not handled again now that another window may have the foreground.
+        PostMessageW(main, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(WaitFor([&] { return folder.TrayIconAdded(); }));
+        EXPECT_EQ(folder.TrayPicture(), 2);
+        EXPECT_EQ(folder.TrayHint(), L"přiložena karta číslo: 04A21B3C");
+        ASSERT_TRUE(folder.WaitReads(2));
+        EXPECT_EQ(WideToUtf8(folder.KeysTyped()), "");
     }
 }

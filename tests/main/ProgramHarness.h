@@ -1,8 +1,11 @@
 #pragma once
-// Runs vuzedo.exe from a folder of its own, beside the simulated reader library, and looks at it
-// from outside: its windows and their texts, the simulated library's call log, the program's
-// feedback trace, the settings file, the registry, and a separate window that receives the typed
-// numbers. Everything waits for a condition with a generous bound instead of sleeping.
+// Runs vuzedo.exe from a folder of its own, beside the simulated reader library and the resource
+// folder as released, and looks at it from outside: its windows and their texts, the simulated
+// library's call log, what it hands to the notification area and the keys it synthesises (see
+// Observer.h), the pointer it shows, the settings file, the registry, and a separate window that
+// receives the typed numbers. Only the sounds cannot be seen from outside: the program's test
+// build notes them in a file (see app/uCardSound.h). Everything waits for a condition with a
+// generous bound instead of sleeping.
 
 #include <windows.h>
 
@@ -15,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Observer.h"
+#include "app/uHlavni.h"
 #include "platform/ScopedWin.h"
 
 namespace harness {
@@ -105,6 +110,125 @@ inline int CountLines(const std::string& text, const std::string& line) {
         start = end + 1;
     }
     return count;
+}
+
+inline int CountOf(const std::wstring& text, const std::wstring& part) {
+    int count = 0;
+    for (size_t at = text.find(part); !part.empty() && at != std::wstring::npos;
+         at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// The text a label shows of its caption: tags dropped, entities decoded (the label's window text
+// may be its raw marked-up caption).
+inline std::wstring PlainText(const std::wstring& markup) {
+    static const struct {
+        const wchar_t* name;
+        wchar_t c;
+    } entities[] = {{L"amp", L'&'},  {L"lt", L'<'},    {L"gt", L'>'},
+                    {L"quot", L'"'}, {L"apos", L'\''}, {L"nbsp", L'\u00A0'}};
+    std::wstring out;
+    for (size_t i = 0; i < markup.size();) {
+        if (markup[i] == L'<') {
+            const size_t end = markup.find(L'>', i);
+            if (end == std::wstring::npos) break;
+            i = end + 1;
+            continue;
+        }
+        const size_t semicolon = markup[i] == L'&' ? markup.find(L';', i) : std::wstring::npos;
+        if (semicolon != std::wstring::npos && semicolon - i <= 10) {
+            const std::wstring name = markup.substr(i + 1, semicolon - i - 1);
+            wchar_t c = 0;
+            if (name.size() > 1 && name[0] == L'#')
+                c = static_cast<wchar_t>(name[1] == L'x' || name[1] == L'X'
+                                             ? std::wcstoul(name.c_str() + 2, nullptr, 16)
+                                             : std::wcstoul(name.c_str() + 1, nullptr, 10));
+            for (const auto& e : entities)
+                if (name == e.name) c = e.c;
+            if (c) {
+                out += c;
+                i = semicolon + 1;
+                continue;
+            }
+        }
+        out += markup[i++];
+    }
+    return out;
+}
+
+// The registry keys of the system's device connect and disconnect sounds, and the sounds each
+// folder sets up so that switching them is visible: silenced, the program appends "_cr".
+inline const wchar_t kConnectKey[] = L"AppEvents\\Schemes\\Apps\\.Default\\DeviceConnect\\.Current";
+inline const wchar_t kDisconnectKey[] =
+    L"AppEvents\\Schemes\\Apps\\.Default\\DeviceDisconnect\\.Current";
+inline const wchar_t kConnectSound[] = L"C:\\connect.wav";
+inline const wchar_t kDisconnectSound[] = L"C:\\disconnect.wav";
+
+inline std::wstring DefaultValue(HKEY root, const wchar_t* key) {
+    wchar_t buffer[512];
+    DWORD size = sizeof buffer;
+    if (RegGetValueW(root, key, nullptr, RRF_RT_REG_SZ, nullptr, buffer, &size) != ERROR_SUCCESS)
+        return L"(missing)";
+    return buffer;
+}
+
+inline void SetDefaultValue(const wchar_t* key, const wchar_t* value) {
+    RegSetKeyValueW(HKEY_CURRENT_USER, key, nullptr, REG_SZ, value,
+                    static_cast<DWORD>((wcslen(value) + 1) * sizeof(wchar_t)));
+}
+
+// When the key was last written, and its value: unchanged exactly when nobody wrote to it.
+inline std::string KeyStamp(const wchar_t* key) {
+    HKEY h;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, key, 0, KEY_READ, &h) != ERROR_SUCCESS) return "missing";
+    FILETIME written{};
+    RegQueryInfoKeyW(h, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                     nullptr, nullptr, &written);
+    RegCloseKey(h);
+    return std::to_string(written.dwLowDateTime) + "/" + std::to_string(written.dwHighDateTime) +
+           "/" + WideToUtf8(DefaultValue(HKEY_CURRENT_USER, key));
+}
+
+// The state the program last gave the device sounds: "1" on, "0" silenced, "?" anything else.
+inline std::string DeviceSounds() {
+    const std::wstring connect = DefaultValue(HKEY_CURRENT_USER, kConnectKey);
+    const std::wstring disconnect = DefaultValue(HKEY_CURRENT_USER, kDisconnectKey);
+    if (connect == kConnectSound && disconnect == kDisconnectSound) return "1";
+    if (connect == std::wstring(kConnectSound) + L"_cr" &&
+        disconnect == std::wstring(kDisconnectSound) + L"_cr")
+        return "0";
+    return "?";
+}
+
+// Which of the program's three tray pictures an icon shows (-1: none of them).
+inline int TrayPictureIndex(const TrayRecord& r) {
+    for (int index = 0; index < 3; ++index) {
+        const platform::Bitmap32 want = app::TrayPicture(index);
+        if (r.width != want.Width() || r.height != want.Height()) continue;
+        bool same = true;
+        for (int y = 0; y < r.height && same; ++y) {
+            for (int x = 0; x < r.width && same; ++x) {
+                const platform::Color32 w = want.Pixel(x, y);
+                if (platform::AlphaOf(w) != 255) continue;
+                const uint32_t got = r.pixels[static_cast<size_t>(y) * r.width + x];
+                const int channels[][2] = {
+                    {platform::BlueOf(w), static_cast<int>(got & 0xFF)},
+                    {platform::GreenOf(w), static_cast<int>((got >> 8) & 0xFF)},
+                    {platform::RedOf(w), static_cast<int>((got >> 16) & 0xFF)}};
+                for (const auto& c : channels) same = same && std::abs(c[0] - c[1]) <= 8;
+            }
+        }
+        if (same) return index;
+    }
+    return -1;
+}
+
+// The pointer that the foreground window's thread shows.
+inline HCURSOR CursorShown() {
+    CURSORINFO info{};
+    info.cbSize = sizeof info;
+    return GetCursorInfo(&info) ? info.hCursor : nullptr;
 }
 
 // A started process; ended (if still running) and its handle closed when it goes.
@@ -212,27 +336,29 @@ inline void DeleteRunKeyValue() {
                        L"Dedovo zadav Mifare");
 }
 
-// A folder with vuzedo.exe and the simulated library, removed at the end.
+// Which program a folder runs: the released one, or its test build that also notes its sounds.
+enum class Build { Release, Probe };
+
+// A folder with vuzedo.exe, the simulated library and the resource folder, removed at the end.
 class ProgramFolder {
 public:
-    ProgramFolder() {
+    explicit ProgramFolder(Build build = Build::Release) {
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
         static int serial = 0;
         dir_ = std::wstring(temp) + L"vuzedo-test-" + std::to_wstring(GetCurrentProcessId()) +
                L"-" + std::to_wstring(++serial) + L"\\";
         CreateDirectoryW(dir_.c_str(), nullptr);
-        CopyFileW(FromBuild(VUZEDO_EXE).c_str(), (dir_ + L"vuzedo.exe").c_str(), FALSE);
+        CopyFileW(FromBuild(build == Build::Probe ? VUZEDO_PROBE_EXE : VUZEDO_EXE).c_str(),
+                  (dir_ + L"vuzedo.exe").c_str(), FALSE);
         CopyFileW(FromBuild(SIMSCARD_DLL).c_str(), (dir_ + L"Winscard.dll").c_str(), FALSE);
-        WriteFileBytes(dir_ + L"vuzedo_trace.txt", "");
+        CopyResources();
         Script({});
+        SetDefaultValue(kConnectKey, kConnectSound);
+        SetDefaultValue(kDisconnectKey, kDisconnectSound);
+        keysSeen_ = Observer::Get().Keys().size();
+        EXPECT_TRUE(Observer::Get().Watching()) << "the tray spy or the key hook is not in place";
     }
-    ~ProgramFolder() {
-        program_.Kill();
-        target_.Kill();
-        RemoveAll(dir_);
-    }
-
     const std::wstring& Dir() const { return dir_; }
     std::wstring Path(const std::wstring& name) const { return dir_ + name; }
 
@@ -270,7 +396,8 @@ public:
         for (int i = 0; c && i < n; ++i) c = GetWindow(c, GW_HWNDNEXT);
         return c;
     }
-    std::wstring Status() { return ControlText(idChipID); }
+    // The status line as shown.
+    std::wstring Status() { return PlainText(ControlText(idChipID)); }
     ::testing::AssertionResult WaitStatus(const std::wstring& text, int seconds = 30) {
         if (WaitFor([&] { return Status() == text; }, seconds))
             return ::testing::AssertionSuccess();
@@ -279,8 +406,45 @@ public:
                << "\"; error log: " << ReadFileBytes(dir_ + L"error_log.txt");
     }
 
-    std::string Trace() { return ReadFileBytes(dir_ + L"vuzedo_trace.txt"); }
-    int TraceCount(const std::string& line) { return CountLines(Trace(), line); }
+    // The keys synthesised since the folder was made, as the text they type.
+    std::wstring KeysTyped() const { return Observer::Get().Keys().substr(keysSeen_); }
+    // The program's notify calls to the notification area.
+    std::vector<TrayRecord> Tray() const { return Observer::Get().Records(program_.id); }
+    bool TrayIconAdded() const {
+        for (const auto& r : Tray())
+            if (r.message == NIM_ADD) return true;
+        return false;
+    }
+    // The picture of the last icon handed over (-2: none yet).
+    int TrayPicture() const {
+        int picture = -2;
+        for (const auto& r : Tray())
+            if (r.flags & NIF_ICON) picture = TrayPictureIndex(r);
+        return picture;
+    }
+    // The last hint handed over ("(none)" when none yet).
+    std::wstring TrayHint() const {
+        std::wstring hint = L"(none)";
+        for (const auto& r : Tray())
+            if (r.flags & NIF_TIP) hint = r.tip;
+        return hint;
+    }
+    int Balloons(const std::wstring& text) const {
+        int count = 0;
+        for (const auto& r : Tray())
+            if ((r.flags & NIF_INFO) && r.info == text) ++count;
+        return count;
+    }
+    // What the test build noted of its sounds: "beep" or "sound <file>", a line each.
+    std::string Sounds() { return ReadFileBytes(dir_ + L"vuzedo_probe.txt"); }
+
+    // The resource folder as released; tests that start without it or with odd files change it.
+    // (A build whose resource folder is an absolute path has none beside the program.)
+    static bool HasResourceFolder() { return VUZEDO_RESOURCE_FOLDER[0] != 0; }
+    std::wstring ResourcePath(const std::wstring& name = L"") const {
+        return dir_ + Utf8ToWide(VUZEDO_RESOURCE_FOLDER) + L"\\" + name;
+    }
+    void RemoveResources() { RemoveAll(ResourcePath()); }
     int CardCalls(const std::string& call) {
         return CountLines(ReadFileBytes(dir_ + L"simscard.log"), call);
     }
@@ -323,12 +487,27 @@ public:
     }
 
 private:
+    void CopyResources() {
+        if (!HasResourceFolder()) return;
+        const std::wstring from = FromBuild(VUZEDO_RESOURCES_BUILT) + L"\\";
+        CreateDirectoryW(ResourcePath().c_str(), nullptr);
+        WIN32_FIND_DATAW fd;
+        HANDLE find = FindFirstFileW((from + L"*").c_str(), &fd);
+        if (find == INVALID_HANDLE_VALUE) return;
+        do {
+            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                CopyFileW((from + fd.cFileName).c_str(), ResourcePath(fd.cFileName).c_str(), FALSE);
+        } while (FindNextFileW(find, &fd));
+        FindClose(find);
+    }
+
     static void RemoveAll(const std::wstring& dir) {
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
     }
 
     std::wstring dir_;
+    size_t keysSeen_ = 0;
     Process program_;
     Process target_;
 };

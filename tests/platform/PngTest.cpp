@@ -162,7 +162,7 @@ std::vector<uint8_t> U32(uint32_t v) {
 
 std::vector<uint8_t> Chunk(const char* type, const std::vector<uint8_t>& body) {
     std::vector<uint8_t> out = U32(static_cast<uint32_t>(body.size()));
-    out.insert(out.end(), type, type + 4);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(type[i]));
     out.insert(out.end(), body.begin(), body.end());
     const uint32_t crc =
         static_cast<uint32_t>(crc32(0, out.data() + 4, static_cast<uInt>(body.size() + 4)));
@@ -298,6 +298,41 @@ TEST(PngDecode, CorruptFilesAreErrors) {
         EXPECT_THROW(DecodePng(c.data.data(), c.data.size()), EPngError);
     }
     EXPECT_THROW(DecodePng(nullptr, 0), EPngError);
+}
+
+TEST(PngDecode, SizeFromTheHeaderAlone) {
+    const std::vector<uint8_t> idatZ = Zlib(kRaw2x2);
+    const platform::PngSize two = platform::ReadPngSize(Rgba2x2(kRaw2x2));
+    EXPECT_EQ(two.Width, 2);
+    EXPECT_EQ(two.Height, 2);
+    // Only the header is read: image data that would not decode does not matter.
+    const std::vector<uint8_t> big =
+        Cat({kSig, Ihdr(8000, 30, 8, 6), Chunk("IDAT", {1, 2, 3}), Chunk("IEND", {})});
+    EXPECT_EQ(platform::ReadPngSize(big).Width, 8000);
+    EXPECT_EQ(platform::ReadPngSize(std::vector<uint8_t>(big.begin(), big.begin() + 33)).Height,
+              30);
+
+    std::vector<uint8_t> badCrc = Rgba2x2(kRaw2x2);
+    badCrc[8 + 8 + 13] ^= 0x01;
+    const struct {
+        const char* what;
+        std::vector<uint8_t> data;
+    } cases[] = {
+        {"zero size", {}},
+        {"signature only", kSig},
+        {"header cut short", std::vector<uint8_t>(big.begin(), big.begin() + 32)},
+        {"bad CRC of IHDR", badCrc},
+        {"IHDR not first", Cat({kSig, Chunk("tEXt", {'a', 0, 'b'}), Ihdr(2, 2, 8, 6),
+                                Chunk("IDAT", idatZ), Chunk("IEND", {})})},
+        {"zero width", Cat({kSig, Ihdr(0, 2, 8, 6), Chunk("IDAT", idatZ), Chunk("IEND", {})})},
+        {"over the pixel cap",
+         Cat({kSig, Ihdr(100000, 100000, 8, 6), Chunk("IDAT", idatZ), Chunk("IEND", {})})},
+        {"colour type 5", Cat({kSig, Ihdr(2, 2, 8, 5), Chunk("IDAT", idatZ), Chunk("IEND", {})})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THROW(platform::ReadPngSize(c.data), EPngError);
+    }
 }
 
 TEST(PngDecode, TolerableOddities) {

@@ -1,9 +1,12 @@
 #include "toolkit/controls/ZuSharedImageLists.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <new>
 #include <random>
 
 #include "platform/Png.h"
@@ -106,9 +109,95 @@ TEST_F(SpriteFolder, LargerStandardSheetIsScaledAndWrittenBack) {
     EXPECT_EQ(SharedImageList(ilt16, false)->Count(), 6);
 }
 
-TEST_F(SpriteFolder, UnreadableFileCountsAsMissing) {
-    std::ofstream(dir_ / "i16", std::ios::binary) << "not a png";
+// Bytes of a PNG file whose header claims width x height but whose image data is garbage.
+std::vector<uint8_t> HeaderOnlyPng(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> png = platform::EncodePng(Sheet(16, 1, 1));
+    auto put = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) png[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+    };
+    put(16, width);
+    put(20, height);
+    put(29, static_cast<uint32_t>(crc32(0, png.data() + 12, 17)));
+    return png;
+}
+
+std::string Text(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST_F(SpriteFolder, OddFilesLeaveTheListEmptyAndWriteNothing) {
+    const std::vector<uint8_t> good = platform::EncodePng(Sheet(16, 4, 3));
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty file", ""},
+        {"not a PNG", "not a png"},
+        {"signature only", Text(good).substr(0, 8)},
+        {"truncated in the header", Text(good).substr(0, 20)},
+        {"truncated in the image data", Text(good).substr(0, good.size() / 2)},
+        {"1 x 1 picture", Text(platform::EncodePng(platform::Bitmap32(1, 1)))},
+        {"less than one cell high",
+         Text(platform::EncodePng(Sheet(16, 4, 3).Copy(platform::Rect::FromSize(0, 0, 64, 15))))},
+        {"width not a multiple of the cell",
+         Text(platform::EncodePng(platform::Bitmap32(16 * 4 + 5, 16)))},
+        {"height not a multiple of the cell",
+         Text(platform::EncodePng(platform::Bitmap32(16, 16 * 2 + 1)))},
+        {"huge, little data", Text(HeaderOnlyPng(8000, 8000))},
+        {"over the sheet limit", Text(HeaderOnlyPng(4096 + 16, 4096))},
+        {"beyond the PNG limit", Text(HeaderOnlyPng(100000, 100000))},
+        {"wider than an int", Text(HeaderOnlyPng(0x80000000u, 16))},
+    };
+    // The exact size, a size scaled from the odd standard file, and a file in both places.
+    const struct {
+        int file;
+        int wanted;
+    } places[] = {{16, 16}, {48, 40}, {40, 40}};
+    for (const auto& p : places) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", file i" + std::to_string(p.file) + ", size " +
+                         std::to_string(p.wanted));
+            std::ofstream(fs::path(File(p.file)), std::ios::binary) << c.bytes;
+            ASSERT_NO_THROW(Load(p.wanted));
+            EXPECT_EQ(SharedImageList(ilt16, false), nullptr);
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+            fs::remove(File(p.file));
+        }
+    }
+}
+
+TEST_F(SpriteFolder, OddCachedCopyGivesWayToTheStandardSheet) {
+    // A scaled copy that went bad is made again from the standard sheet.
+    Write(48, Sheet(48, 3, 2));
+    std::ofstream(dir_ / "i40", std::ios::binary) << "broken";
+    Load(40);
+    ASSERT_NE(SharedImageList(ilt16, false), nullptr);
+    EXPECT_EQ(SharedImageList(ilt16, false)->Count(), 6);
+    EXPECT_EQ(platform::LoadPngFile(File(40)).Width(), 120);
+}
+
+TEST_F(SpriteFolder, NoCellSizeLoadsNothing) {
+    Write(16, Sheet(16, 2, 2));
+    for (int size : {0, -16}) {
+        SCOPED_TRACE(size);
+        ASSERT_NO_THROW(Load(size));
+        EXPECT_EQ(SharedImageList(ilt16, false), nullptr);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(SpriteFolder, FailureWhileLoadingLeavesTheListEmpty) {
+    Write(16, Sheet(16, 2, 2));
     Load(16);
+    ASSERT_NE(SharedImageList(ilt16, false), nullptr);
+    // Out of memory or any other failure on the way: an empty list, not a failed start.
+    ASSERT_NO_THROW(Load(16, [](int, const std::vector<uint8_t>&, std::vector<uint8_t>&) {
+        throw std::bad_alloc();
+    }));
+    EXPECT_EQ(SharedImageList(ilt16, false), nullptr);
+    ASSERT_NO_THROW(Load(16, [](int, const std::vector<uint8_t>&, std::vector<uint8_t>& copy) {
+        copy.assign(3, 'x');  // data that is no sheet
+    }));
     EXPECT_EQ(SharedImageList(ilt16, false), nullptr);
 }
 

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
+#include <new>
 
 #include "platform/Paths.h"
 #include "platform/Png.h"
@@ -22,7 +22,6 @@ struct SharedLists {
     std::unique_ptr<TZuImageList> lists[3];
     bool created = false;
     SharedLists() {
-        for (auto& list : lists) list = std::make_unique<TZuImageList>();
         // Controls find the lists through the base control unit, which cannot see this one.
         SetSharedImageListLookup(
             [](TCoreImageListType type) { return SharedImageList(type, false); });
@@ -34,6 +33,13 @@ SharedLists& Shared() {
     return shared;
 }
 
+// The list of the type; made on first use, so that loading works before CreateSharedImageLists.
+TZuImageList& ListOf(TCoreImageListType type) {
+    std::unique_ptr<TZuImageList>& list = Shared().lists[type];
+    if (!list) list = std::make_unique<TZuImageList>();
+    return *list;
+}
+
 fs::path PathOf(const std::u16string& path) {
     return fs::path(path);
 }
@@ -43,20 +49,47 @@ std::u16string SpriteFile(const std::u16string& folder, const std::u16string& pr
     return folder + prefix + platform::AsciiToUtf16(std::to_string(size)) + suffix;
 }
 
-// The bytes of a sprite file, or nothing when it is missing or not a readable PNG image.
-std::vector<uint8_t> ReadSpriteFile(const std::u16string& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(PathOf(path), ec)) return {};
-    std::ifstream in(PathOf(path), std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) return {};
+// A sheet file no larger than any sheet within the pixel limit could be (8 bytes a pixel,
+// uncompressed, and room for the chunks around them).
+constexpr uintmax_t MaxSheetFileBytes = 8 * MaxSpriteSheetPixels + (1u << 20);
+
+// Sprite sheet data and its picture.
+struct TSheet {
+    std::vector<uint8_t> Bytes;
+    platform::Bitmap32 Picture;
+    bool Empty() const { return Picture.Empty(); }
+};
+
+// The data as a sheet of cells of `cell` pixels, or nothing when it is not one. The size is
+// checked from the header before anything is decoded.
+TSheet DecodeSheet(std::vector<uint8_t> bytes, int cell) {
     try {
-        platform::DecodePng(bytes);
+        const platform::PngSize size = platform::ReadPngSize(bytes);
+        if (!IsSpriteSheetSize(size.Width, size.Height, cell)) return {};
+        platform::Bitmap32 picture = platform::DecodePng(bytes);
+        return {std::move(bytes), std::move(picture)};
     } catch (const platform::Exception&) {
         return {};
     }
-    return bytes;
+}
+
+// The sheet of a sprite file, or nothing when it is missing, unreadable or no sheet of its size.
+// An allocation failure skips the file like any other unreadable one.
+TSheet ReadSheet(const std::u16string& path, int cell) {
+    try {
+        std::error_code ec;
+        const fs::path file = PathOf(path);
+        if (!fs::is_regular_file(file, ec)) return {};
+        const uintmax_t length = fs::file_size(file, ec);
+        if (ec || length > MaxSheetFileBytes) return {};
+        std::vector<uint8_t> bytes(static_cast<size_t>(length));
+        std::ifstream in(file, std::ios::binary);
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(length));
+        if (!in) return {};
+        return DecodeSheet(std::move(bytes), cell);
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 void WriteFile(const std::u16string& path, const std::vector<uint8_t>& bytes) {
@@ -69,15 +102,65 @@ bool FolderExists(const std::u16string& folder) {
     return !folder.empty() && platform::DirectoryExists(folder);
 }
 
+// The sheet of cells of `from` pixels scaled to cells of `to` pixels, cell for cell; nothing when
+// the result would be too large a sheet.
+TSheet ScaleSheet(const TSheet& sheet, int from, int to) {
+    const int64_t width = int64_t{sheet.Picture.Width() / from} * to;
+    const int64_t height = int64_t{sheet.Picture.Height() / from} * to;
+    if (!IsSpriteSheetSize(width, height, to)) return {};
+    platform::Bitmap32 scaled =
+        platform::ResampleLanczos(sheet.Picture, static_cast<int>(width), static_cast<int>(height));
+    std::vector<uint8_t> bytes = platform::EncodePng(scaled);
+    return {std::move(bytes), std::move(scaled)};
+}
+
+// The sheet for cells of `size` pixels as the steps of the loading give it (see the header).
+TSheet FindSheet(int size, const std::u16string& folder, const std::u16string& prefix,
+                 const std::u16string& suffix, const TSpriteProvider& provider) {
+    auto [S, P] = FindStandardSize(size);
+    TSheet sheet = ReadSheet(SpriteFile(folder, prefix, S, suffix), S);
+
+    if (provider) {
+        std::vector<uint8_t> copy = sheet.Bytes;
+        provider(S, sheet.Bytes, copy);
+        if (!copy.empty() && copy != sheet.Bytes) {
+            sheet = DecodeSheet(copy, S);
+            if (FolderExists(folder)) {
+                for (int n = P + 1; n <= S; ++n) {
+                    std::error_code ec;
+                    fs::remove(PathOf(SpriteFile(folder, prefix, n, suffix)), ec);
+                }
+                WriteFile(SpriteFile(folder, prefix, S, suffix), copy);
+            }
+        }
+    }
+
+    if (size == S) return sheet;
+    if (TSheet exact = ReadSheet(SpriteFile(folder, prefix, size, suffix), size); !exact.Empty())
+        return exact;
+    if (sheet.Empty()) return sheet;
+    TSheet scaled = ScaleSheet(sheet, S, size);
+    if (!scaled.Empty() && FolderExists(folder))
+        WriteFile(SpriteFile(folder, prefix, size, suffix), scaled.Bytes);
+    return scaled;
+}
+
 }  // namespace
 
+bool IsSpriteSheetSize(int64_t width, int64_t height, int cell) {
+    return cell > 0 && width >= cell && height >= cell && width % cell == 0 && height % cell == 0 &&
+           width <= MaxSpriteSheetPixels && height <= MaxSpriteSheetPixels &&
+           width * height <= MaxSpriteSheetPixels;
+}
+
 TZuImageList* SharedImageList(TCoreImageListType type, bool clear) {
-    TZuImageList* list = Shared().lists[type].get();
     if (clear) {
-        list->Clear();
-        return list;
+        TZuImageList& list = ListOf(type);
+        list.Clear();
+        return &list;
     }
-    return list->Count() > 0 ? list : nullptr;
+    TZuImageList* list = Shared().lists[type].get();
+    return list && list->Count() > 0 ? list : nullptr;
 }
 
 void CreateSharedImageLists() {
@@ -87,9 +170,15 @@ void CreateSharedImageLists() {
     TZuCore& core = GetCore();
     for (TCoreImageListType type : {ilt16, ilt24, ilt64}) {
         const int size = core.GetDPIpxForImageListType(type);
-        shared.lists[type]->SetSize(size, size);
+        ListOf(type).SetSize(size, size);
     }
     LoadSharedImageLists(ToolkitResourceFolder(), u"i", u"", nullptr);
+}
+
+void FreeSharedImageLists() {
+    SharedLists& shared = Shared();
+    for (auto& list : shared.lists) list.reset();
+    shared.created = false;
 }
 
 void LoadSharedImageLists(const std::u16string& folder, const std::u16string& prefix,
@@ -103,41 +192,16 @@ void LoadSharedImageLists(const std::u16string& folder, const std::u16string& pr
 void LoadSharedImageList(TCoreImageListType type, int size, const std::u16string& folder,
                          const std::u16string& prefix, const std::u16string& suffix,
                          const TSpriteProvider& provider) {
-    TZuImageList* list = SharedImageList(type, true);
-    auto [S, P] = FindStandardSize(size);
-    std::vector<uint8_t> data = ReadSpriteFile(SpriteFile(folder, prefix, S, suffix));
-
-    if (provider) {
-        std::vector<uint8_t> copy = data;
-        provider(S, data, copy);
-        if (!copy.empty() && copy != data) {
-            data = std::move(copy);
-            if (FolderExists(folder)) {
-                for (int n = P + 1; n <= S; ++n) {
-                    std::error_code ec;
-                    fs::remove(PathOf(SpriteFile(folder, prefix, n, suffix)), ec);
-                }
-                WriteFile(SpriteFile(folder, prefix, S, suffix), data);
-            }
-        }
+    TZuImageList& list = *SharedImageList(type, true);
+    list.SetSize(size, size);
+    if (size <= 0) return;
+    // Odd files never stop a start: whatever fails (memory included) leaves the list empty.
+    try {
+        const TSheet sheet = FindSheet(size, folder, prefix, suffix, provider);
+        if (!sheet.Empty()) list.LoadFromBitmap(sheet.Picture);
+    } catch (const std::exception&) {
+        list.Clear();
     }
-
-    if (std::vector<uint8_t> exact = ReadSpriteFile(SpriteFile(folder, prefix, size, suffix));
-        !exact.empty()) {
-        data = std::move(exact);
-        S = size;
-    }
-
-    if (size != S && !data.empty()) {
-        const platform::Bitmap32 sheet = platform::DecodePng(data);
-        const platform::Bitmap32 scaled =
-            platform::ResampleLanczos(sheet, sheet.Width() * size / S, sheet.Height() * size / S);
-        data = platform::EncodePng(scaled);
-        if (FolderExists(folder)) WriteFile(SpriteFile(folder, prefix, size, suffix), data);
-    }
-
-    list->SetSize(size, size);
-    if (!data.empty()) list->LoadFromBitmap(platform::DecodePng(data));
 }
 
 }  // namespace zu

@@ -4,6 +4,12 @@
 // sprite sheet files of the resource folder: the file "i" + size in pixels (no extension). A
 // missing size is made from the next larger standard size by Lanczos scaling and written back,
 // so that the scaling runs once per size and machine.
+//
+// A file counts as a sprite sheet of cell size n only when it is a readable PNG image made of
+// whole n x n cells, at least one, and not larger than MaxSpriteSheetPixels. Anything else
+// (garbage, a truncated file, a 1 x 1 picture, a width that is no multiple of the cell) counts as
+// missing, and a failure while loading (an allocation included) leaves the list empty: odd files
+// in the resource folder never stop a start.
 
 #include <cstdint>
 #include <functional>
@@ -20,16 +26,24 @@ namespace zu {
 using TSpriteProvider = std::function<void(int standardSize, const std::vector<uint8_t>& data,
                                            std::vector<uint8_t>& copy)>;
 
+// The largest sprite sheet taken, in pixels (a sheet of 128-pixel cells, 32 x 32 of them).
+inline constexpr int64_t MaxSpriteSheetPixels = int64_t{4096} * 4096;
+// Whether a picture of width x height pixels can be a sprite sheet of cells of `cell` pixels.
+bool IsSpriteSheetSize(int64_t width, int64_t height, int cell);
+
 // The shared list of the type; with clear it is emptied first and returned even when empty,
 // without clear an empty list gives nullptr (so that an empty list behaves like none).
 TZuImageList* SharedImageList(TCoreImageListType type, bool clear);
 
 // Creates the three lists at their sizes for the core's DPI and fills them from the resource
-// folder. Runs once; later calls do nothing.
+// folder. Runs once until FreeSharedImageLists; later calls do nothing.
 void CreateSharedImageLists();
+// Frees the three lists (at the end of the program, after every control).
+void FreeSharedImageLists();
 // Fills the three lists from `folder` (with its trailing separator).
 void LoadSharedImageLists(const std::u16string& folder, const std::u16string& prefix,
                           const std::u16string& suffix, const TSpriteProvider& provider);
+// Fills one list for cells of `size` pixels (nothing for a size below 1).
 void LoadSharedImageList(TCoreImageListType type, int size, const std::u16string& folder,
                          const std::u16string& prefix, const std::u16string& suffix,
                          const TSpriteProvider& provider);
