@@ -1,6 +1,7 @@
 #include "toolkit/core/ZuWinControlCaption.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "toolkit/core/ZuCore.h"
 
@@ -115,6 +116,201 @@ platform::Rect ShrinkByLabel(const platform::Rect& r, const TLabelGeometry& labe
 
 TAlignFlags LabelHAlign(TLabelPosition position) {
     return position == lpLeft ? afRight : afLeft;
+}
+
+// ---- TZuCaptionedComponentCaption
+
+TZuCaptionedComponentCaption::TZuCaptionedComponentCaption(TZuStyledObject* directOwner,
+                                                           TZuStyledObject* ownerControl)
+    : TZuCaptionedComponentCaption(directOwner, ownerControl, Defaults) {}
+
+TZuCaptionedComponentCaption::TZuCaptionedComponentCaption(TZuStyledObject* directOwner,
+                                                           TZuStyledObject* ownerControl,
+                                                           const TZuCaptionDefaults& defaults)
+    : FDirectOwner(directOwner),
+      FOwnerControl(ownerControl),
+      FDefaults(defaults),
+      FAlignmentVert(defaults.AlignmentVert) {
+    SetHTMLEnabled(false);
+}
+
+TZuCaptionedComponentCaption::~TZuCaptionedComponentCaption() = default;
+
+void TZuCaptionedComponentCaption::InvalidateOwner() {
+    if (FOwnerControl) FOwnerControl->CoreInvalidate();
+}
+
+template <class T, class Get, class Set>
+void TZuCaptionedComponentCaption::SetTextSetting(const T& value, Get get, Set set) {
+    if (!FCaptionText || (*FCaptionText.*get)() == value) return;
+    (*FCaptionText.*set)(value);
+    InvalidateOwner();
+}
+
+bool TZuCaptionedComponentCaption::HTMLEnabled() const {
+    return dynamic_cast<const htmltext::THTMLString*>(FCaptionText.get()) != nullptr;
+}
+
+void TZuCaptionedComponentCaption::SetHTMLEnabled(bool value) {
+    if (OnSetHotURL) OnSetHotURL(*this, u"");
+    if (FCaptionText && HTMLEnabled() == value) return;
+    const htmltext::THTImageList* list = OnGetImageList ? OnGetImageList(*this) : nullptr;
+    std::u16string initial = OnGetCaptionText ? OnGetCaptionText(*this) : std::u16string();
+    std::unique_ptr<htmltext::THTMLTextString> text;
+    if (value)
+        text = std::make_unique<htmltext::THTMLString>(
+            CanCreateRegion(), false, list, platform::Point{0, 0}, TextEllipsis(), WordWrap(),
+            false, AlignmentHorz(), std::move(initial), Ripple(), RippleColor(), platform::clBlue,
+            ShowAccelChar());
+    else
+        text = std::make_unique<htmltext::TTextString>(
+            CanCreateRegion(), false, list, platform::Point{0, 0}, TextEllipsis(), WordWrap(),
+            false, AlignmentHorz(), std::move(initial), Ripple(), RippleColor(), platform::clBlue,
+            ShowAccelChar());
+    if (FCaptionText) FCaptionText->AssignTo(*text);
+    FCaptionText = std::move(text);
+    DoUpdateFont(true);
+}
+
+bool TZuCaptionedComponentCaption::ShowAccelChar() const {
+    return FCaptionText ? FCaptionText->ShowAccelChar() : true;
+}
+
+void TZuCaptionedComponentCaption::SetShowAccelChar(bool value) {
+    SetTextSetting(value, &htmltext::THTMLTextString::ShowAccelChar,
+                   &htmltext::THTMLTextString::SetShowAccelChar);
+}
+
+bool TZuCaptionedComponentCaption::WordWrap() const {
+    return FCaptionText ? FCaptionText->WordWrap() : FDefaults.WordWrap;
+}
+
+void TZuCaptionedComponentCaption::SetWordWrap(bool value) {
+    SetTextSetting(value, &htmltext::THTMLTextString::WordWrap,
+                   &htmltext::THTMLTextString::SetWordWrap);
+}
+
+TAlignFlags TZuCaptionedComponentCaption::AlignmentHorz() const {
+    return FCaptionText ? FCaptionText->AlignH() : FDefaults.AlignmentHorz;
+}
+
+void TZuCaptionedComponentCaption::SetAlignmentHorz(TAlignFlags value) {
+    SetTextSetting(value, &htmltext::THTMLTextString::AlignH,
+                   &htmltext::THTMLTextString::SetAlignH);
+}
+
+TTextEllipsis TZuCaptionedComponentCaption::TextEllipsis() const {
+    return FCaptionText ? FCaptionText->TextEllipsis() : FDefaults.TextEllipsis;
+}
+
+void TZuCaptionedComponentCaption::SetTextEllipsis(TTextEllipsis value) {
+    SetTextSetting(value, &htmltext::THTMLTextString::TextEllipsis,
+                   &htmltext::THTMLTextString::SetTextEllipsis);
+}
+
+bool TZuCaptionedComponentCaption::Ripple() const {
+    return FCaptionText ? FCaptionText->ForcedRipple() : false;
+}
+
+void TZuCaptionedComponentCaption::SetRipple(bool value) {
+    SetTextSetting(value, &htmltext::THTMLTextString::ForcedRipple,
+                   &htmltext::THTMLTextString::SetForcedRipple);
+}
+
+platform::Color TZuCaptionedComponentCaption::RippleColor() const {
+    return FCaptionText ? FCaptionText->RippleColor() : platform::clRed;
+}
+
+void TZuCaptionedComponentCaption::SetRippleColor(platform::Color value) {
+    SetTextSetting(value, &htmltext::THTMLTextString::RippleColor,
+                   &htmltext::THTMLTextString::SetRippleColor);
+}
+
+void TZuCaptionedComponentCaption::SetAlignmentVert(TAlignmentVert value) {
+    FAlignmentVert = value;
+    InvalidateOwner();
+}
+
+void TZuCaptionedComponentCaption::SetShadeMode(TShadeMode value) {
+    FShadeMode = value;
+    InvalidateOwner();
+}
+
+void TZuCaptionedComponentCaption::SetShiftOutline(const TShiftOutline& value) {
+    FShiftOutline = value;
+    InvalidateOwner();
+}
+
+void TZuCaptionedComponentCaption::DoUpdateFont(bool resetCaptionTextElement) {
+    std::u16string name;
+    int height = 0;
+    GetCore().GetCoreFont(name, height);
+    platform::Color color = platform::clBlack;
+    platform::FontStyles style = 0;
+    if (OnUpdateFont) OnUpdateFont(*this, resetCaptionTextElement, name, height, color, style);
+    // Only real changes: each of them throws the text's parse and layout away.
+    htmltext::THTMLTextString& text = *FCaptionText;
+    if (text.InitFontName() != name) text.SetInitFontName(std::move(name));
+    if (text.InitFontHeight() != height) text.SetInitFontHeight(height);
+    if (text.InitFontColor() != color) text.SetInitFontColor(color);
+    if (text.InitFontStyle() != style) text.SetInitFontStyle(style);
+    if (resetCaptionTextElement) InvalidateOwner();
+}
+
+void TZuCaptionedComponentCaption::SetPaintRect(const platform::Rect& r) {
+    FCaptionText->SetPaintRect(r);
+}
+
+void TZuCaptionedComponentCaption::PaintTo(htmltext::THTCanvas& canvas,
+                                           const platform::Rect& paintRect, bool enabled,
+                                           platform::Color colorBtnHighlight,
+                                           platform::Color colorBtnShadow,
+                                           platform::Point mousePt) {
+    if (FCaptionText->Value().empty()) return;
+    DoUpdateFont(false);
+    const platform::Rect needed = NeededRectFor(paintRect);
+    // Moved, not clipped elsewhere: a text taller than the rectangle is cut at its edges.
+    FCaptionText->SetOffset(
+        {0, CaptionVerticalOffset(FAlignmentVert, paintRect.Height(), needed.Height())});
+    std::u16string hotURL;
+    FCaptionText->Paint(canvas, enabled, colorBtnHighlight, colorBtnShadow, platform::clNone,
+                        platform::clNone, FShadeMode, FShiftOutline, mousePt, hotURL);
+    if (OnSetHotURL) OnSetHotURL(*this, hotURL);
+}
+
+platform::Rect TZuCaptionedComponentCaption::NeededRect() {
+    DoUpdateFont(false);
+    return FCaptionText->NeededRect();
+}
+
+platform::Rect TZuCaptionedComponentCaption::NeededRectFor(const platform::Rect& paintRect) {
+    DoUpdateFont(false);
+    FCaptionText->SetPaintRect(paintRect);
+    return FCaptionText->NeededRect();
+}
+
+const std::u16string& TZuCaptionedComponentCaption::AcceleratorList() {
+    DoUpdateFont(false);
+    return FCaptionText->AccelatorList();
+}
+
+bool TZuCaptionedComponentCaption::IsAnchor(platform::Point mousePoint, std::u16string& mouseURL) {
+    DoUpdateFont(false);
+    return FCaptionText->IsAnchor(mousePoint, mouseURL);
+}
+
+void TZuCaptionedComponentCaption::ExecuteAnchor(const std::u16string& url) {
+    htmltext::THTMLTextString::ExecuteAnchor(url);
+}
+
+void TZuCaptionedComponentCaption::Assign(const TZuCaptionedComponentCaption& source) {
+    if (&source == this) return;
+    source.FCaptionText->AssignTo(*FCaptionText);
+    FAlignmentVert = source.FAlignmentVert;
+    FShadeMode = source.FShadeMode;
+    FShiftOutline = source.FShiftOutline;
+    SetHTMLEnabled(source.HTMLEnabled());
+    InvalidateOwner();
 }
 
 }  // namespace zu
