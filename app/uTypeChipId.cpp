@@ -14,17 +14,17 @@ uint16_t NumPadKeyOf(char16_t AChar) {
     return VK_SPACE_KEY;
 }
 
-void SendKey(uint16_t AKey, TShiftState AShift, bool AExtended, TKeySink& ASink) {
+void SendKey(uint16_t AKey, uint32_t AShift, bool AExtended, TKeySink& ASink) {
     auto event = [&ASink](uint16_t key, uint32_t flags) {
         ASink.KeyEvent(static_cast<uint8_t>(key & 0xFF), ASink.ScanCodeOf(key), flags);
     };
     for (const auto& [member, key] : ModifierKeys)
-        if (AShift.Contains(member)) event(key, 0);
+        if (AShift & member) event(key, 0);
     const uint32_t extended = AExtended ? KEYEVENTF_EXTENDEDKEY_FLAG : 0;
     event(AKey, extended);
     event(AKey, KEYEVENTF_KEYUP_FLAG | extended);
     for (auto it = ModifierKeys.rbegin(); it != ModifierKeys.rend(); ++it)
-        if (AShift.Contains(it->first)) event(it->second, KEYEVENTF_KEYUP_FLAG);
+        if (AShift & it->first) event(it->second, KEYEVENTF_KEYUP_FLAG);
 }
 
 void TypeChipId(const std::u16string& AText, bool AEnter, TKeySink& ASink) {
@@ -32,11 +32,11 @@ void TypeChipId(const std::u16string& AText, bool AEnter, TKeySink& ASink) {
     for (char16_t c : AText) {
         if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - (u'a' - u'A'));
         if (IsNumPadChar(c))
-            SendKey(NumPadKeyOf(c), {}, false, ASink);
+            SendKey(NumPadKeyOf(c), 0, false, ASink);
         else
-            SendKey(static_cast<uint16_t>(c), TShiftStateMember::ssShift, false, ASink);
+            SendKey(static_cast<uint16_t>(c), platform::ssShift, false, ASink);
     }
-    if (AEnter) SendKey(VK_RETURN_KEY, {}, false, ASink);
+    if (AEnter) SendKey(VK_RETURN_KEY, 0, false, ASink);
 }
 
 }  // namespace app

@@ -8,26 +8,9 @@
 #include <string>
 #include <utility>
 
+#include "platform/Messages.h"  // ShiftState
+
 namespace app {
-
-enum class TShiftStateMember : uint8_t { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
-
-class TShiftState {
-public:
-    constexpr TShiftState() = default;
-    constexpr TShiftState(TShiftStateMember m) : FBits(static_cast<uint8_t>(m)) {}
-    constexpr bool Contains(TShiftStateMember m) const {
-        return (FBits & static_cast<uint8_t>(m)) != 0;
-    }
-    constexpr TShiftState operator|(TShiftState other) const {
-        return TShiftState(static_cast<uint8_t>(FBits | other.FBits));
-    }
-    constexpr bool operator==(const TShiftState&) const = default;
-
-private:
-    constexpr explicit TShiftState(uint8_t bits) : FBits(bits) {}
-    uint8_t FBits = 0;
-};
 
 // Virtual keys and key event flags used here (the platform's values).
 inline constexpr uint16_t VK_RETURN_KEY = 0x0D;
@@ -42,10 +25,10 @@ inline constexpr uint32_t KEYEVENTF_EXTENDEDKEY_FLAG = 0x0001;
 inline constexpr uint32_t KEYEVENTF_KEYUP_FLAG = 0x0002;
 
 // Modifiers with the keys that produce them, in the order they are pressed (released in reverse).
-inline constexpr std::array<std::pair<TShiftStateMember, uint16_t>, 3> ModifierKeys{{
-    {TShiftStateMember::ssCtrl, VK_CONTROL_KEY},
-    {TShiftStateMember::ssShift, VK_SHIFT_KEY},
-    {TShiftStateMember::ssAlt, VK_MENU_KEY},
+inline constexpr std::array<std::pair<platform::ShiftState, uint16_t>, 3> ModifierKeys{{
+    {platform::ssCtrl, VK_CONTROL_KEY},
+    {platform::ssShift, VK_SHIFT_KEY},
+    {platform::ssAlt, VK_MENU_KEY},
 }};
 
 // Where key events go: the platform's input stream (SystemKeySink), or a recorder in tests.
@@ -66,8 +49,9 @@ bool IsNumPadChar(char16_t AChar);
 // The keypad key of such a character; any other character gives the space key.
 uint16_t NumPadKeyOf(char16_t AChar);
 
-// One complete key stroke: modifiers down, the key down and up, modifiers up.
-void SendKey(uint16_t AKey, TShiftState AShift, bool AExtended, TKeySink& ASink = SystemKeySink());
+// One complete key stroke: modifiers down, the key down and up, modifiers up. AShift is a set of
+// platform::ShiftState bits; only Ctrl, Shift and Alt are pressed.
+void SendKey(uint16_t AKey, uint32_t AShift, bool AExtended, TKeySink& ASink = SystemKeySink());
 
 // Types AText (letters a to z as upper-case ones) and then ENTER when asked; an empty text sends
 // nothing at all. All events are queued at once, without pauses.

@@ -43,13 +43,6 @@ Color32 BlendOver(Color32 dst, Color32 src, uint8_t masterAlpha) {
     return (Div255(total) << 24) | mix(16) | mix(8) | mix(0);
 }
 
-Rect Intersect(const Rect& a, const Rect& b) {
-    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    if (r.IsEmpty()) return Rect{};
-    return r;
-}
-
 Bitmap32::Bitmap32(int width, int height, Color32 fill) {
     SetSize(width, height, fill);
 }

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/Geometry.h"  // Rect
+
 #ifdef _WIN32
 struct HDC__;
 struct HBITMAP__;
@@ -56,25 +58,6 @@ constexpr uint32_t ColorRefFromColor32(Color32 c) {
 
 // "src over dst", both straight alpha; masterAlpha scales the source's alpha first.
 Color32 BlendOver(Color32 dst, Color32 src, uint8_t masterAlpha = 255);
-
-// A rectangle: left/top inclusive, right/bottom exclusive (as Win32 RECT).
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-
-    static constexpr Rect FromSize(int x, int y, int width, int height) {
-        return Rect{x, y, x + width, y + height};
-    }
-    constexpr int Width() const { return right - left; }
-    constexpr int Height() const { return bottom - top; }
-    constexpr bool IsEmpty() const { return right <= left || bottom <= top; }
-    constexpr bool operator==(const Rect&) const = default;
-};
-
-// The common part of two rectangles (empty when they do not meet).
-Rect Intersect(const Rect& a, const Rect& b);
 
 enum class DrawMode {
     Opaque,  // source pixels replace the destination's, alpha included

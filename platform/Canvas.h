@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/Color.h"
+#include "platform/Font.h"
+#include "platform/Geometry.h"
 #include "platform/Messages.h"
 
 struct HRGN__;
@@ -16,51 +19,8 @@ struct HBITMAP__;
 
 namespace platform {
 
-// Colours as the toolkit stores them: $00BBGGRR, or a system colour ($FF000000 | index), or none.
-using Color = uint32_t;
-constexpr Color clSystemColor = 0xFF000000;
-constexpr Color clNone = 0x1FFFFFFF;
-constexpr Color clDefault = 0x20000000;
-constexpr Color clBlack = 0x000000;
-constexpr Color clWhite = 0xFFFFFF;
-constexpr Color clRed = 0x0000FF;
-constexpr Color clBtnFace = clSystemColor | 15;
-constexpr Color clWindowText = clSystemColor | 8;
-constexpr Color clWindow = clSystemColor | 5;
-constexpr Color RGBColor(uint8_t r, uint8_t g, uint8_t b) {
-    return static_cast<Color>(r) | (static_cast<Color>(g) << 8) | (static_cast<Color>(b) << 16);
-}
 // A system colour becomes its present RGB value; clNone and clDefault become black.
 Color ColorToRGB(Color color);
-
-enum FontStyle : uint32_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
-
-struct FontSpec {
-    std::u16string Name = u"Tahoma";
-    int Height = -11;  // negative: character height in pixels; positive: cell height
-    Color FontColor = clWindowText;
-    uint32_t Style = 0;  // FontStyle bits
-    friend bool operator==(const FontSpec&, const FontSpec&) = default;
-};
-
-struct TextMetrics {
-    int Height = 0;
-    int Ascent = 0;
-    int Descent = 0;
-    int InternalLeading = 0;
-    int ExternalLeading = 0;
-    int AveCharWidth = 0;
-    int MaxCharWidth = 0;
-    int Weight = 0;
-    int Overhang = 0;
-    bool operator==(const TextMetrics&) const = default;
-};
-
-struct Size {
-    int Cx = 0;
-    int Cy = 0;
-    friend bool operator==(const Size&, const Size&) = default;
-};
 
 // An owned font handle made from a font description.
 class Font {

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/Bitmap32.h"  // Rect, the platform's rectangle
+#include "platform/Bitmap32.h"  // IconHandle, BitmapHandle
+#include "platform/Geometry.h"
 
 struct HWND__;
 struct HDC__;
@@ -55,12 +56,6 @@ enum ShiftState : uint32_t {
     ssLeft = 8,
     ssRight = 16,
     ssMiddle = 32,
-};
-
-struct Point {
-    int X = 0;
-    int Y = 0;
-    friend bool operator==(const Point&, const Point&) = default;
 };
 
 }  // namespace platform

@@ -126,8 +126,7 @@ TEST(NumPadKeys, TableOfCharacters) {
 
 TEST(SendKey, ModifiersPressInTableOrderAndReleaseInReverse) {
     TRecorder r;
-    const TShiftState all = TShiftState(TShiftStateMember::ssAlt) | TShiftStateMember::ssShift |
-                            TShiftStateMember::ssCtrl;
+    const uint32_t all = platform::ssAlt | platform::ssShift | platform::ssCtrl;
     SendKey(0x41, all, false, r);
     EXPECT_EQ(r.Events, (std::vector<TEvent>{Down(0x11), Down(0x10), Down(0x12), Down(0x41),
                                              Up(0x41), Up(0x12), Up(0x10), Up(0x11)}));
@@ -135,7 +134,7 @@ TEST(SendKey, ModifiersPressInTableOrderAndReleaseInReverse) {
 
 TEST(SendKey, ExtendedFlagOnTheKeyOnlyAndScanFromTheFullKey) {
     TRecorder r;
-    SendKey(0x1D2E, TShiftStateMember::ssCtrl, true, r);
+    SendKey(0x1D2E, platform::ssCtrl, true, r);
     EXPECT_EQ(r.Events, (std::vector<TEvent>{Down(0x11), Down(0x1D2E, KEYEVENTF_EXTENDEDKEY_FLAG),
                                              Up(0x1D2E, KEYEVENTF_EXTENDEDKEY_FLAG), Up(0x11)}));
     EXPECT_EQ(r.Events[1].Key, 0x2E);  // the low 8 bits as the virtual key

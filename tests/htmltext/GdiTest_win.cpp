@@ -82,18 +82,21 @@ bool IsDark(int r, int g, int b) {
     return r < 90 && g < 90 && b < 90;
 }
 
-std::unique_ptr<THTMLString> Text(const char16_t* source, TRect rect) {
-    auto t = std::make_unique<THTMLString>(true, true, nullptr, TPoint{}, teNone, false, false,
-                                           afLeft, source, false, clBlack, clBlue, false);
+std::unique_ptr<THTMLString> Text(const char16_t* source, platform::Rect rect) {
+    auto t = std::make_unique<THTMLString>(true, true, nullptr, platform::Point{}, zu::teNone,
+                                           false, false, zu::afLeft, source, false,
+                                           platform::clBlack, platform::clBlue, false);
     t->SetPaintRect(rect);
     return t;
 }
 
-void PaintInto(TDib& dib, THTMLTextString& t, bool enabled = true, TColor highlight = clWhite,
-               TColor shadow = clBtnShadow) {
+void PaintInto(TDib& dib, THTMLTextString& t, bool enabled = true,
+               platform::Color highlight = platform::clWhite,
+               platform::Color shadow = platform::clBtnShadow) {
     TGdiCanvas canvas(dib.Dc());
     std::u16string url;
-    t.Paint(canvas, enabled, highlight, shadow, clNone, clNone, shmNone, {}, {-1, -1}, url);
+    t.Paint(canvas, enabled, highlight, shadow, platform::clNone, platform::clNone, zu::shmNone, {},
+            {-1, -1}, url);
 }
 
 TEST(Gdi, CoreFontIsTheIconTitleFont) {
@@ -106,7 +109,7 @@ TEST(Gdi, CoreFontIsTheIconTitleFont) {
 }
 
 TEST(Gdi, StatusLineShowsRedBoldDigitsAfterBlackText) {
-    const TRect rect{0, 0, 420, 40};
+    const platform::Rect rect{0, 0, 420, 40};
     auto line = Text(
         u"p\u0159ilo\u017Eena karta \u010D\u00EDslo: <b><font color=\"red\">04A21B3C</font></b>",
         rect);
@@ -132,7 +135,7 @@ TEST(Gdi, LinkUnderTheMouse) {
     auto t = Text(u"see <a href=\"www.hkz.cz\">the help</a> page", {5, 5, 400, 40});
     const auto& drawers = t->Drawers();
     ASSERT_EQ(drawers.size(), 3u);
-    TRect link = drawers[1]->FRect;
+    platform::Rect link = drawers[1]->FRect;
     std::u16string url;
     EXPECT_TRUE(t->IsAnchor({(link.left + link.right) / 2, (link.top + link.bottom) / 2}, url));
     EXPECT_EQ(url, u"www.hkz.cz");
@@ -140,8 +143,8 @@ TEST(Gdi, LinkUnderTheMouse) {
     // Painting with the mouse over it reports it too, and draws the link in the anchor colour.
     TDib dib(400, 40, RGB(255, 255, 255));
     TGdiCanvas canvas(dib.Dc());
-    t->Paint(canvas, true, clWhite, clBtnShadow, clNone, clNone, shmNone, {},
-             {link.left + 2, link.top + 2}, url);
+    t->Paint(canvas, true, platform::clWhite, platform::clBtnShadow, platform::clNone,
+             platform::clNone, zu::shmNone, {}, {link.left + 2, link.top + 2}, url);
     EXPECT_EQ(url, u"www.hkz.cz");
     auto blue = dib.Find([](int r, int g, int b) { return b > 150 && r < 90 && g < 90; });
     EXPECT_GE(blue.minX, link.left);
@@ -151,7 +154,7 @@ TEST(Gdi, LinkUnderTheMouse) {
 TEST(Gdi, DisabledTextIsEmbossed) {
     auto t = Text(u"<font size=7>Disabled</font>", {0, 0, 400, 80});
     TDib dib(400, 80, RGB(192, 192, 192));
-    PaintInto(dib, *t, false, RGBColor(0, 255, 0), RGBColor(0, 0, 255));
+    PaintInto(dib, *t, false, platform::RGBColor(0, 255, 0), platform::RGBColor(0, 0, 255));
     auto highlight = dib.Find([](int r, int g, int b) { return g > 200 && r < 60 && b < 60; });
     auto shadow = dib.Find([](int r, int g, int b) { return b > 200 && r < 60 && g < 60; });
     ASSERT_GT(highlight.count, 20);

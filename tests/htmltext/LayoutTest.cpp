@@ -9,11 +9,11 @@ namespace htmltext::test {
 namespace {
 
 std::vector<TFixedOp> PaintOps(THTMLTextString& t, bool enabled = true,
-                               TShadeMode shade = shmNone) {
+                               zu::TShadeMode shade = zu::shmNone) {
     TFixedCanvas canvas;
     std::u16string url;
-    t.Paint(canvas, enabled, clWhite, RGBColor(128, 128, 128), clNone, clNone, shade,
-            TShiftOutline{}, {-1, -1}, url);
+    t.Paint(canvas, enabled, platform::clWhite, platform::RGBColor(128, 128, 128), platform::clNone,
+            platform::clNone, shade, zu::TShiftOutline{}, {-1, -1}, url);
     return canvas.ops;
 }
 
@@ -26,7 +26,7 @@ std::vector<TFixedOp> Texts(const std::vector<TFixedOp>& ops) {
 
 struct Piece {
     const char* text;
-    TRect rect;
+    platform::Rect rect;
 };
 
 void ExpectPieces(THTMLTextString& t, std::vector<Piece> expected, const std::string& what) {
@@ -46,10 +46,10 @@ TEST(Layout, EmptyTextIsOnePixelWideAndPaintsNothing) {
     TOptions o;
     o.rect = {10, 20, 200, 100};
     auto t = Make<THTMLString>(env, "", o);
-    EXPECT_EQ(t->NeededRect(), (TRect{10, 20, 11, 20}));
+    EXPECT_EQ(t->NeededRect(), (platform::Rect{10, 20, 11, 20}));
     EXPECT_TRUE(Texts(PaintOps(*t)).empty());
     auto markupOnly = Make<THTMLString>(env, "<b></b><!-- x -->", o);
-    EXPECT_EQ(markupOnly->NeededRect(), (TRect{10, 20, 11, 20}));
+    EXPECT_EQ(markupOnly->NeededRect(), (platform::Rect{10, 20, 11, 20}));
 }
 
 TEST(Layout, Geometry) {
@@ -58,17 +58,17 @@ TEST(Layout, Geometry) {
         bool html;
         const char* source;
         TOptions options;
-        TRect needed;
+        platform::Rect needed;
         std::vector<Piece> pieces;
     };
-    auto wrap = [](int w, TAlignFlags a = afLeft) {
+    auto wrap = [](int w, zu::TAlignFlags a = zu::afLeft) {
         TOptions o;
         o.rect = {0, 0, w, 500};
         o.wordWrap = true;
         o.align = a;
         return o;
     };
-    auto nowrap = [](int w, TAlignFlags a = afLeft) {
+    auto nowrap = [](int w, zu::TAlignFlags a = zu::afLeft) {
         TOptions o;
         o.rect = {0, 0, w, 500};
         o.align = a;
@@ -100,12 +100,17 @@ TEST(Layout, Geometry) {
          wrap(60),
          {0, 0, 60, 46},
          {{"aa ", {0, 0, 18, 23}}, {"b", {0, 23, 9, 46}}, {"bbbbb", {9, 23, 59, 46}}}},
-        {"right", true, "ab", nowrap(100, afRight), {0, 0, 19, 23}, {{"ab", {82, 0, 100, 23}}}},
-        {"center", true, "ab", nowrap(100, afCenter), {0, 0, 19, 23}, {{"ab", {41, 0, 59, 23}}}},
+        {"right", true, "ab", nowrap(100, zu::afRight), {0, 0, 19, 23}, {{"ab", {82, 0, 100, 23}}}},
+        {"center",
+         true,
+         "ab",
+         nowrap(100, zu::afCenter),
+         {0, 0, 19, 23},
+         {{"ab", {41, 0, 59, 23}}}},
         {"block, last line left",
          true,
          "aa bb cc dd",
-         wrap(60, afBlock),
+         wrap(60, zu::afBlock),
          {0, 0, 46, 46},
          {{"aa", {0, 0, 18, 23}},
           {" ", {33, 0, 42, 23}},
@@ -214,7 +219,7 @@ TEST(Layout, EllipsisStaysInside) {
         TFixedEnvironment env;
         TOptions o;
         o.rect = {0, 0, c.width, 100};
-        o.ellipsis = teEnd;
+        o.ellipsis = zu::teEnd;
         auto t = Make<THTMLString>(env, c.source, o);
         std::string shown;
         int ex = -1;
@@ -222,8 +227,8 @@ TEST(Layout, EllipsisStaysInside) {
             if (!shown.empty()) shown += "|";
             shown += S(op.text);
             if (op.text == u"\u2026") {
-                ex = op.at.x;
-                EXPECT_LE(op.at.x + TFixedCanvas::CharWidth(op.font), c.width) << c.source;
+                ex = op.at.X;
+                EXPECT_LE(op.at.X + TFixedCanvas::CharWidth(op.font), c.width) << c.source;
             }
         }
         EXPECT_EQ(shown, c.shown) << c.source;
@@ -251,7 +256,7 @@ TEST(Layout, ImagesStandOnTheBaselineAndIcoIsCentred) {
     std::vector<std::pair<int, int>> drawn;  // index, x
     for (const auto& op : PaintOps(*t))
         if (op.kind == TFixedOp::ListImage) {
-            drawn.emplace_back(op.index, op.at.x);
+            drawn.emplace_back(op.index, op.at.X);
             EXPECT_TRUE(op.enabled);
         }
     EXPECT_EQ(drawn,
@@ -268,8 +273,8 @@ TEST(Layout, ImagesFallBackToTheSharedListOrNothing) {
     auto t = Make<THTMLString>(env, "<img src='idx:3'>");
     EXPECT_EQ(t->Drawers()[0]->FSX, 0);
     TFixedImageList shared24(24, 24);
-    env.shared[ilt24] = &shared24;
-    t->SetImageListForControlType1(ilt24);
+    env.shared[zu::ilt24] = &shared24;
+    t->SetImageListForControlType1(zu::ilt24);
     EXPECT_EQ(t->Drawers()[0]->FSX, 24);
     EXPECT_EQ(t->NeededRect().bottom, 24 + 5);
 }
@@ -289,8 +294,8 @@ TEST(Layout, SystemIcons) {
 TEST(Layout, InvisibleTextStillNeedsItsRoom) {
     TFixedEnvironment env;
     auto t = Make<THTMLString>(env, "ab<b>c</b>");
-    t->SetInitFontColor(clNone);
-    EXPECT_EQ(t->NeededRect(), (TRect{0, 0, 29, 23}));
+    t->SetInitFontColor(platform::clNone);
+    EXPECT_EQ(t->NeededRect(), (platform::Rect{0, 0, 29, 23}));
     for (const auto& op : Texts(PaintOps(*t))) ADD_FAILURE() << S(op.text);
 }
 
@@ -302,29 +307,34 @@ TEST(Paint, StatusLine) {
     auto texts = Texts(PaintOps(*t));
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(S(texts[0].text), "p\xC5\x99ilo\xC5\xBE\x65na karta \xC4\x8D\xC3\xADslo: ");
-    EXPECT_EQ(texts[0].color, clBlack);
-    EXPECT_EQ(texts[0].font.style, 0);
+    EXPECT_EQ(texts[0].color, platform::clBlack);
+    EXPECT_EQ(texts[0].font.Style, 0u);
     EXPECT_EQ(S(texts[1].text), "04A21B3C");
-    EXPECT_EQ(texts[1].color, clRed);
-    EXPECT_EQ(texts[1].font.style, fsBold);
-    EXPECT_GT(texts[1].at.x, texts[0].at.x);
-    EXPECT_EQ(texts[0].at.y, texts[1].at.y);
+    EXPECT_EQ(texts[1].color, platform::clRed);
+    EXPECT_EQ(texts[1].font.Style, platform::fsBold);
+    EXPECT_GT(texts[1].at.X, texts[0].at.X);
+    EXPECT_EQ(texts[0].at.Y, texts[1].at.Y);
 }
 
 TEST(Paint, PassesInOrder) {
     struct Case {
         bool enabled;
-        TShadeMode mode;
-        std::vector<std::pair<TColor, TPoint>> expected;  // colour and origin of each text
+        zu::TShadeMode mode;
+        std::vector<std::pair<platform::Color, platform::Point>>
+            expected;  // colour and origin of each text
     };
-    const TColor grey = RGBColor(128, 128, 128);
+    const platform::Color grey = platform::RGBColor(128, 128, 128);
     std::vector<Case> cases = {
-        {true, shmNone, {{clBlack, {0, 18}}}},
-        {true, shmShade, {{grey, {1, 19}}, {clBlack, {0, 18}}}},
-        {true, shmLight, {{clWhite, {-1, 17}}, {clBlack, {0, 18}}}},
-        {true, shmLightAndShade, {{clWhite, {-1, 17}}, {grey, {1, 19}}, {clBlack, {0, 18}}}},
-        {true, shmShadeAndLight, {{grey, {1, 19}}, {clWhite, {-1, 17}}, {clBlack, {0, 18}}}},
-        {false, shmShade, {{clWhite, {0, 18}}, {grey, {-1, 17}}}},
+        {true, zu::shmNone, {{platform::clBlack, {0, 18}}}},
+        {true, zu::shmShade, {{grey, {1, 19}}, {platform::clBlack, {0, 18}}}},
+        {true, zu::shmLight, {{platform::clWhite, {-1, 17}}, {platform::clBlack, {0, 18}}}},
+        {true,
+         zu::shmLightAndShade,
+         {{platform::clWhite, {-1, 17}}, {grey, {1, 19}}, {platform::clBlack, {0, 18}}}},
+        {true,
+         zu::shmShadeAndLight,
+         {{grey, {1, 19}}, {platform::clWhite, {-1, 17}}, {platform::clBlack, {0, 18}}}},
+        {false, zu::shmShade, {{platform::clWhite, {0, 18}}, {grey, {-1, 17}}}},
     };
     for (const auto& c : cases) {
         TFixedEnvironment env;
@@ -349,24 +359,25 @@ TEST(Paint, AcceleratorStrikeAndClipping) {
     t->SetOptimizeForSingleDraw(false);
     TFixedCanvas canvas;
     std::u16string url;
-    auto clipping =
-        std::make_unique<THTMLString>(true, true, nullptr, TPoint{}, teNone, false, false, afLeft,
-                                      u"a", false, clBlack, clBlue, false, &env);
+    auto clipping = std::make_unique<THTMLString>(true, true, nullptr, platform::Point{},
+                                                  zu::teNone, false, false, zu::afLeft, u"a", false,
+                                                  platform::clBlack, platform::clBlue, false, &env);
     clipping->SetPaintRect({5, 6, 50, 60});
-    clipping->Paint(canvas, true, clWhite, clBlack, clNone, clNone, shmNone, {}, {}, url);
+    clipping->Paint(canvas, true, platform::clWhite, platform::clBlack, platform::clNone,
+                    platform::clNone, zu::shmNone, {}, {}, url);
     ASSERT_GE(canvas.ops.size(), 3u);
     EXPECT_EQ(canvas.ops.front().kind, TFixedOp::PushClip);
-    EXPECT_EQ(canvas.ops.front().clip, (TRect{5, 6, 50, 60}));
+    EXPECT_EQ(canvas.ops.front().clip, (platform::Rect{5, 6, 50, 60}));
     EXPECT_TRUE(canvas.ops.front().large);  // combined with the existing clipping
     EXPECT_EQ(canvas.ops.back().kind, TFixedOp::PopClip);
 
-    std::vector<std::pair<TPoint, TPoint>> lines;
+    std::vector<std::pair<platform::Point, platform::Point>> lines;
     for (const auto& op : PaintOps(*t))
         if (op.kind == TFixedOp::Line) lines.emplace_back(op.at, op.to);
     // Underline of S one pixel below the baseline; the strike line at half the ascent.
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], (std::pair<TPoint, TPoint>{{0, 19}, {9, 19}}));
-    EXPECT_EQ(lines[1], (std::pair<TPoint, TPoint>{{63, 9}, {72, 9}}));
+    EXPECT_EQ(lines[0], (std::pair<platform::Point, platform::Point>{{0, 19}, {9, 19}}));
+    EXPECT_EQ(lines[1], (std::pair<platform::Point, platform::Point>{{63, 9}, {72, 9}}));
 }
 
 TEST(HitTest, LinkUnderTheMouse) {
@@ -383,7 +394,8 @@ TEST(HitTest, LinkUnderTheMouse) {
     EXPECT_FALSE(t->IsAnchor({40, 40}, url));
     // Painting reports it too.
     TFixedCanvas canvas;
-    t->Paint(canvas, true, clWhite, clBlack, clNone, clNone, shmNone, {}, {72, 15}, url);
+    t->Paint(canvas, true, platform::clWhite, platform::clBlack, platform::clNone, platform::clNone,
+             zu::shmNone, {}, {72, 15}, url);
     EXPECT_EQ(url, u"www.hkz.cz/x");
     // Scrolled by the offset.
     t->SetOffset({-30, 0});
@@ -405,7 +417,7 @@ TEST(Visibility, OnlyPiecesInsideThePaintRectArePainted) {
     auto texts = Texts(PaintOps(*t));
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(S(texts[0].text), "line10");
-    EXPECT_EQ(texts[0].at.y, 18);
+    EXPECT_EQ(texts[0].at.Y, 18);
 }
 
 TEST(Layout, WorkIsLinearInTheTextLength) {

@@ -69,8 +69,8 @@ TEST(HtmlParse, AttributeValuesWithEntities) {
         auto t = Make<THTMLString>(env, c.source);
         ASSERT_EQ(t->PlainText(), u"l") << c.source;
         EXPECT_EQ(S(t->StyleArray()[0]->FURL), c.url) << c.source;
-        EXPECT_EQ(t->StyleArray()[0]->FX.fontColor, clBlue);
-        EXPECT_TRUE(t->StyleArray()[0]->FX.fontStyle & fsUnderline);
+        EXPECT_EQ(t->StyleArray()[0]->FX.fontColor, platform::clBlue);
+        EXPECT_TRUE(t->StyleArray()[0]->FX.fontStyle & platform::fsUnderline);
     }
 }
 
@@ -80,9 +80,9 @@ TEST(HtmlParse, MisnestedTagsEndOnlyTheirOwnItem) {
     const auto& text = t->PlainText();
     const auto& st = t->StyleArray();
     auto styleAt = [&](const char16_t* word) { return st[text.find(word)]->FX.fontStyle; };
-    EXPECT_EQ(styleAt(u"bold"), fsBold);
-    EXPECT_EQ(styleAt(u"both"), fsBold | fsItalic);
-    EXPECT_EQ(styleAt(u"italic"), fsItalic);
+    EXPECT_EQ(styleAt(u"bold"), platform::fsBold);
+    EXPECT_EQ(styleAt(u"both"), platform::fsBold | platform::fsItalic);
+    EXPECT_EQ(styleAt(u"italic"), platform::fsItalic);
     EXPECT_EQ(styleAt(u"plain"), 0);
 }
 
@@ -101,27 +101,27 @@ TEST(HtmlParse, FontSizesAndColours) {
     struct Case {
         const char* source;
         int height;  // initial height -18
-        TColor color;
+        platform::Color color;
     } cases[] = {
-        {"<font size='+0'>x</font>", RoundHalfEven(-18 * 1.125), clBlack},
-        {"<font size='+1'>x</font>", RoundHalfEven(-18 * 1.125), clBlack},
-        {"<font size='-1'>x</font>", RoundHalfEven(-18 * 0.8125), clBlack},
-        {"<font size='+9'>x</font>", -18 * 3, clBlack},
-        {"<font size='9'>x</font>", -18 * 3, clBlack},
-        {"<font size='0'>x</font>", RoundHalfEven(-18 * 0.625), clBlack},
-        {"<font size='abc'>x</font>", RoundHalfEven(-18 * 1.125), clBlack},
-        {"<font size=+1><font size=+1>x</font></font>", -27, clBlack},
-        {"<font color='#00F'>x</font>", -18, RGBColor(0, 0, 0)},
-        {"<font color='#ff8000'>x</font>", -18, RGBColor(255, 128, 0)},
-        {"<font color='#GG8000'>x</font>", -18, RGBColor(0, 128, 0)},
-        {"<font color='red'>x</font>", -18, clRed},
-        {"<font color='ClBtnFace'>x</font>", -18, SystemColor(15)},
-        {"<font color='cl3DDkShadow'>x</font>", -18, SystemColor(17)},
-        {"<font color='nosuch'>x</font>", -18, clBlack},
-        {"<font color=red size=7>x</font>", -54, clRed},
-        {"<h1>x</h1>", -36, clBlack},
-        {"<h3>x</h3>", RoundHalfEven(-18 * 1.125), clBlack},
-        {"<h6>x</h6>", RoundHalfEven(-18 * 0.625), clBlack},
+        {"<font size='+0'>x</font>", RoundHalfEven(-18 * 1.125), platform::clBlack},
+        {"<font size='+1'>x</font>", RoundHalfEven(-18 * 1.125), platform::clBlack},
+        {"<font size='-1'>x</font>", RoundHalfEven(-18 * 0.8125), platform::clBlack},
+        {"<font size='+9'>x</font>", -18 * 3, platform::clBlack},
+        {"<font size='9'>x</font>", -18 * 3, platform::clBlack},
+        {"<font size='0'>x</font>", RoundHalfEven(-18 * 0.625), platform::clBlack},
+        {"<font size='abc'>x</font>", RoundHalfEven(-18 * 1.125), platform::clBlack},
+        {"<font size=+1><font size=+1>x</font></font>", -27, platform::clBlack},
+        {"<font color='#00F'>x</font>", -18, platform::RGBColor(0, 0, 0)},
+        {"<font color='#ff8000'>x</font>", -18, platform::RGBColor(255, 128, 0)},
+        {"<font color='#GG8000'>x</font>", -18, platform::RGBColor(0, 128, 0)},
+        {"<font color='red'>x</font>", -18, platform::clRed},
+        {"<font color='ClBtnFace'>x</font>", -18, platform::SystemColor(15)},
+        {"<font color='cl3DDkShadow'>x</font>", -18, platform::SystemColor(17)},
+        {"<font color='nosuch'>x</font>", -18, platform::clBlack},
+        {"<font color=red size=7>x</font>", -54, platform::clRed},
+        {"<h1>x</h1>", -36, platform::clBlack},
+        {"<h3>x</h3>", RoundHalfEven(-18 * 1.125), platform::clBlack},
+        {"<h6>x</h6>", RoundHalfEven(-18 * 0.625), platform::clBlack},
     };
     for (const auto& c : cases) {
         TFixedEnvironment env;
@@ -260,9 +260,9 @@ TEST(HtmlParse, CorrectPlainTextLength) {
 TEST(HtmlParse, PropertiesChangeTheResult) {
     TFixedEnvironment env;
     auto t = Make<THTMLString>(env, "<a href=x>l</a>");
-    EXPECT_EQ(t->StyleArray()[0]->FX.fontColor, clBlue);
-    t->SetAnchorColor(clRed);
-    EXPECT_EQ(t->StyleArray()[0]->FX.fontColor, clRed);
+    EXPECT_EQ(t->StyleArray()[0]->FX.fontColor, platform::clBlue);
+    t->SetAnchorColor(platform::clRed);
+    EXPECT_EQ(t->StyleArray()[0]->FX.fontColor, platform::clRed);
     t->SetValue(u"other");
     EXPECT_EQ(t->PlainText(), u"other");
     t->SetInitFontHeight(-30);
@@ -280,7 +280,7 @@ TEST(HtmlTables, EntitiesAreCompleteAndCaseSensitive) {
 }
 
 TEST(StyleStack, DeepNestingIsBoundedAndEndTagsStayPaired) {
-    TStyleStack stack(u"F", -18, clBlack, 0, -18);
+    TStyleStack stack(u"F", -18, platform::clBlack, 0, -18);
     TTagParams none;
     TStyleInfoRec rec;
     bool changed;
@@ -289,13 +289,13 @@ TEST(StyleStack, DeepNestingIsBoundedAndEndTagsStayPaired) {
     stack.MakeStartOfTag(none, u"B", nullptr);
     EXPECT_EQ(stack.Depth(), TStyleStack::kMaxDepth);
     for (size_t i = 0; i < TStyleStack::kMaxDepth + 50; ++i) stack.MakeEndOfTag(u"I");
-    stack.UpdateStyle(changed, clBlue, rec);
+    stack.UpdateStyle(changed, platform::clBlue, rec);
     EXPECT_EQ(rec.FontStyle, 0);
     EXPECT_EQ(stack.Depth(), 1u);
 }
 
 TEST(StyleStack, RecomputesFromTheLowestChange) {
-    TStyleStack stack(u"F", -18, clBlack, 0, -18);
+    TStyleStack stack(u"F", -18, platform::clBlack, 0, -18);
     TTagParams red, big;
     red.Add(u"color", u"red");
     big.Add(u"size", u"7");
@@ -304,17 +304,17 @@ TEST(StyleStack, RecomputesFromTheLowestChange) {
     stack.MakeStartOfTag(red, u"FONT", nullptr);
     stack.MakeStartOfTag(TTagParams{}, u"B", nullptr);
     stack.MakeStartOfTag(big, u"FONT", nullptr);
-    stack.UpdateStyle(changed, clBlue, rec);
+    stack.UpdateStyle(changed, platform::clBlue, rec);
     EXPECT_TRUE(changed);
-    EXPECT_EQ(rec.FontColor, clRed);
+    EXPECT_EQ(rec.FontColor, platform::clRed);
     EXPECT_EQ(rec.FontHeight, -54);
     stack.MakeEndOfTag(u"FONT");  // the inner one
-    stack.UpdateStyle(changed, clBlue, rec);
+    stack.UpdateStyle(changed, platform::clBlue, rec);
     EXPECT_EQ(rec.FontHeight, -18);
-    EXPECT_EQ(rec.FontColor, clRed);
-    EXPECT_EQ(rec.FontStyle, fsBold);
+    EXPECT_EQ(rec.FontColor, platform::clRed);
+    EXPECT_EQ(rec.FontStyle, platform::fsBold);
     stack.MakeEndOfTag(u"NOSUCH");
-    stack.UpdateStyle(changed, clBlue, rec);
+    stack.UpdateStyle(changed, platform::clBlue, rec);
     EXPECT_FALSE(changed);
 }
 

@@ -18,17 +18,18 @@ inline std::string S(std::u16string_view s) {
 }
 
 struct TOptions {
-    TRect rect{0, 0, 1000, 1000};
+    platform::Rect rect{0, 0, 1000, 1000};
     bool wordWrap = false;
-    TTextEllipsis ellipsis = teNone;
-    TAlignFlags align = afLeft;
+    zu::TTextEllipsis ellipsis = zu::teNone;
+    zu::TAlignFlags align = zu::afLeft;
     bool accel = false;
 };
 
 template <class T>
 std::unique_ptr<T> Make(TFixedEnvironment& env, const std::string& source, TOptions o = {}) {
-    auto t = std::make_unique<T>(false, false, nullptr, TPoint{}, o.ellipsis, o.wordWrap, false,
-                                 o.align, U(source.c_str()), false, clBlack, clBlue, o.accel, &env);
+    auto t = std::make_unique<T>(false, false, nullptr, platform::Point{}, o.ellipsis, o.wordWrap,
+                                 false, o.align, U(source.c_str()), false, platform::clBlack,
+                                 platform::clBlue, o.accel, &env);
     t->SetPaintRect(o.rect);
     return t;
 }

@@ -26,4 +26,27 @@ enum TZuButtonLayout {
 // The three shared image list sizes: 16, 24 and 64 design pixels.
 enum TCoreImageListType { ilt16, ilt24, ilt64 };
 
+// The offsets of the shadow copy and of the light copy of shaded text.
+class TShiftOutline {
+public:
+    TShiftOutline() = default;
+    TShiftOutline(int shadeX, int shadeY, int lightX, int lightY)
+        : FShadeX(shadeX), FShadeY(shadeY), FLightX(lightX), FLightY(lightY) {}
+
+    int ShadeX() const { return FShadeX; }
+    int ShadeY() const { return FShadeY; }
+    int LightX() const { return FLightX; }
+    int LightY() const { return FLightY; }
+    void SetShadeX(int value) { FShadeX = value; }
+    void SetShadeY(int value) { FShadeY = value; }
+    void SetLightX(int value) { FLightX = value; }
+    void SetLightY(int value) { FLightY = value; }
+
+private:
+    int FShadeX = 1;
+    int FShadeY = 1;
+    int FLightX = -1;
+    int FLightY = -1;
+};
+
 }  // namespace zu

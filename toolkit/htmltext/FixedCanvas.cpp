@@ -2,22 +2,15 @@
 
 namespace htmltext {
 
-TTextMetric TFixedCanvas::TextMetrics() {
-    TTextMetric tm;
-    int e = EmOf(font_.height);
-    tm.ascent = e;
-    tm.descent = (e + 2) / 4;
-    tm.height = tm.ascent + tm.descent;
-    tm.aveCharWidth = e / 2;
-    tm.maxCharWidth = e / 2 + 1;
-    tm.weight = (font_.style & fsBold) ? 700 : 400;
-    tm.italic = (font_.style & fsItalic) ? 1 : 0;
-    tm.underlined = (font_.style & fsUnderline) ? 1 : 0;
-    tm.struckOut = (font_.style & fsStrikeOut) ? 1 : 0;
-    tm.digitizedAspectX = tm.digitizedAspectY = 96;
-    tm.lastChar = 0xFFFF;
-    tm.defaultChar = u'?';
-    tm.breakChar = u' ';
+platform::TextMetrics TFixedCanvas::TextMetrics() {
+    platform::TextMetrics tm;
+    const int e = EmOf(font_.Height);
+    tm.Ascent = e;
+    tm.Descent = (e + 2) / 4;
+    tm.Height = tm.Ascent + tm.Descent;
+    tm.AveCharWidth = e / 2;
+    tm.MaxCharWidth = e / 2 + 1;
+    tm.Weight = (font_.Style & platform::fsBold) ? 700 : 400;
     return tm;
 }
 
@@ -28,8 +21,8 @@ void TFixedCanvas::MeasureText(std::u16string_view text, std::vector<int>& width
     for (size_t i = 0; i < text.size(); ++i) widths[i] = int(i + 1) * w;
 }
 
-void TFixedCanvas::TextOut(int x, int baselineY, std::u16string_view text, TColor color,
-                           const TRect& clip) {
+void TFixedCanvas::TextOut(int x, int baselineY, std::u16string_view text, platform::Color color,
+                           const platform::Rect& clip) {
     TFixedOp op(TFixedOp::Text);
     op.at = {x, baselineY};
     op.text = std::u16string(text);
@@ -39,7 +32,7 @@ void TFixedCanvas::TextOut(int x, int baselineY, std::u16string_view text, TColo
     ops.push_back(std::move(op));
 }
 
-void TFixedCanvas::Line(TPoint from, TPoint to, TColor color) {
+void TFixedCanvas::Line(platform::Point from, platform::Point to, platform::Color color) {
     TFixedOp op(TFixedOp::Line);
     op.at = from;
     op.to = to;
@@ -57,7 +50,7 @@ void TFixedCanvas::DrawSystemIcon(std::u16string_view name, bool large, int x, i
     ops.push_back(std::move(op));
 }
 
-void TFixedCanvas::PushClip(const TRect& rect, bool combine) {
+void TFixedCanvas::PushClip(const platform::Rect& rect, bool combine) {
     TFixedOp op(TFixedOp::PushClip);
     op.clip = rect;
     op.large = combine;

@@ -17,12 +17,12 @@ struct TFixedOp {
     enum Kind { Text, Line, ListImage, SystemIcon, PushClip, PopClip };
     explicit TFixedOp(Kind k) : kind(k) {}
     Kind kind;
-    TPoint at;            // text: origin and baseline; line: from; images: top left
-    TPoint to;            // line: to
+    platform::Point at;   // text: origin and baseline; line: from; images: top left
+    platform::Point to;   // line: to
     std::u16string text;  // text, or the system icon's name
-    TColor color = clNone;
-    TFontSpec font;
-    TRect clip;
+    platform::Color color = platform::clNone;
+    platform::FontSpec font;
+    platform::Rect clip;
     int index = -1;       // list image index
     bool enabled = true;  // images
     bool large = false;   // system icons; clipping: combine
@@ -32,27 +32,29 @@ struct TFixedOp {
 class TFixedCanvas : public THTCanvas {
 public:
     static int EmOf(int height) { return height == 0 ? 16 : (height < 0 ? -height : height); }
-    static int CharWidth(const TFontSpec& f) {
-        return EmOf(f.height) / 2 + ((f.style & fsBold) ? 1 : 0);
+    static int CharWidth(const platform::FontSpec& f) {
+        return EmOf(f.Height) / 2 + ((f.Style & platform::fsBold) ? 1 : 0);
     }
 
-    void SetFont(const TFontSpec& font) override { font_ = font; }
-    const TFontSpec& Font() const { return font_; }
-    TTextMetric TextMetrics() override;
+    void SetFont(const platform::FontSpec& font) override { font_ = font; }
+    const platform::FontSpec& Font() const { return font_; }
+    platform::TextMetrics TextMetrics() override;
     void MeasureText(std::u16string_view text, std::vector<int>& widths) override;
-    void TextOut(int x, int baselineY, std::u16string_view text, TColor color,
-                 const TRect& clip) override;
-    void Line(TPoint from, TPoint to, TColor color) override;
-    TSize SystemIconSize(bool large) override { return large ? TSize{32, 32} : TSize{16, 16}; }
+    void TextOut(int x, int baselineY, std::u16string_view text, platform::Color color,
+                 const platform::Rect& clip) override;
+    void Line(platform::Point from, platform::Point to, platform::Color color) override;
+    platform::Size SystemIconSize(bool large) override {
+        return large ? platform::Size{32, 32} : platform::Size{16, 16};
+    }
     void DrawSystemIcon(std::u16string_view name, bool large, int x, int y, bool enabled) override;
-    void PushClip(const TRect& rect, bool combine) override;
+    void PushClip(const platform::Rect& rect, bool combine) override;
     void PopClip() override;
 
     std::vector<TFixedOp> ops;
     size_t measuredUnits = 0;  // how much text was measured, for checks of the work done
 
 private:
-    TFontSpec font_;
+    platform::FontSpec font_;
 };
 
 class TFixedImageList : public THTImageList {
@@ -72,7 +74,9 @@ public:
     std::u16string CoreFontName() override { return fontName; }
     int CoreFontHeight() override { return fontHeight; }
     int DpiPix(int designPixels) override { return designPixels; }
-    const THTImageList* SharedImageList(TCoreImageListType type) override { return shared[type]; }
+    const THTImageList* SharedImageList(zu::TCoreImageListType type) override {
+        return shared[type];
+    }
 
     TFixedCanvas measurer;
     std::u16string fontName = u"Fixed";

@@ -50,8 +50,8 @@ int SystemIconIndex(std::u16string_view name, bool large) {
 
 }  // namespace
 
-COLORREF ToColorRef(TColor color) {
-    if (IsSystemColor(color)) return GetSysColor(int(color & 0xFF));
+COLORREF ToColorRef(platform::Color color) {
+    if (platform::IsSystemColor(color)) return GetSysColor(int(color & 0xFF));
     return COLORREF(color & 0xFFFFFF);
 }
 
@@ -69,46 +69,36 @@ TGdiCanvas::~TGdiCanvas() {
     SetBkMode(dc_, savedBkMode_);
 }
 
-void TGdiCanvas::SetFont(const TFontSpec& spec) {
+void TGdiCanvas::SetFont(const platform::FontSpec& spec) {
     for (auto& f : fonts_)
         if (f.spec == spec) {
             SelectObject(dc_, f.font.Get());
             return;
         }
-    std::u16string face = spec.name.substr(0, LF_FACESIZE - 1);
-    HFONT font = CreateFontW(spec.height, 0, 0, 0, (spec.style & fsBold) ? FW_BOLD : FW_NORMAL,
-                             (spec.style & fsItalic) != 0, (spec.style & fsUnderline) != 0,
-                             (spec.style & fsStrikeOut) != 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, W(face));
+    std::u16string face = spec.Name.substr(0, LF_FACESIZE - 1);
+    HFONT font = CreateFontW(
+        spec.Height, 0, 0, 0, (spec.Style & platform::fsBold) ? FW_BOLD : FW_NORMAL,
+        (spec.Style & platform::fsItalic) != 0, (spec.Style & platform::fsUnderline) != 0,
+        (spec.Style & platform::fsStrikeOut) != 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, W(face));
     if (!font) return;
     SelectObject(dc_, font);
     fonts_.push_back({spec, TGdiHandle<HFONT>(font)});
 }
 
-TTextMetric TGdiCanvas::TextMetrics() {
+platform::TextMetrics TGdiCanvas::TextMetrics() {
     TEXTMETRICW m{};
     GetTextMetricsW(dc_, &m);
-    TTextMetric tm;
-    tm.height = m.tmHeight;
-    tm.ascent = m.tmAscent;
-    tm.descent = m.tmDescent;
-    tm.internalLeading = m.tmInternalLeading;
-    tm.externalLeading = m.tmExternalLeading;
-    tm.aveCharWidth = m.tmAveCharWidth;
-    tm.maxCharWidth = m.tmMaxCharWidth;
-    tm.weight = m.tmWeight;
-    tm.overhang = m.tmOverhang;
-    tm.digitizedAspectX = m.tmDigitizedAspectX;
-    tm.digitizedAspectY = m.tmDigitizedAspectY;
-    tm.firstChar = char16_t(m.tmFirstChar);
-    tm.lastChar = char16_t(m.tmLastChar);
-    tm.defaultChar = char16_t(m.tmDefaultChar);
-    tm.breakChar = char16_t(m.tmBreakChar);
-    tm.italic = m.tmItalic;
-    tm.underlined = m.tmUnderlined;
-    tm.struckOut = m.tmStruckOut;
-    tm.pitchAndFamily = m.tmPitchAndFamily;
-    tm.charSet = m.tmCharSet;
+    platform::TextMetrics tm;
+    tm.Height = m.tmHeight;
+    tm.Ascent = m.tmAscent;
+    tm.Descent = m.tmDescent;
+    tm.InternalLeading = m.tmInternalLeading;
+    tm.ExternalLeading = m.tmExternalLeading;
+    tm.AveCharWidth = m.tmAveCharWidth;
+    tm.MaxCharWidth = m.tmMaxCharWidth;
+    tm.Weight = m.tmWeight;
+    tm.Overhang = m.tmOverhang;
     return tm;
 }
 
@@ -128,8 +118,8 @@ void TGdiCanvas::MeasureText(std::u16string_view text, std::vector<int>& widths)
     }
 }
 
-void TGdiCanvas::TextOut(int x, int baselineY, std::u16string_view text, TColor color,
-                         const TRect& clip) {
+void TGdiCanvas::TextOut(int x, int baselineY, std::u16string_view text, platform::Color color,
+                         const platform::Rect& clip) {
     if (text.empty() || text.size() > size_t(INT_MAX)) return;
     SetTextAlign(dc_, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
     SetTextColor(dc_, ToColorRef(color));
@@ -137,22 +127,22 @@ void TGdiCanvas::TextOut(int x, int baselineY, std::u16string_view text, TColor 
     ExtTextOutW(dc_, x, baselineY, ETO_CLIPPED, &r, W(text), UINT(text.size()), nullptr);
 }
 
-void TGdiCanvas::Line(TPoint from, TPoint to, TColor color) {
+void TGdiCanvas::Line(platform::Point from, platform::Point to, platform::Color color) {
     TGdiHandle<HPEN> pen(CreatePen(PS_SOLID, 1, ToColorRef(color)));
     HGDIOBJ old = SelectObject(dc_, pen.Get());
     int oldRop = SetROP2(dc_, R2_COPYPEN);
-    MoveToEx(dc_, from.x, from.y, nullptr);
-    LineTo(dc_, to.x, to.y);
+    MoveToEx(dc_, from.X, from.Y, nullptr);
+    LineTo(dc_, to.X, to.Y);
     SetROP2(dc_, oldRop);
     SelectObject(dc_, old);
 }
 
-TSize TGdiCanvas::SystemIconSize(bool large) {
+platform::Size TGdiCanvas::SystemIconSize(bool large) {
     int cx = 0, cy = 0;
     if (HIMAGELIST list = SystemImageList(large); list && ImageList_GetIconSize(list, &cx, &cy))
         return {cx, cy};
-    return large ? TSize{GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)}
-                 : TSize{GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)};
+    return large ? platform::Size{GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)}
+                 : platform::Size{GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)};
 }
 
 void TGdiCanvas::DrawSystemIcon(std::u16string_view name, bool large, int x, int y, bool enabled) {
@@ -173,7 +163,7 @@ void TGdiCanvas::DrawSystemIcon(std::u16string_view name, bool large, int x, int
     DestroyIcon(icon);
 }
 
-void TGdiCanvas::PushClip(const TRect& rect, bool combine) {
+void TGdiCanvas::PushClip(const platform::Rect& rect, bool combine) {
     TGdiHandle<HRGN> saved(CreateRectRgn(0, 0, 0, 0));
     if (GetClipRgn(dc_, saved.Get()) != 1) saved.Reset();
     // Regions are in device units: move the rectangle by the window origin.

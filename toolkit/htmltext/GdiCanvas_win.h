@@ -47,7 +47,7 @@ private:
     H h_ = nullptr;
 };
 
-COLORREF ToColorRef(TColor color);
+COLORREF ToColorRef(platform::Color color);
 
 class TGdiCanvas : public THTCanvas {
 public:
@@ -57,20 +57,20 @@ public:
     TGdiCanvas& operator=(const TGdiCanvas&) = delete;
 
     HDC Handle() const { return dc_; }
-    void SetFont(const TFontSpec& font) override;
-    TTextMetric TextMetrics() override;
+    void SetFont(const platform::FontSpec& font) override;
+    platform::TextMetrics TextMetrics() override;
     void MeasureText(std::u16string_view text, std::vector<int>& widths) override;
-    void TextOut(int x, int baselineY, std::u16string_view text, TColor color,
-                 const TRect& clip) override;
-    void Line(TPoint from, TPoint to, TColor color) override;
-    TSize SystemIconSize(bool large) override;
+    void TextOut(int x, int baselineY, std::u16string_view text, platform::Color color,
+                 const platform::Rect& clip) override;
+    void Line(platform::Point from, platform::Point to, platform::Color color) override;
+    platform::Size SystemIconSize(bool large) override;
     void DrawSystemIcon(std::u16string_view name, bool large, int x, int y, bool enabled) override;
-    void PushClip(const TRect& rect, bool combine) override;
+    void PushClip(const platform::Rect& rect, bool combine) override;
     void PopClip() override;
 
 private:
     struct TCachedFont {
-        TFontSpec spec;
+        platform::FontSpec spec;
         TGdiHandle<HFONT> font;
     };
     HDC dc_;
@@ -102,9 +102,11 @@ public:
     std::u16string CoreFontName() override { return fontName_; }
     int CoreFontHeight() override { return fontHeight_; }
     int DpiPix(int designPixels) override { return MulDiv(designPixels, dpi_, 96); }
-    const THTImageList* SharedImageList(TCoreImageListType type) override { return shared_[type]; }
+    const THTImageList* SharedImageList(zu::TCoreImageListType type) override {
+        return shared_[type];
+    }
     // The toolkit hands over its shared lists (nullptr while one is empty).
-    void SetSharedImageList(TCoreImageListType type, const THTImageList* list) {
+    void SetSharedImageList(zu::TCoreImageListType type, const THTImageList* list) {
         shared_[type] = list;
     }
 

@@ -7,12 +7,12 @@
 namespace htmltext {
 
 THTMLTextString::THTMLTextString(bool canCreateRGN, bool canCombineRGN,
-                                 const THTImageList* imageList, TPoint offset,
-                                 TTextEllipsis textEllipsis, bool wordWrap,
-                                 bool optimizeForSingleDraw, TAlignFlags hAlign,
-                                 std::u16string initialValue, bool ripple, TColor rippleColor,
-                                 TColor anchorColor, bool showAccelChar,
-                                 THTEnvironment* environment)
+                                 const THTImageList* imageList, platform::Point offset,
+                                 zu::TTextEllipsis textEllipsis, bool wordWrap,
+                                 bool optimizeForSingleDraw, zu::TAlignFlags hAlign,
+                                 std::u16string initialValue, bool ripple,
+                                 platform::Color rippleColor, platform::Color anchorColor,
+                                 bool showAccelChar, THTEnvironment* environment)
     : FCanCreateRGN(canCreateRGN),
       FCanCombineRGN(canCombineRGN),
       FImageList(imageList),
@@ -34,10 +34,11 @@ THTMLTextString::THTMLTextString(bool canCreateRGN, bool canCombineRGN,
 THTMLTextString::~THTMLTextString() = default;
 
 THTMLString::THTMLString(bool canCreateRGN, bool canCombineRGN, const THTImageList* imageList,
-                         TPoint offset, TTextEllipsis textEllipsis, bool wordWrap,
-                         bool optimizeForSingleDraw, TAlignFlags hAlign,
-                         std::u16string initialValue, bool ripple, TColor rippleColor,
-                         TColor anchorColor, bool showAccelChar, THTEnvironment* environment)
+                         platform::Point offset, zu::TTextEllipsis textEllipsis, bool wordWrap,
+                         bool optimizeForSingleDraw, zu::TAlignFlags hAlign,
+                         std::u16string initialValue, bool ripple, platform::Color rippleColor,
+                         platform::Color anchorColor, bool showAccelChar,
+                         THTEnvironment* environment)
     : THTMLTextString(canCreateRGN, canCombineRGN, imageList, offset, textEllipsis, wordWrap,
                       optimizeForSingleDraw, hAlign, std::move(initialValue), ripple, rippleColor,
                       anchorColor, showAccelChar, environment) {
@@ -62,11 +63,11 @@ void THTMLTextString::SetInitFontHeight(int v) {
     FInitFontHeight = v;
     Prepare(false);
 }
-void THTMLTextString::SetInitFontStyle(TFontStyles v) {
+void THTMLTextString::SetInitFontStyle(platform::FontStyles v) {
     FInitFontStyle = v;
     Prepare(false);
 }
-void THTMLTextString::SetInitFontColor(TColor v) {
+void THTMLTextString::SetInitFontColor(platform::Color v) {
     FInitFontColor = v;
     Prepare(false);
 }
@@ -78,15 +79,15 @@ void THTMLTextString::SetImageList2(const THTImageList* v) {
     FImageList2 = v;
     Prepare(false);
 }
-void THTMLTextString::SetImageListForControlType1(TCoreImageListType v) {
+void THTMLTextString::SetImageListForControlType1(zu::TCoreImageListType v) {
     FImageListForControlType1 = v;
     Prepare(false);
 }
-void THTMLTextString::SetImageListForControlType2(TCoreImageListType v) {
+void THTMLTextString::SetImageListForControlType2(zu::TCoreImageListType v) {
     FImageListForControlType2 = v;
     Prepare(false);
 }
-void THTMLTextString::SetAnchorColor(TColor v) {
+void THTMLTextString::SetAnchorColor(platform::Color v) {
     // The parse colours the links, so a new colour needs a new parse.
     if (v != FAnchorColor) Prepare(false);
     FAnchorColor = v;
@@ -96,17 +97,17 @@ void THTMLString::SetCorrectPlainTextLength(int v) {
     Prepare(false);
 }
 
-void THTMLTextString::SetPaintRect(const TRect& r) {
+void THTMLTextString::SetPaintRect(const platform::Rect& r) {
     if (r == FRect) return;
     FRect = r;
     Layout();
 }
-void THTMLTextString::SetTextEllipsis(TTextEllipsis v) {
+void THTMLTextString::SetTextEllipsis(zu::TTextEllipsis v) {
     if (v == FTextEllipsis) return;
     FTextEllipsis = v;
     Layout();
 }
-void THTMLTextString::SetAlignH(TAlignFlags v) {
+void THTMLTextString::SetAlignH(zu::TAlignFlags v) {
     if (v == FHAlign) return;
     FHAlign = v;
     // Block alignment makes every run of spaces a piece of its own.
@@ -118,7 +119,7 @@ void THTMLTextString::SetWordWrap(bool v) {
     FWordWrap = v;
     Layout();
 }
-void THTMLTextString::SetOffset(TPoint p) {
+void THTMLTextString::SetOffset(platform::Point p) {
     if (p == FOffset) return;
     FOffset = p;
     if (!FPrepared) return;
@@ -178,7 +179,7 @@ void THTMLTextString::ComputeRunLengths() {
     FStyleLenIdxArr.assign(n, 0);
     for (int i = n - 1; i >= 0; --i) {
         bool same = i + 1 < n && FStyleArray[i + 1] == FStyleArray[i];
-        if (same && FHAlign == afBlock)
+        if (same && FHAlign == zu::afBlock)
             same = IsWhiteUnit(FPlainText[i + 1]) == IsWhiteUnit(FPlainText[i]);
         FStyleLenIdxArr[i] = same ? FStyleLenIdxArr[i + 1] + 1 : 1;
     }
@@ -209,7 +210,7 @@ TStyleArgs THTMLTextString::InitialArgs() const {
 
 // --- results ---
 
-TRect THTMLTextString::NeededRect() {
+platform::Rect THTMLTextString::NeededRect() {
     EnsurePrepared();
     return FNeededRect;
 }

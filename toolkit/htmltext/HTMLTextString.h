@@ -27,12 +27,12 @@ struct THTPaintPass {
     THTPaintColorRegime color = pcrNormal;
     THTPaintOffsetRegime offset = porNone;
     THTPaintPriorityRegime priority = pprMain;
-    TColor colorHighlight = clNone;
-    TColor colorShadow = clNone;
+    platform::Color colorHighlight = platform::clNone;
+    platform::Color colorShadow = platform::clNone;
     int ox = 0, oy = 0;
     int rippleIdx = 0;             // where the next ripple tile starts
     int lastRippleBaseLineY = -1;  // the baseline the ripple tiles ran on
-    TPoint mousePoint{-1, -1};
+    platform::Point mousePoint{-1, -1};
     bool enabledState = true;  // images are drawn disabled otherwise
     std::u16string mouseURL;
 };
@@ -44,7 +44,7 @@ public:
     virtual void Paint(THTPaintPass& pass) = 0;
 
     THTMLTextString* FParent;
-    TRect FRect;
+    platform::Rect FRect;
     int FZOrder = 0;
     int FIdxFrom = 0, FIdxTo = -1, FIdxPaintTo = -1;
     int FSX = 0, FSY = 0;
@@ -55,9 +55,10 @@ public:
 protected:
     // Shared by all kinds: the moved and clipped rectangle, accelerator and strike lines,
     // ripple, ellipsis and hit test. Returns false when the piece paints nothing.
-    bool PaintCommon(THTPaintPass& pass, TRect& moved, int& baseline, TColor& color);
-    void PaintEllipsis(THTPaintPass& pass, const TRect& moved, int baseline, TColor color,
-                       int paintedWidth);
+    bool PaintCommon(THTPaintPass& pass, platform::Rect& moved, int& baseline,
+                     platform::Color& color);
+    void PaintEllipsis(THTPaintPass& pass, const platform::Rect& moved, int baseline,
+                       platform::Color color, int paintedWidth);
 };
 
 class THTDrawerText : public THTDrawer {
@@ -91,10 +92,10 @@ public:
 class THTMLTextString {
 public:
     THTMLTextString(bool canCreateRGN, bool canCombineRGN, const THTImageList* imageList,
-                    TPoint offset, TTextEllipsis textEllipsis, bool wordWrap,
-                    bool optimizeForSingleDraw, TAlignFlags hAlign, std::u16string initialValue,
-                    bool ripple, TColor rippleColor, TColor anchorColor, bool showAccelChar,
-                    THTEnvironment* environment = nullptr);
+                    platform::Point offset, zu::TTextEllipsis textEllipsis, bool wordWrap,
+                    bool optimizeForSingleDraw, zu::TAlignFlags hAlign, std::u16string initialValue,
+                    bool ripple, platform::Color rippleColor, platform::Color anchorColor,
+                    bool showAccelChar, THTEnvironment* environment = nullptr);
     virtual ~THTMLTextString();
     THTMLTextString(const THTMLTextString&) = delete;
     THTMLTextString& operator=(const THTMLTextString&) = delete;
@@ -108,43 +109,43 @@ public:
     void SetInitFontName(std::u16string v);
     int InitFontHeight() const { return FInitFontHeight; }
     void SetInitFontHeight(int v);
-    TFontStyles InitFontStyle() const { return FInitFontStyle; }
-    void SetInitFontStyle(TFontStyles v);
-    TColor InitFontColor() const { return FInitFontColor; }
-    void SetInitFontColor(TColor v);
+    platform::FontStyles InitFontStyle() const { return FInitFontStyle; }
+    void SetInitFontStyle(platform::FontStyles v);
+    platform::Color InitFontColor() const { return FInitFontColor; }
+    void SetInitFontColor(platform::Color v);
     const THTImageList* ImageList() const { return FImageList; }
     void SetImageList(const THTImageList* v);
     const THTImageList* ImageList2() const { return FImageList2; }
     void SetImageList2(const THTImageList* v);
-    TCoreImageListType ImageListForControlType1() const { return FImageListForControlType1; }
-    void SetImageListForControlType1(TCoreImageListType v);
-    TCoreImageListType ImageListForControlType2() const { return FImageListForControlType2; }
-    void SetImageListForControlType2(TCoreImageListType v);
+    zu::TCoreImageListType ImageListForControlType1() const { return FImageListForControlType1; }
+    void SetImageListForControlType1(zu::TCoreImageListType v);
+    zu::TCoreImageListType ImageListForControlType2() const { return FImageListForControlType2; }
+    void SetImageListForControlType2(zu::TCoreImageListType v);
 
     // Geometry.
-    const TRect& PaintRect() const { return FRect; }
-    void SetPaintRect(const TRect& r);
-    TTextEllipsis TextEllipsis() const { return FTextEllipsis; }
-    void SetTextEllipsis(TTextEllipsis v);
-    TAlignFlags AlignH() const { return FHAlign; }
-    void SetAlignH(TAlignFlags v);
+    const platform::Rect& PaintRect() const { return FRect; }
+    void SetPaintRect(const platform::Rect& r);
+    zu::TTextEllipsis TextEllipsis() const { return FTextEllipsis; }
+    void SetTextEllipsis(zu::TTextEllipsis v);
+    zu::TAlignFlags AlignH() const { return FHAlign; }
+    void SetAlignH(zu::TAlignFlags v);
     bool WordWrap() const { return FWordWrap; }
     void SetWordWrap(bool v);
     bool OptimizeForSingleDraw() const { return FOptimizeForSingleDraw; }
     void SetOptimizeForSingleDraw(bool v) { FOptimizeForSingleDraw = v; }
-    TPoint Offset() const { return FOffset; }
-    void SetOffset(TPoint p);
+    platform::Point Offset() const { return FOffset; }
+    void SetOffset(platform::Point p);
 
     // Look.
     bool ForcedRipple() const { return FForcedRipple; }
     void SetForcedRipple(bool v) { FForcedRipple = v; }
-    TColor RippleColor() const { return FRippleColor; }
-    void SetRippleColor(TColor v) { FRippleColor = v; }
-    TColor AnchorColor() const { return FAnchorColor; }
-    void SetAnchorColor(TColor v);
+    platform::Color RippleColor() const { return FRippleColor; }
+    void SetRippleColor(platform::Color v) { FRippleColor = v; }
+    platform::Color AnchorColor() const { return FAnchorColor; }
+    void SetAnchorColor(platform::Color v);
 
     // Results; reading them prepares the object.
-    TRect NeededRect();
+    platform::Rect NeededRect();
     int FirstLineMaxAsc();
     int FirstLineMaxDescEL();
     int FirstLineHeight() { return FirstLineMaxAsc() + FirstLineMaxDescEL(); }
@@ -153,10 +154,12 @@ public:
     // initial font.
     const TStyleObj* InitStyle();
 
-    void Paint(THTCanvas& canvas, bool enabled, TColor colorENHighlight, TColor colorENShadow,
-               TColor colorHSHighlight, TColor colorHSShadow, TShadeMode shadeMode,
-               const TShiftOutline& shiftOutline, TPoint mousePoint, std::u16string& mouseURL);
-    bool IsAnchor(TPoint mousePoint, std::u16string& mouseURL);
+    void Paint(THTCanvas& canvas, bool enabled, platform::Color colorENHighlight,
+               platform::Color colorENShadow, platform::Color colorHSHighlight,
+               platform::Color colorHSShadow, zu::TShadeMode shadeMode,
+               const zu::TShiftOutline& shiftOutline, platform::Point mousePoint,
+               std::u16string& mouseURL);
+    bool IsAnchor(platform::Point mousePoint, std::u16string& mouseURL);
     // Opens a link of a text. Only web and mail links are opened (a link from markup must never
     // start a program); "app..." links are the program's own and are not opened.
     static void ExecuteAnchor(const std::u16string& url);
@@ -191,21 +194,21 @@ protected:
     bool FCanCombineRGN;
     const THTImageList* FImageList;
     const THTImageList* FImageList2 = nullptr;
-    TCoreImageListType FImageListForControlType1 = ilt16;
-    TCoreImageListType FImageListForControlType2 = ilt16;
+    zu::TCoreImageListType FImageListForControlType1 = zu::ilt16;
+    zu::TCoreImageListType FImageListForControlType2 = zu::ilt16;
     std::u16string FValue;
-    TTextEllipsis FTextEllipsis;
+    zu::TTextEllipsis FTextEllipsis;
     bool FWordWrap;
     bool FOptimizeForSingleDraw;
     bool FForcedRipple;
-    TColor FRippleColor;
-    TColor FAnchorColor;
+    platform::Color FRippleColor;
+    platform::Color FAnchorColor;
     bool FShowAccelChar;
     bool FDeleteLastSpaceOnLine = false;
     std::u16string FInitFontName;
     int FInitFontHeight;
-    TFontStyles FInitFontStyle = 0;
-    TColor FInitFontColor = clBlack;
+    platform::FontStyles FInitFontStyle = 0;
+    platform::Color FInitFontColor = platform::clBlack;
     std::u16string FAccelatorList;
     std::u16string FPlainText;
     std::vector<std::unique_ptr<TStyleObj>> FStyleList;
@@ -215,10 +218,10 @@ protected:
     TBreakActionArray FBreakActionArr;
     std::vector<int> FLineStartArray;
     std::vector<int> FBreakLenIdxArr;
-    TRect FRect;
-    TRect FNeededRect;
-    TPoint FOffset;
-    TAlignFlags FHAlign;
+    platform::Rect FRect;
+    platform::Rect FNeededRect;
+    platform::Point FOffset;
+    zu::TAlignFlags FHAlign;
     std::vector<std::unique_ptr<THTDrawer>> FMainRectList;
     std::vector<THTDrawer*> FLeftRectList, FRightRectList, FTopRectList, FBottomRectList;
     std::vector<THTDrawer*> FFilteredRectList;
@@ -259,10 +262,11 @@ protected:
 // The toolkit's HTML dialect.
 class THTMLString : public THTMLTextString {
 public:
-    THTMLString(bool canCreateRGN, bool canCombineRGN, const THTImageList* imageList, TPoint offset,
-                TTextEllipsis textEllipsis, bool wordWrap, bool optimizeForSingleDraw,
-                TAlignFlags hAlign, std::u16string initialValue, bool ripple, TColor rippleColor,
-                TColor anchorColor, bool showAccelChar, THTEnvironment* environment = nullptr);
+    THTMLString(bool canCreateRGN, bool canCombineRGN, const THTImageList* imageList,
+                platform::Point offset, zu::TTextEllipsis textEllipsis, bool wordWrap,
+                bool optimizeForSingleDraw, zu::TAlignFlags hAlign, std::u16string initialValue,
+                bool ripple, platform::Color rippleColor, platform::Color anchorColor,
+                bool showAccelChar, THTEnvironment* environment = nullptr);
 
     // With a positive value n before a parse, the parse replaces it by the shortest source length
     // of at least n at which the source can be cut without splitting a tag or entity.

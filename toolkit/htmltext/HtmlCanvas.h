@@ -26,23 +26,23 @@ public:
 class THTCanvas {
 public:
     virtual ~THTCanvas() = default;
-    virtual void SetFont(const TFontSpec& font) = 0;
-    virtual TTextMetric TextMetrics() = 0;
+    virtual void SetFont(const platform::FontSpec& font) = 0;
+    virtual platform::TextMetrics TextMetrics() = 0;
     // Cumulative advances of the current font: widths[i] = extent of text[0..i].
     virtual void MeasureText(std::u16string_view text, std::vector<int>& widths) = 0;
     // Text in the current font standing on the baseline y, clipped to clip.
-    virtual void TextOut(int x, int baselineY, std::u16string_view text, TColor color,
-                         const TRect& clip) = 0;
+    virtual void TextOut(int x, int baselineY, std::u16string_view text, platform::Color color,
+                         const platform::Rect& clip) = 0;
     // A solid 1-pixel line, the end point excluded.
-    virtual void Line(TPoint from, TPoint to, TColor color) = 0;
-    virtual TSize SystemIconSize(bool large) = 0;
+    virtual void Line(platform::Point from, platform::Point to, platform::Color color) = 0;
+    virtual platform::Size SystemIconSize(bool large) = 0;
     // An icon of the shell's system image list: name is an icon index or a file or folder path.
     // Disabled icons are drawn as a monochrome mask in the button highlight and shadow colours.
     virtual void DrawSystemIcon(std::u16string_view name, bool large, int x, int y,
                                 bool enabled) = 0;
     // Clipping to rect (in the canvas's logical coordinates) until the matching PopClip; combine
     // intersects with the clipping already there instead of replacing it.
-    virtual void PushClip(const TRect& rect, bool combine) = 0;
+    virtual void PushClip(const platform::Rect& rect, bool combine) = 0;
     virtual void PopClip() = 0;
 
     int TextWidth(std::u16string_view text);
@@ -58,7 +58,7 @@ public:
     virtual int CoreFontHeight() = 0;
     virtual int DpiPix(int designPixels) = 0;
     // nullptr when the shared list of that size is empty.
-    virtual const THTImageList* SharedImageList(TCoreImageListType type) = 0;
+    virtual const THTImageList* SharedImageList(zu::TCoreImageListType type) = 0;
 };
 
 // The process's environment: the one set last, or the platform's default (GDI on Windows, fixed

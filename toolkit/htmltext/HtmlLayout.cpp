@@ -39,7 +39,7 @@ private:
     int ParagraphLast(int pos) const;
     void Measure(const TStyleObj* st, int from, int measEnd, long long limit);
     int WidthOf(const TStyleObj* st, int from, int last);  // [from, last], separators excluded
-    TSize ImageCell(const TStyleObj* st) const;
+    platform::Size ImageCell(const TStyleObj* st) const;
     THTDrawer* Commit(const TStyleObj* st, int from, int to, int width, int paintTo, bool ellipsis);
     void RemoveLastDrawer();
     void TruncateLineAt(int brk);
@@ -81,11 +81,11 @@ int TLayouter::ParagraphLast(int pos) const {
     return it == starts.end() ? n_ - 1 : *it - 1;
 }
 
-TSize TLayouter::ImageCell(const TStyleObj* st) const {
+platform::Size TLayouter::ImageCell(const TStyleObj* st) const {
     switch (st->FImgMode) {
         case imImageList: {
             const THTImageList* list = t_.ListForContext(st->FImgListIndex);
-            return list ? TSize{list->Width(), list->Height()} : TSize{};
+            return list ? platform::Size{list->Width(), list->Height()} : platform::Size{};
         }
         case imSysImageListSmall:
             return canvas_.SystemIconSize(false);
@@ -108,7 +108,7 @@ void TLayouter::Measure(const TStyleObj* st, int from, int measEnd, long long li
         size_t e = std::min<size_t>(measEnd, b + chunk);
         long long base = cum_.empty() ? 0 : cum_.back();
         if (st->FImgMode != imNone) {
-            long long w = ImageCell(st).cx;
+            long long w = ImageCell(st).Cx;
             for (size_t k = b; k < e; ++k)
                 cum_.push_back(
                     int(std::min<long long>(INT_MAX / 2, base + w * st->FMultiply * (k - b + 1))));
@@ -154,7 +154,7 @@ THTDrawer* TLayouter::Commit(const TStyleObj* st, int from, int to, int width, i
     d->FIdxTo = to;
     d->FIdxPaintTo = paintTo;
     d->FSX = width;
-    d->FSY = st->FImgMode == imNone ? st->FTM.height : ImageCell(st).cy;
+    d->FSY = st->FImgMode == imNone ? st->FTM.Height : ImageCell(st).Cy;
     d->FZOrder = int(t_.FMainRectList.size());
     d->FAddEllipsis = ellipsis;
     if (st->FX.listItemStart) {
@@ -260,11 +260,11 @@ void TLayouter::FinishLine(bool paragraphEnd) {
     double T = 0, B = 0;
     for (THTDrawer* d : line_) {
         const TStyleObj* st = StyleAt(d->FIdxFrom);
-        int desc = st->FTM.descent + st->FTM.externalLeading + std::max(0, st->FSubSupYOff);
+        int desc = st->FTM.Descent + st->FTM.ExternalLeading + std::max(0, st->FSubSupYOff);
         if (st->FImgMode != imNone) {
             A = std::max(A, st->FImgICOMode ? d->FSY - desc : d->FSY);
         } else {
-            A = std::max(A, st->FTM.ascent - std::min(0, st->FSubSupYOff));
+            A = std::max(A, st->FTM.Ascent - std::min(0, st->FSubSupYOff));
         }
         D = std::max(D, desc);
         T = std::max(T, st->FMarginTop);
@@ -272,16 +272,16 @@ void TLayouter::FinishLine(bool paragraphEnd) {
     }
     const int lw = LineWidth();
     int hstart = 0;
-    if (t_.FHAlign == afRight)
+    if (t_.FHAlign == zu::afRight)
         hstart = W_ - lw;
-    else if (t_.FHAlign == afCenter)
+    else if (t_.FHAlign == zu::afCenter)
         hstart = (W_ - lw) / 2;
 
     // Block alignment: pieces that begin with white space (not the first, not spaces trailing at
     // the end of the line) share the free room.
     std::vector<bool> stretch(line_.size(), false);
     int gap = 0;
-    if (t_.FHAlign == afBlock && !paragraphEnd) {
+    if (t_.FHAlign == zu::afBlock && !paragraphEnd) {
         size_t lastVisible = line_.size();
         while (lastVisible > 0) {
             THTDrawer* d = line_[lastVisible - 1];
@@ -352,7 +352,7 @@ void TLayouter::Run() {
         }
 
         const bool wrap = t_.FWordWrap;
-        const bool ellipsis = t_.FTextEllipsis == teEnd;
+        const bool ellipsis = t_.FTextEllipsis == zu::teEnd;
         const long long room = (long long)W_ - x_;
         cum_.clear();
         Measure(st, pos, measEnd, wrap || ellipsis ? room : LLONG_MAX);
@@ -454,10 +454,10 @@ void THTMLTextString::Layout() {
 
 void THTMLTextString::FilterVisible() {
     FFilteredRectList.clear();
-    const int ox = FOffset.x, oy = FOffset.y;
+    const int ox = FOffset.X, oy = FOffset.Y;
     const std::vector<THTDrawer*>* source = nullptr;
     std::vector<THTDrawer*>::const_iterator begin, end;
-    if (FTextEllipsis == teEnd) {
+    if (FTextEllipsis == zu::teEnd) {
         source = &FLeftRectList;
         begin = source->begin();
         end = source->end();
@@ -491,7 +491,7 @@ void THTMLTextString::FilterVisible() {
     }
     for (auto it = begin; it != end; ++it) {
         THTDrawer* d = *it;
-        if (Intersects(d->FRect.Moved(ox, oy), FRect) || d->FAddEllipsis)
+        if (!platform::Intersect(d->FRect.Moved(ox, oy), FRect).IsEmpty() || d->FAddEllipsis)
             FFilteredRectList.push_back(d);
     }
     std::sort(FFilteredRectList.begin(), FFilteredRectList.end(),

@@ -14,14 +14,15 @@ bool IsSeparator(char16_t c) {
 }
 }  // namespace
 
-bool THTDrawer::PaintCommon(THTPaintPass& pass, TRect& moved, int& baseline, TColor& color) {
+bool THTDrawer::PaintCommon(THTPaintPass& pass, platform::Rect& moved, int& baseline,
+                            platform::Color& color) {
     THTMLTextString& t = *FParent;
     const TStyleObj* st = t.FStyleArray[FIdxFrom];
-    if (st->FX.fontColor == clNone) return false;  // invisible text
+    if (st->FX.fontColor == platform::clNone) return false;  // invisible text
     color = pass.color == pcrNormal      ? st->FX.fontColor
             : pass.color == pcrHighlight ? pass.colorHighlight
                                          : pass.colorShadow;
-    int dx = t.FOffset.x, dy = t.FOffset.y;
+    int dx = t.FOffset.X, dy = t.FOffset.Y;
     if (pass.offset == porMinus1) {
         dx -= 1;
         dy -= 1;
@@ -31,7 +32,7 @@ bool THTDrawer::PaintCommon(THTPaintPass& pass, TRect& moved, int& baseline, TCo
     }
     moved = FRect.Moved(dx, dy);
     baseline = FBaseLineY + dy;
-    const TRect visible = Intersection(moved, t.FRect);
+    const platform::Rect visible = platform::Intersect(moved, t.FRect);
 
     if (pass.priority == pprMain || pass.priority == pprTest) {
         if (visible.Contains(pass.mousePoint)) pass.mouseURL = st->FURL;
@@ -39,8 +40,8 @@ bool THTDrawer::PaintCommon(THTPaintPass& pass, TRect& moved, int& baseline, TCo
             int ex = moved.left + FSX;
             if (FIdxPaintTo < FIdxFrom && (st->FX.listItemStart || st->FListDataOdsazeniSize > 0))
                 ex = std::max(t.FRect.right - st->FEllipsisWidth, t.FRect.left);
-            TRect er =
-                Intersection({ex, moved.top, ex + st->FEllipsisWidth, moved.bottom}, t.FRect);
+            platform::Rect er = platform::Intersect(
+                {ex, moved.top, ex + st->FEllipsisWidth, moved.bottom}, t.FRect);
             if (er.Contains(pass.mousePoint)) pass.mouseURL = st->FURL;
         }
     }
@@ -50,7 +51,7 @@ bool THTDrawer::PaintCommon(THTPaintPass& pass, TRect& moved, int& baseline, TCo
     THTCanvas& canvas = *pass.canvas;
     canvas.SetFont(st->Font(true));
     if (!visible.IsEmpty() && (st->FRipple || t.FForcedRipple)) {
-        if (const THTImageList* list = t.FEnv->SharedImageList(ilt16)) {
+        if (const THTImageList* list = t.FEnv->SharedImageList(zu::ilt16)) {
             int x = baseline == pass.lastRippleBaseLineY ? pass.rippleIdx : visible.left;
             canvas.PushClip(visible, true);
             for (; x < visible.right && list->Width() > 0; x += list->Width())
@@ -65,33 +66,34 @@ bool THTDrawer::PaintCommon(THTPaintPass& pass, TRect& moved, int& baseline, TCo
     return true;
 }
 
-void THTDrawer::PaintEllipsis(THTPaintPass& pass, const TRect& moved, int baseline, TColor color,
-                              int paintedWidth) {
+void THTDrawer::PaintEllipsis(THTPaintPass& pass, const platform::Rect& moved, int baseline,
+                              platform::Color color, int paintedWidth) {
     THTMLTextString& t = *FParent;
     const TStyleObj* st = t.FStyleArray[FIdxFrom];
     if (st->FStrike && FIdxPaintTo >= FIdxFrom) {
-        int y = baseline - st->FTM.ascent / 2;
+        int y = baseline - st->FTM.Ascent / 2;
         pass.canvas->Line({moved.left, y}, {moved.left + paintedWidth, y}, color);
     }
     if (!FAddEllipsis) return;
     int ex = moved.left + paintedWidth;
     if (FIdxPaintTo < FIdxFrom && (st->FX.listItemStart || st->FListDataOdsazeniSize > 0))
         ex = std::max(t.FRect.right - st->FEllipsisWidth, t.FRect.left);
-    TRect clip = Intersection({ex, moved.top, ex + st->FEllipsisWidth, moved.bottom}, t.FRect);
+    platform::Rect clip =
+        platform::Intersect({ex, moved.top, ex + st->FEllipsisWidth, moved.bottom}, t.FRect);
     if (clip.IsEmpty()) return;
     pass.canvas->SetFont(st->Font(true));
     pass.canvas->TextOut(ex, baseline, kEllipsis, color, clip);
 }
 
 void THTDrawerText::Paint(THTPaintPass& pass) {
-    TRect moved;
+    platform::Rect moved;
     int baseline;
-    TColor color;
+    platform::Color color;
     if (!PaintCommon(pass, moved, baseline, color)) return;
     THTMLTextString& t = *FParent;
     int last = FIdxPaintTo;
     while (last >= FIdxFrom && IsSeparator(t.FPlainText[last])) --last;
-    TRect visible = Intersection(moved, t.FRect);
+    platform::Rect visible = platform::Intersect(moved, t.FRect);
     if (last >= FIdxFrom && !visible.IsEmpty())
         pass.canvas->TextOut(
             moved.left, baseline,
@@ -101,15 +103,15 @@ void THTDrawerText::Paint(THTPaintPass& pass) {
 }
 
 void THTDrawerImageOfImageList::Paint(THTPaintPass& pass) {
-    TRect moved;
+    platform::Rect moved;
     int baseline;
-    TColor color;
+    platform::Color color;
     if (!PaintCommon(pass, moved, baseline, color)) return;
     THTMLTextString& t = *FParent;
     const TStyleObj* st = t.FStyleArray[FIdxFrom];
     const THTImageList* list = t.ListForContext(st->FImgListIndex);
     if (pass.priority == pprMain && list && st->FImgIdx >= 0 &&
-        !Intersection(moved, t.FRect).IsEmpty()) {
+        !platform::Intersect(moved, t.FRect).IsEmpty()) {
         for (int k = 0; k <= FIdxPaintTo - FIdxFrom; ++k)
             for (int m = 0; m < st->FMultiply; ++m)
                 list->Draw(*pass.canvas, moved.left + (k * st->FMultiply + m) * list->Width(),
@@ -119,15 +121,15 @@ void THTDrawerImageOfImageList::Paint(THTPaintPass& pass) {
 }
 
 void THTDrawerImageOfSSYS::Paint(THTPaintPass& pass) {
-    TRect moved;
+    platform::Rect moved;
     int baseline;
-    TColor color;
+    platform::Color color;
     if (!PaintCommon(pass, moved, baseline, color)) return;
     THTMLTextString& t = *FParent;
     const TStyleObj* st = t.FStyleArray[FIdxFrom];
-    if (pass.priority == pprMain && !Intersection(moved, t.FRect).IsEmpty()) {
+    if (pass.priority == pprMain && !platform::Intersect(moved, t.FRect).IsEmpty()) {
         const bool large = st->FImgMode == imSysImageListLarge;
-        const int w = pass.canvas->SystemIconSize(large).cx;
+        const int w = pass.canvas->SystemIconSize(large).Cx;
         for (int k = 0; k <= FIdxPaintTo - FIdxFrom; ++k)
             pass.canvas->DrawSystemIcon(st->FImgName, large, moved.left + k * w, moved.top,
                                         pass.enabledState);
@@ -141,20 +143,21 @@ void THTMLTextString::RunPass(THTPaintPass& pass) {
     for (THTDrawer* d : FFilteredRectList) d->Paint(pass);
 }
 
-void THTMLTextString::Paint(THTCanvas& canvas, bool enabled, TColor colorENHighlight,
-                            TColor colorENShadow, TColor colorHSHighlight, TColor colorHSShadow,
-                            TShadeMode shadeMode, const TShiftOutline& shiftOutline,
-                            TPoint mousePoint, std::u16string& mouseURL) {
+void THTMLTextString::Paint(THTCanvas& canvas, bool enabled, platform::Color colorENHighlight,
+                            platform::Color colorENShadow, platform::Color colorHSHighlight,
+                            platform::Color colorHSShadow, zu::TShadeMode shadeMode,
+                            const zu::TShiftOutline& shiftOutline, platform::Point mousePoint,
+                            std::u16string& mouseURL) {
     EnsurePrepared();
     mouseURL.clear();
-    if (colorHSHighlight == clNone) {
+    if (colorHSHighlight == platform::clNone) {
         colorHSHighlight = colorENHighlight;
         colorHSShadow = colorENShadow;
     }
     if (FCanCreateRGN) canvas.PushClip(FRect, FCanCombineRGN);
 
     auto run = [&](THTPaintColorRegime c, THTPaintOffsetRegime o, THTPaintPriorityRegime p,
-                   TColor hi, TColor sh, int ox, int oy) {
+                   platform::Color hi, platform::Color sh, int ox, int oy) {
         THTPaintPass pass;
         pass.canvas = &canvas;
         pass.color = c;
@@ -171,27 +174,27 @@ void THTMLTextString::Paint(THTCanvas& canvas, bool enabled, TColor colorENHighl
     };
     auto light = [&] {
         run(pcrHighlight, porPlusOXY, pprOther, colorHSHighlight, colorHSShadow,
-            shiftOutline.lightX, shiftOutline.lightY);
+            shiftOutline.LightX(), shiftOutline.LightY());
     };
     auto shade = [&] {
-        run(pcrShadow, porPlusOXY, pprOther, colorHSHighlight, colorHSShadow, shiftOutline.shadeX,
-            shiftOutline.shadeY);
+        run(pcrShadow, porPlusOXY, pprOther, colorHSHighlight, colorHSShadow, shiftOutline.ShadeX(),
+            shiftOutline.ShadeY());
     };
     if (enabled) {
         switch (shadeMode) {
-            case shmNone:
+            case zu::shmNone:
                 break;
-            case shmShade:
+            case zu::shmShade:
                 shade();
                 break;
-            case shmLight:
+            case zu::shmLight:
                 light();
                 break;
-            case shmLightAndShade:
+            case zu::shmLightAndShade:
                 light();
                 shade();
                 break;
-            case shmShadeAndLight:
+            case zu::shmShadeAndLight:
                 shade();
                 light();
                 break;
@@ -205,7 +208,7 @@ void THTMLTextString::Paint(THTCanvas& canvas, bool enabled, TColor colorENHighl
     if (FCanCreateRGN) canvas.PopClip();
 }
 
-bool THTMLTextString::IsAnchor(TPoint mousePoint, std::u16string& mouseURL) {
+bool THTMLTextString::IsAnchor(platform::Point mousePoint, std::u16string& mouseURL) {
     EnsurePrepared();
     THTPaintPass pass;
     pass.canvas = &FEnv->Measurer();

@@ -271,7 +271,7 @@ void THTMLString::Parse() {
         }
         if (name == u"P" || EndsWithBreakBefore(name)) ensureLineBreak();
         if (spaceAfter) wasSpace = true;
-        const TTextMetric* tm = nullptr;
+        const platform::TextMetrics* tm = nullptr;
         if (styleNeeded)
             tm = &currentStyle()->FTM;
         else if (cur)

@@ -82,68 +82,69 @@ constexpr TEntity kEntities[] = {
 
 struct TNamedColor {
     std::u16string_view name;
-    TColor color;
+    platform::Color color;
 };
 
 constexpr TNamedColor kColors[] = {
-    {u"clred", RGBColor(255, 0, 0)},
-    {u"clblack", RGBColor(0, 0, 0)},
-    {u"clblue", RGBColor(0, 0, 255)},
-    {u"clgreen", RGBColor(0, 128, 0)},
-    {u"claqua", RGBColor(0, 255, 255)},
-    {u"clyellow", RGBColor(255, 255, 0)},
-    {u"clfuchsia", RGBColor(255, 0, 255)},
-    {u"clwhite", RGBColor(255, 255, 255)},
-    {u"cllime", RGBColor(0, 255, 0)},
-    {u"clsilver", RGBColor(192, 192, 192)},
-    {u"clgray", RGBColor(128, 128, 128)},
-    {u"clolive", RGBColor(128, 128, 0)},
-    {u"clnavy", RGBColor(0, 0, 128)},
-    {u"clpurple", RGBColor(128, 0, 128)},
-    {u"clteal", RGBColor(0, 128, 128)},
-    {u"clmaroon", RGBColor(128, 0, 0)},
-    {u"red", RGBColor(255, 0, 0)},
-    {u"white", RGBColor(255, 255, 255)},
-    {u"turquoise", RGBColor(0, 255, 255)},
-    {u"light grey", RGBColor(192, 192, 192)},
-    {u"light blue", RGBColor(0, 0, 255)},
-    {u"dark grey", RGBColor(128, 128, 128)},
-    {u"dark blue", RGBColor(0, 0, 160)},
-    {u"black", RGBColor(0, 0, 0)},
-    {u"light purple", RGBColor(255, 0, 128)},
-    {u"orange", RGBColor(255, 128, 64)},
-    {u"yellow", RGBColor(255, 255, 0)},
-    {u"pastel green", RGBColor(0, 255, 0)},
-    {u"pink", RGBColor(255, 0, 255)},
-    {u"dark purple", RGBColor(128, 0, 128)},
-    {u"brown", RGBColor(128, 64, 0)},
-    {u"burgundy", RGBColor(128, 0, 0)},
-    {u"forest green", RGBColor(128, 128, 0)},
-    {u"grass green", RGBColor(64, 128, 128)},
-    {u"clbackground", SystemColor(1)},
-    {u"clactivecaption", SystemColor(2)},
-    {u"clinactivecaption", SystemColor(3)},
-    {u"clmenu", SystemColor(4)},
-    {u"clwindow", SystemColor(5)},
-    {u"clwindowframe", SystemColor(6)},
-    {u"clmenutext", SystemColor(7)},
-    {u"clwindowtext", SystemColor(8)},
-    {u"clcaptiontext", SystemColor(9)},
-    {u"clactiveborder", SystemColor(10)},
-    {u"clinactiveborder", SystemColor(11)},
-    {u"clappworkspace", SystemColor(12)},
-    {u"clhighlight", SystemColor(13)},
-    {u"clhighlighttext", SystemColor(14)},
-    {u"clbtnface", SystemColor(15)},
-    {u"clbtnshadow", SystemColor(16)},
-    {u"clgraytext", SystemColor(17)},
-    {u"clbtntext", SystemColor(18)},
-    {u"clinactivecaptiontext", SystemColor(19)},
-    {u"clbtnhighlight", SystemColor(20)},
-    {u"cl3ddkshadow", SystemColor(17)},  // as in the toolkit's own table, so texts look the same
-    {u"cl3dlight", SystemColor(22)},
-    {u"clinfotext", SystemColor(23)},
-    {u"clinfobk", SystemColor(24)},
+    {u"clred", platform::RGBColor(255, 0, 0)},
+    {u"clblack", platform::RGBColor(0, 0, 0)},
+    {u"clblue", platform::RGBColor(0, 0, 255)},
+    {u"clgreen", platform::RGBColor(0, 128, 0)},
+    {u"claqua", platform::RGBColor(0, 255, 255)},
+    {u"clyellow", platform::RGBColor(255, 255, 0)},
+    {u"clfuchsia", platform::RGBColor(255, 0, 255)},
+    {u"clwhite", platform::RGBColor(255, 255, 255)},
+    {u"cllime", platform::RGBColor(0, 255, 0)},
+    {u"clsilver", platform::RGBColor(192, 192, 192)},
+    {u"clgray", platform::RGBColor(128, 128, 128)},
+    {u"clolive", platform::RGBColor(128, 128, 0)},
+    {u"clnavy", platform::RGBColor(0, 0, 128)},
+    {u"clpurple", platform::RGBColor(128, 0, 128)},
+    {u"clteal", platform::RGBColor(0, 128, 128)},
+    {u"clmaroon", platform::RGBColor(128, 0, 0)},
+    {u"red", platform::RGBColor(255, 0, 0)},
+    {u"white", platform::RGBColor(255, 255, 255)},
+    {u"turquoise", platform::RGBColor(0, 255, 255)},
+    {u"light grey", platform::RGBColor(192, 192, 192)},
+    {u"light blue", platform::RGBColor(0, 0, 255)},
+    {u"dark grey", platform::RGBColor(128, 128, 128)},
+    {u"dark blue", platform::RGBColor(0, 0, 160)},
+    {u"black", platform::RGBColor(0, 0, 0)},
+    {u"light purple", platform::RGBColor(255, 0, 128)},
+    {u"orange", platform::RGBColor(255, 128, 64)},
+    {u"yellow", platform::RGBColor(255, 255, 0)},
+    {u"pastel green", platform::RGBColor(0, 255, 0)},
+    {u"pink", platform::RGBColor(255, 0, 255)},
+    {u"dark purple", platform::RGBColor(128, 0, 128)},
+    {u"brown", platform::RGBColor(128, 64, 0)},
+    {u"burgundy", platform::RGBColor(128, 0, 0)},
+    {u"forest green", platform::RGBColor(128, 128, 0)},
+    {u"grass green", platform::RGBColor(64, 128, 128)},
+    {u"clbackground", platform::SystemColor(1)},
+    {u"clactivecaption", platform::SystemColor(2)},
+    {u"clinactivecaption", platform::SystemColor(3)},
+    {u"clmenu", platform::SystemColor(4)},
+    {u"clwindow", platform::SystemColor(5)},
+    {u"clwindowframe", platform::SystemColor(6)},
+    {u"clmenutext", platform::SystemColor(7)},
+    {u"clwindowtext", platform::SystemColor(8)},
+    {u"clcaptiontext", platform::SystemColor(9)},
+    {u"clactiveborder", platform::SystemColor(10)},
+    {u"clinactiveborder", platform::SystemColor(11)},
+    {u"clappworkspace", platform::SystemColor(12)},
+    {u"clhighlight", platform::SystemColor(13)},
+    {u"clhighlighttext", platform::SystemColor(14)},
+    {u"clbtnface", platform::SystemColor(15)},
+    {u"clbtnshadow", platform::SystemColor(16)},
+    {u"clgraytext", platform::SystemColor(17)},
+    {u"clbtntext", platform::SystemColor(18)},
+    {u"clinactivecaptiontext", platform::SystemColor(19)},
+    {u"clbtnhighlight", platform::SystemColor(20)},
+    {u"cl3ddkshadow",
+     platform::SystemColor(17)},  // as in the toolkit's own table, so texts look the same
+    {u"cl3dlight", platform::SystemColor(22)},
+    {u"clinfotext", platform::SystemColor(23)},
+    {u"clinfobk", platform::SystemColor(24)},
 };
 
 struct TNamedBullet {
@@ -218,15 +219,15 @@ std::u16string LowerAscii(std::u16string_view s) {
     return r;
 }
 
-TColor ParseColorValue(std::u16string_view value) {
+platform::Color ParseColorValue(std::u16string_view value) {
     if (!value.empty() && value[0] == u'#') {
         std::u16string up = UpperCase(value);
-        return RGBColor(HexPair(up, 1), HexPair(up, 3), HexPair(up, 5));
+        return platform::RGBColor(HexPair(up, 1), HexPair(up, 3), HexPair(up, 5));
     }
     std::u16string lower = LowerAscii(value);
     for (const auto& c : kColors)
         if (c.name == lower) return c.color;
-    return clBlack;
+    return platform::clBlack;
 }
 
 std::optional<TBullet> LookupBullet(std::u16string_view name) {

@@ -14,7 +14,7 @@ size_t EntityCount();
 
 // A FONT colour value: "#RRGGBB" (a missing or non-hexadecimal pair reads as 0) or a colour name
 // (case-insensitive; unknown names give black).
-TColor ParseColorValue(std::u16string_view value);
+platform::Color ParseColorValue(std::u16string_view value);
 
 struct TBullet {
     char16_t ch;

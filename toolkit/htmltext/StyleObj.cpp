@@ -54,13 +54,13 @@ TStyleObj::TStyleObj(const TStyleArgs& args, THTCanvas& measurer)
         FListDataOdsazeniSize = args.listIndent + measurer.TextWidth(u"  ");
     if (args.relFontSize != 1) {
         measurer.SetFont(Font(true));
-        FBaseLineFntOff = (measurer.TextMetrics().height - FTM.height) / 2.0;
+        FBaseLineFntOff = (measurer.TextMetrics().Height - FTM.Height) / 2.0;
     }
 }
 
-TFontSpec TStyleObj::Font(bool scaled) const {
-    TFontSpec f{FX.fontName, FX.fontHeight, FX.fontStyle};
-    if (scaled && FX.relFontSize != 1) f.height = RoundHalfEven(FX.fontHeight * FX.relFontSize);
+platform::FontSpec TStyleObj::Font(bool scaled) const {
+    platform::FontSpec f{FX.fontName, FX.fontHeight, FX.fontColor, FX.fontStyle};
+    if (scaled && FX.relFontSize != 1) f.Height = RoundHalfEven(FX.fontHeight * FX.relFontSize);
     return f;
 }
 

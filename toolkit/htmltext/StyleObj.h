@@ -11,8 +11,8 @@ namespace htmltext {
 // The arguments a style object is made from; equal arguments mean an equal style.
 struct TStyleArgs {
     std::u16string fontName;
-    TFontStyles fontStyle = 0;
-    TColor fontColor = clBlack;
+    platform::FontStyles fontStyle = 0;
+    platform::Color fontColor = platform::clBlack;
     int fontHeight = 0;
     double relFontSize = 1;
     int multiply = 1;
@@ -43,11 +43,11 @@ public:
     TStyleObj(const TStyleArgs& args, THTCanvas& measurer);
 
     // The font to measure and paint with: the nominal one, or scaled by the relative size.
-    TFontSpec Font(bool scaled) const;
-    const TTextMetric& TextMetric() const { return FTM; }
+    platform::FontSpec Font(bool scaled) const;
+    const platform::TextMetrics& TextMetric() const { return FTM; }
     const TStyleArgs& Args() const { return FX; }
 
-    TTextMetric FTM;
+    platform::TextMetrics FTM;
     int FMultiply;
     int FEllipsisWidth = 0;
     int FListOdsazeniSize = 0;      // list marker: the indentation at which it ends

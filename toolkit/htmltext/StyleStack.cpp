@@ -41,7 +41,7 @@ void TStyleStackItem::InvalidateFromHere() {
     if (item) FOwner->FObjList.XSaveMinimalPosition(item->position);
 }
 
-void TStyleStackItemInitialState::UpdateStyle(TColor, TStyleInfoRec& rec) {
+void TStyleStackItemInitialState::UpdateStyle(platform::Color, TStyleInfoRec& rec) {
     rec = TStyleInfoRec{};
     rec.FontName = FInitFontName;
     rec.FontHeight = FInitFontHeight;
@@ -62,14 +62,14 @@ void TStyleStackItemBlock::ApplyMargins(TStyleInfoRec& rec, double top, double b
     rec.MarginBottomEM = bottom;
 }
 
-void TStyleStackItemTagH16::UpdateStyle(TColor, TStyleInfoRec& rec) {
+void TStyleStackItemTagH16::UpdateStyle(platform::Color, TStyleInfoRec& rec) {
     const THeading& h = kHeadings[std::clamp(FLevel, 1, 6) - 1];
-    rec.FontStyle |= fsBold;
+    rec.FontStyle |= platform::fsBold;
     rec.FontHeight = RoundHalfEven(rec.FontBaseHeight * h.factor);
     ApplyMargins(rec, h.margin, h.margin);
 }
 
-void TStyleStackItemTagUL::UpdateStyle(TColor, TStyleInfoRec& rec) {
+void TStyleStackItemTagUL::UpdateStyle(platform::Color, TStyleInfoRec& rec) {
     ++rec.ListLevel;
     const char16_t* name = rec.ListLevel == 1   ? u"disc"
                            : rec.ListLevel == 2 ? u"circle"
@@ -83,7 +83,7 @@ void TStyleStackItemTagUL::UpdateStyle(TColor, TStyleInfoRec& rec) {
         FLastMarginBottomIdx = -1;
 }
 
-void TStyleStackItemTagOL::UpdateStyle(TColor, TStyleInfoRec& rec) {
+void TStyleStackItemTagOL::UpdateStyle(platform::Color, TStyleInfoRec& rec) {
     ++rec.ListLevel;
     rec.ListCharNum = -std::max(1, FStartNumber);
     rec.ListCharNumRelFontSize = 1;
@@ -100,7 +100,7 @@ bool TStyleStackItemTagOL::GoToNextItemNumber() {
     return true;
 }
 
-void TStyleStackItemTagSUB::UpdateStyle(TColor, TStyleInfoRec& rec) {
+void TStyleStackItemTagSUB::UpdateStyle(platform::Color, TStyleInfoRec& rec) {
     rec.SubSupYOffs += RoundHalfEven(FSubSupYOffsAdd);
     rec.FontHeight = RoundHalfEven(rec.FontHeight * 0.83);
 }
@@ -124,7 +124,7 @@ TStyleStackItemTagFONT::TStyleStackItemTagFONT(TStyleStack* owner, const TTagPar
     }
 }
 
-void TStyleStackItemTagFONT::UpdateStyle(TColor, TStyleInfoRec& rec) {
+void TStyleStackItemTagFONT::UpdateStyle(platform::Color, TStyleInfoRec& rec) {
     if (FHasColor) rec.FontColor = FColor;
     if (FHasSize) {
         long long cls = FFontSizeInfoIsAbsolute
@@ -135,16 +135,16 @@ void TStyleStackItemTagFONT::UpdateStyle(TColor, TStyleInfoRec& rec) {
     }
 }
 
-void TStyleStackItemTagA::UpdateStyle(TColor anchorColor, TStyleInfoRec& rec) {
-    rec.FontStyle |= fsUnderline;
+void TStyleStackItemTagA::UpdateStyle(platform::Color anchorColor, TStyleInfoRec& rec) {
+    rec.FontStyle |= platform::fsUnderline;
     rec.FontColor = anchorColor;
     rec.URLStr = FURLStr;
 }
 
 // --- stack ---
 
-TStyleStack::TStyleStack(std::u16string fontName, int fontHeight, TColor fontColor,
-                         TFontStyles fontStyle, int fontBaseHeight) {
+TStyleStack::TStyleStack(std::u16string fontName, int fontHeight, platform::Color fontColor,
+                         platform::FontStyles fontStyle, int fontBaseHeight) {
     auto bottom = std::make_unique<TStyleStackItemInitialState>(
         this, std::move(fontName), fontHeight, fontColor, fontStyle, fontBaseHeight);
     auto* item = FObjList.AddObject(u"", std::move(bottom));
@@ -169,7 +169,7 @@ void TStyleStack::Push(std::u16string_view name, std::unique_ptr<TStyleStackItem
 }
 
 void TStyleStack::MakeStartOfTag(const TTagParams& params, std::u16string_view tagName,
-                                 const TTextMetric* tm) {
+                                 const platform::TextMetrics* tm) {
     const std::u16string_view n = tagName;
     if (n == u"B")
         Push(n, std::make_unique<TStyleStackItemTagB>(this));
@@ -195,9 +195,9 @@ void TStyleStack::MakeStartOfTag(const TTagParams& params, std::u16string_view t
         const auto* start = params.Value(u"start");
         Push(n, std::make_unique<TStyleStackItemTagOL>(this, start ? StrToIntDef(*start, 1) : 1));
     } else if (n == u"SUB")
-        Push(n, std::make_unique<TStyleStackItemTagSUB>(this, tm ? 0.4 * tm->descent : 0.0));
+        Push(n, std::make_unique<TStyleStackItemTagSUB>(this, tm ? 0.4 * tm->Descent : 0.0));
     else if (n == u"SUP")
-        Push(n, std::make_unique<TStyleStackItemTagSUP>(this, tm ? -(0.4 * tm->ascent) - 1 : -1.0));
+        Push(n, std::make_unique<TStyleStackItemTagSUP>(this, tm ? -(0.4 * tm->Ascent) - 1 : -1.0));
     else if (n == u"FONT")
         Push(n, std::make_unique<TStyleStackItemTagFONT>(this, params));
     else if (n == u"A") {
@@ -224,7 +224,7 @@ void TStyleStack::MakeEndOfTag(std::u16string_view tagName) {
     FObjList.DeleteAkt();
 }
 
-void TStyleStack::UpdateStyle(bool& styleChanged, TColor anchorColor, TStyleInfoRec& rec) {
+void TStyleStack::UpdateStyle(bool& styleChanged, platform::Color anchorColor, TStyleInfoRec& rec) {
     // Find the lowest item to apply: everything from the remembered position and every item whose
     // cache is not valid (the items pushed since the last computation).
     const bool saved = FObjList.HasSavedMinimalPosition();

@@ -17,8 +17,8 @@ namespace htmltext {
 struct TStyleInfoRec {
     std::u16string FontName;
     int FontHeight = 0;
-    TColor FontColor = clBlack;
-    TFontStyles FontStyle = 0;
+    platform::Color FontColor = platform::clBlack;
+    platform::FontStyles FontStyle = 0;
     int ListLevel = 0;
     int ListCharNum = 0;  // a bullet's character code, or minus the current number
     double ListCharNumRelFontSize = 1;
@@ -57,7 +57,7 @@ class TStyleStackItem {
 public:
     explicit TStyleStackItem(TStyleStack* owner) : FOwner(owner) {}
     virtual ~TStyleStackItem() = default;
-    virtual void UpdateStyle(TColor anchorColor, TStyleInfoRec& rec) = 0;
+    virtual void UpdateStyle(platform::Color anchorColor, TStyleInfoRec& rec) = 0;
     virtual bool TopMarginWasUsed(bool doInvalidate);
     virtual bool GoToNextItemNumber() { return false; }
 
@@ -74,32 +74,34 @@ protected:
 
 class TStyleStackItemInitialState : public TStyleStackItem {
 public:
-    TStyleStackItemInitialState(TStyleStack* owner, std::u16string name, int height, TColor color,
-                                TFontStyles style, int baseHeight)
+    TStyleStackItemInitialState(TStyleStack* owner, std::u16string name, int height,
+                                platform::Color color, platform::FontStyles style, int baseHeight)
         : TStyleStackItem(owner),
           FInitFontName(std::move(name)),
           FInitFontHeight(height),
           FInitFontColor(color),
           FInitFontStyle(style),
           FInitBaseHeight(baseHeight) {}
-    void UpdateStyle(TColor anchorColor, TStyleInfoRec& rec) override;
+    void UpdateStyle(platform::Color anchorColor, TStyleInfoRec& rec) override;
     std::u16string FInitFontName;
     int FInitFontHeight;
-    TColor FInitFontColor;
-    TFontStyles FInitFontStyle;
+    platform::Color FInitFontColor;
+    platform::FontStyles FInitFontStyle;
     int FInitBaseHeight;
 };
 
 class TStyleStackItemTagXCONTEXTOFIMGLIST2X : public TStyleStackItem {
 public:
     using TStyleStackItem::TStyleStackItem;
-    void UpdateStyle(TColor, TStyleInfoRec& rec) override { rec.ImgListIndex = 2; }
+    void UpdateStyle(platform::Color, TStyleInfoRec& rec) override { rec.ImgListIndex = 2; }
 };
 
 class TStyleStackItemTagB : public TStyleStackItem {
 public:
     using TStyleStackItem::TStyleStackItem;
-    void UpdateStyle(TColor, TStyleInfoRec& rec) override { rec.FontStyle |= fsBold; }
+    void UpdateStyle(platform::Color, TStyleInfoRec& rec) override {
+        rec.FontStyle |= platform::fsBold;
+    }
 };
 class TStyleStackItemTagSTRONG : public TStyleStackItemTagB {
 public:
@@ -109,7 +111,9 @@ public:
 class TStyleStackItemTagI : public TStyleStackItem {
 public:
     using TStyleStackItem::TStyleStackItem;
-    void UpdateStyle(TColor, TStyleInfoRec& rec) override { rec.FontStyle |= fsItalic; }
+    void UpdateStyle(platform::Color, TStyleInfoRec& rec) override {
+        rec.FontStyle |= platform::fsItalic;
+    }
 };
 class TStyleStackItemTagEM : public TStyleStackItemTagI {
 public:
@@ -119,13 +123,15 @@ public:
 class TStyleStackItemTagU : public TStyleStackItem {
 public:
     using TStyleStackItem::TStyleStackItem;
-    void UpdateStyle(TColor, TStyleInfoRec& rec) override { rec.FontStyle |= fsUnderline; }
+    void UpdateStyle(platform::Color, TStyleInfoRec& rec) override {
+        rec.FontStyle |= platform::fsUnderline;
+    }
 };
 
 class TStyleStackItemTagStrike : public TStyleStackItem {
 public:
     using TStyleStackItem::TStyleStackItem;
-    void UpdateStyle(TColor, TStyleInfoRec& rec) override { rec.Strike = true; }
+    void UpdateStyle(platform::Color, TStyleInfoRec& rec) override { rec.Strike = true; }
 };
 
 // P, H1..H6, UL and OL: blocks with margins, which take part in the margin bookkeeping.
@@ -141,28 +147,28 @@ protected:
 class TStyleStackItemTagP : public TStyleStackItemBlock {
 public:
     using TStyleStackItemBlock::TStyleStackItemBlock;
-    void UpdateStyle(TColor, TStyleInfoRec& rec) override { ApplyMargins(rec, 1, 1); }
+    void UpdateStyle(platform::Color, TStyleInfoRec& rec) override { ApplyMargins(rec, 1, 1); }
 };
 
 class TStyleStackItemTagH16 : public TStyleStackItemBlock {
 public:
     TStyleStackItemTagH16(TStyleStack* owner, int level)
         : TStyleStackItemBlock(owner), FLevel(level) {}
-    void UpdateStyle(TColor, TStyleInfoRec& rec) override;
+    void UpdateStyle(platform::Color, TStyleInfoRec& rec) override;
     int FLevel;
 };
 
 class TStyleStackItemTagUL : public TStyleStackItemBlock {
 public:
     using TStyleStackItemBlock::TStyleStackItemBlock;
-    void UpdateStyle(TColor, TStyleInfoRec& rec) override;
+    void UpdateStyle(platform::Color, TStyleInfoRec& rec) override;
 };
 
 class TStyleStackItemTagOL : public TStyleStackItemBlock {
 public:
     TStyleStackItemTagOL(TStyleStack* owner, int start)
         : TStyleStackItemBlock(owner), FStartNumber(start) {}
-    void UpdateStyle(TColor, TStyleInfoRec& rec) override;
+    void UpdateStyle(platform::Color, TStyleInfoRec& rec) override;
     bool GoToNextItemNumber() override;
     int FStartNumber;
 };
@@ -171,7 +177,7 @@ class TStyleStackItemTagSUB : public TStyleStackItem {
 public:
     TStyleStackItemTagSUB(TStyleStack* owner, double add)
         : TStyleStackItem(owner), FSubSupYOffsAdd(add) {}
-    void UpdateStyle(TColor, TStyleInfoRec& rec) override;
+    void UpdateStyle(platform::Color, TStyleInfoRec& rec) override;
     double FSubSupYOffsAdd;
 };
 class TStyleStackItemTagSUP : public TStyleStackItemTagSUB {
@@ -182,9 +188,9 @@ public:
 class TStyleStackItemTagFONT : public TStyleStackItem {
 public:
     TStyleStackItemTagFONT(TStyleStack* owner, const TTagParams& params);
-    void UpdateStyle(TColor, TStyleInfoRec& rec) override;
+    void UpdateStyle(platform::Color, TStyleInfoRec& rec) override;
     bool FHasColor = false;
-    TColor FColor = clBlack;
+    platform::Color FColor = platform::clBlack;
     bool FHasSize = false;
     int FFontSizeInfo = 0;
     bool FFontSizeInfoIsAbsolute = false;
@@ -194,7 +200,7 @@ class TStyleStackItemTagA : public TStyleStackItem {
 public:
     TStyleStackItemTagA(TStyleStack* owner, std::u16string url)
         : TStyleStackItem(owner), FURLStr(std::move(url)) {}
-    void UpdateStyle(TColor anchorColor, TStyleInfoRec& rec) override;
+    void UpdateStyle(platform::Color anchorColor, TStyleInfoRec& rec) override;
     std::u16string FURLStr;
 };
 
@@ -204,16 +210,16 @@ public:
     // no text can make the re-application of items take more than linear time.
     static constexpr size_t kMaxDepth = 200;
 
-    TStyleStack(std::u16string fontName, int fontHeight, TColor fontColor, TFontStyles fontStyle,
-                int fontBaseHeight);
+    TStyleStack(std::u16string fontName, int fontHeight, platform::Color fontColor,
+                platform::FontStyles fontStyle, int fontBaseHeight);
 
     // What a start tag needs of the parser before it is pushed: the current style object (for
     // its metrics) and whether the last emitted character counts as a space afterwards.
     void TestStartOfTag(std::u16string_view tagName, bool& styleNeeded, bool& wasSpace) const;
     void MakeStartOfTag(const TTagParams& params, std::u16string_view tagName,
-                        const TTextMetric* tm);
+                        const platform::TextMetrics* tm);
     void MakeEndOfTag(std::u16string_view tagName);
-    void UpdateStyle(bool& styleChanged, TColor anchorColor, TStyleInfoRec& rec);
+    void UpdateStyle(bool& styleChanged, platform::Color anchorColor, TStyleInfoRec& rec);
     void TopMarginWasUsed();
     bool GoToNextItemNumber();
     int LastMarginBottomIdx() const;
@@ -231,8 +237,8 @@ private:
 
     std::u16string FLastFontName;
     int FLastFontHeight = 0;
-    TColor FLastFontColor = clBlack;
-    TFontStyles FLastFontStyle = 0;
+    platform::Color FLastFontColor = platform::clBlack;
+    platform::FontStyles FLastFontStyle = 0;
     double FMarginTopQEM = 0;
     double FMarginBottomEM = 0;
     int FLastSubSupYOffs = 0;

@@ -45,8 +45,9 @@ const std::u16string& Source() {
 }
 
 std::unique_ptr<THTMLString> Make(TFixedEnvironment& env, bool wrap) {
-    auto t = std::make_unique<THTMLString>(false, false, nullptr, TPoint{}, teNone, wrap, false,
-                                           afLeft, Source(), false, clBlack, clBlue, false, &env);
+    auto t = std::make_unique<THTMLString>(false, false, nullptr, platform::Point{}, zu::teNone,
+                                           wrap, false, zu::afLeft, Source(), false,
+                                           platform::clBlack, platform::clBlue, false, &env);
     t->SetPaintRect({0, 0, 400, 1000000});
     return t;
 }

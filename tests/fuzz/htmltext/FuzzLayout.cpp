@@ -24,22 +24,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         platform::Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(data + 3), size - 3));
     TFixedEnvironment env;
     TFixedImageList list(16, 16);
-    env.shared[ilt16] = &list;
-    const TTextEllipsis ellipsis = (flags & 1) ? teEnd : teNone;
+    env.shared[zu::ilt16] = &list;
+    const zu::TTextEllipsis ellipsis = (flags & 1) ? zu::teEnd : zu::teNone;
     const bool wrap = flags & 2;
-    const auto align = TAlignFlags((flags >> 2) & 3);
+    const auto align = zu::TAlignFlags((flags >> 2) & 3);
     const bool single = flags & 16;
     std::unique_ptr<THTMLTextString> t;
     if (flags & 32)
-        t = std::make_unique<TTextString>(true, true, nullptr, TPoint{}, ellipsis, wrap, single,
-                                          align, source, (flags & 64) != 0, clBlack, clBlue,
-                                          (flags & 128) != 0, &env);
+        t = std::make_unique<TTextString>(
+            true, true, nullptr, platform::Point{}, ellipsis, wrap, single, align, source,
+            (flags & 64) != 0, platform::clBlack, platform::clBlue, (flags & 128) != 0, &env);
     else
-        t = std::make_unique<THTMLString>(true, true, nullptr, TPoint{}, ellipsis, wrap, single,
-                                          align, source, (flags & 64) != 0, clBlack, clBlue,
-                                          (flags & 128) != 0, &env);
+        t = std::make_unique<THTMLString>(
+            true, true, nullptr, platform::Point{}, ellipsis, wrap, single, align, source,
+            (flags & 64) != 0, platform::clBlack, platform::clBlue, (flags & 128) != 0, &env);
     t->SetPaintRect({3, 5, 3 + width, 5 + height});
-    const TRect needed = t->NeededRect();
+    const platform::Rect needed = t->NeededRect();
     fuzz::Check(needed.Width() >= 1 && needed.Height() >= 0, "needed rectangle");
     const auto& text = t->PlainText();
     int previousEnd = -1;
@@ -53,8 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     TFixedCanvas canvas;
     std::u16string url;
-    t->Paint(canvas, (flags & 8) == 0, clWhite, clBtnShadow, clNone, clNone,
-             TShadeMode(data[1] % 5), TShiftOutline{}, {needed.left + 4, needed.top + 4}, url);
+    t->Paint(canvas, (flags & 8) == 0, platform::clWhite, platform::clBtnShadow, platform::clNone,
+             platform::clNone, zu::TShadeMode(data[1] % 5), zu::TShiftOutline{},
+             {needed.left + 4, needed.top + 4}, url);
     int depth = 0;
     for (const auto& op : canvas.ops) {
         if (op.kind == TFixedOp::PushClip) ++depth;
@@ -64,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Check(depth == 0, "clipping restored");
     t->IsAnchor({needed.left + 1, needed.top + 1}, url);
     t->SetOffset({-width / 2, -height / 2});
-    t->Paint(canvas, true, clWhite, clBtnShadow, clNone, clNone, shmNone, {}, {-1, -1}, url);
+    t->Paint(canvas, true, platform::clWhite, platform::clBtnShadow, platform::clNone,
+             platform::clNone, zu::shmNone, {}, {-1, -1}, url);
     // A text of n characters measures a bounded number of characters per character.
     fuzz::Check(env.measurer.measuredUnits <= 64 * (text.size() + 1) + 16 * t->StyleCount(),
                 "measuring work linear in the text");

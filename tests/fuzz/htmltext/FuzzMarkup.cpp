@@ -25,12 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<THTMLTextString> t;
     const bool accel = flags & 1;
     if (flags & 2)
-        t = std::make_unique<TTextString>(false, false, nullptr, TPoint{}, teNone, false, false,
-                                          afLeft, source, false, clBlack, clBlue, accel, &env);
+        t = std::make_unique<TTextString>(false, false, nullptr, platform::Point{}, zu::teNone,
+                                          false, false, zu::afLeft, source, false,
+                                          platform::clBlack, platform::clBlue, accel, &env);
     else {
-        auto html =
-            std::make_unique<THTMLString>(false, false, nullptr, TPoint{}, teNone, false, false,
-                                          afLeft, source, false, clBlack, clBlue, accel, &env);
+        auto html = std::make_unique<THTMLString>(
+            false, false, nullptr, platform::Point{}, zu::teNone, false, false, zu::afLeft, source,
+            false, platform::clBlack, platform::clBlue, accel, &env);
         html->SetCorrectPlainTextLength(int(flags >> 2) * 4);
         t = std::move(html);
     }
