@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,25 +60,35 @@ TEST_F(CaptionFixture, EachVariantStartsWithItsDefaults) {
         TZuCaptionClass captionClass;
         TZuCaptionDefaults defaults;
     } cases[] = {
-        {"base", &CreateCaptionOf<TZuCaptionedComponentCaption>,
+        {"base",
+         &CreateCaptionOf<TZuCaptionedComponentCaption>,
          {false, afLeft, taCenterVert, teNone}},
-        {"WWfAl", &CreateCaptionOf<TZuCaptionedComponentCaptionWWfAl>,
+        {"WWfAl",
+         &CreateCaptionOf<TZuCaptionedComponentCaptionWWfAl>,
          {false, afLeft, taCenterVert, teNone}},
-        {"WWfAlAVt", &CreateCaptionOf<TZuCaptionedComponentCaptionWWfAlAVt>,
+        {"WWfAlAVt",
+         &CreateCaptionOf<TZuCaptionedComponentCaptionWWfAlAVt>,
          {false, afLeft, taTopJustify, teNone}},
-        {"WWfAc", &CreateCaptionOf<TZuCaptionedComponentCaptionWWfAc>,
+        {"WWfAc",
+         &CreateCaptionOf<TZuCaptionedComponentCaptionWWfAc>,
          {false, afCenter, taCenterVert, teNone}},
-        {"WWfAlTEe", &CreateCaptionOf<TZuCaptionedComponentCaptionWWfAlTEe>,
+        {"WWfAlTEe",
+         &CreateCaptionOf<TZuCaptionedComponentCaptionWWfAlTEe>,
          {false, afLeft, taCenterVert, teEnd}},
-        {"WWtAlTEe", &CreateCaptionOf<TZuCaptionedComponentCaptionWWtAlTEe>,
+        {"WWtAlTEe",
+         &CreateCaptionOf<TZuCaptionedComponentCaptionWWtAlTEe>,
          {true, afLeft, taCenterVert, teEnd}},
-        {"WWtAlAVtTEeRGNf", &CreateCaptionOf<TZuCaptionedComponentCaptionWWtAlAVtTEeRGNf>,
+        {"WWtAlAVtTEeRGNf",
+         &CreateCaptionOf<TZuCaptionedComponentCaptionWWtAlAVtTEeRGNf>,
          {true, afLeft, taTopJustify, teEnd}},
-        {"WWtArTEe", &CreateCaptionOf<TZuCaptionedComponentCaptionWWtArTEe>,
+        {"WWtArTEe",
+         &CreateCaptionOf<TZuCaptionedComponentCaptionWWtArTEe>,
          {true, afRight, taCenterVert, teEnd}},
-        {"WWtArAVtTEeRGNf", &CreateCaptionOf<TZuCaptionedComponentCaptionWWtArAVtTEeRGNf>,
+        {"WWtArAVtTEeRGNf",
+         &CreateCaptionOf<TZuCaptionedComponentCaptionWWtArAVtTEeRGNf>,
          {true, afRight, taTopJustify, teEnd}},
-        {"WWtAcTEe", &CreateCaptionOf<TZuCaptionedComponentCaptionWWtAcTEe>,
+        {"WWtAcTEe",
+         &CreateCaptionOf<TZuCaptionedComponentCaptionWWtAcTEe>,
          {true, afCenter, taCenterVert, teEnd}},
     };
     for (const Case& c : cases) {
@@ -211,8 +222,9 @@ TEST_F(CaptionFixture, PaintPlacesTheTextVertically) {
         ASSERT_EQ(texts.size(), 1u) << c.alignment << " " << c.height;
         EXPECT_EQ(texts[0]->at.Y, c.baseline) << c.alignment << " " << c.height;
         EXPECT_EQ(texts[0]->at.X, 5);
-        EXPECT_EQ(texts[0]->clip.top, 0) << "never painted above the rectangle";
-        EXPECT_LE(texts[0]->clip.bottom, c.height) << "nor below it";
+        // The line (ascent 11, descent 3) cut by the rectangle.
+        EXPECT_EQ(texts[0]->clip.top, std::max(0, c.baseline - 11));
+        EXPECT_EQ(texts[0]->clip.bottom, std::min(c.height, c.baseline + 3));
     }
 }
 
@@ -257,8 +269,8 @@ TEST_F(CaptionFixture, LinksAreFoundWhilePaintingAndByHitTest) {
     TZuCaptionedComponentCaption::ExecuteAnchor(u"app:nastaveni");  // the program's own: not opened
     TZuCaptionedComponentCaption::ExecuteAnchor(u"https://example.org/");
     htmltext::SetLinkOpener(nullptr);
-    EXPECT_EQ(opened, (std::vector<std::u16string>{u"http://example.org/pomoc",
-                                                   u"https://example.org/"}));
+    EXPECT_EQ(opened,
+              (std::vector<std::u16string>{u"http://example.org/pomoc", u"https://example.org/"}));
 }
 
 TEST_F(CaptionFixture, AcceleratorsAndNeededRect) {

@@ -161,7 +161,9 @@ protected:
     TZuCaptionedComponentCaption(TZuStyledObject* directOwner, TZuStyledObject* ownerControl,
                                  const TZuCaptionDefaults& defaults);
     // Whether the text object may clip its painting with a region of its own.
-    virtual bool CanCreateRegion() const { return false; }
+    virtual bool CanCreateRegion() const {
+        return false;
+    }
 
 private:
     void InvalidateOwner();
@@ -192,24 +194,24 @@ protected:
         : Base(directOwner, ownerControl, defaults) {}
 };
 
-using TZuCaptionedComponentCaptionWWfAl = TZuCaptionVariant<TZuCaptionedComponentCaption, false,
-                                                            afLeft, taCenterVert, teNone>;
+using TZuCaptionedComponentCaptionWWfAl =
+    TZuCaptionVariant<TZuCaptionedComponentCaption, false, afLeft, taCenterVert, teNone>;
 using TZuCaptionedComponentCaptionWWfAlAVt =
     TZuCaptionVariant<TZuCaptionedComponentCaption, false, afLeft, taTopJustify, teNone>;
-using TZuCaptionedComponentCaptionWWfAc = TZuCaptionVariant<TZuCaptionedComponentCaption, false,
-                                                            afCenter, taCenterVert, teNone>;
-using TZuCaptionedComponentCaptionWWfAlTEe = TZuCaptionVariant<TZuCaptionedComponentCaption, false,
-                                                               afLeft, taCenterVert, teEnd>;
-using TZuCaptionedComponentCaptionWWtAlTEe = TZuCaptionVariant<TZuCaptionedComponentCaption, true,
-                                                               afLeft, taCenterVert, teEnd>;
+using TZuCaptionedComponentCaptionWWfAc =
+    TZuCaptionVariant<TZuCaptionedComponentCaption, false, afCenter, taCenterVert, teNone>;
+using TZuCaptionedComponentCaptionWWfAlTEe =
+    TZuCaptionVariant<TZuCaptionedComponentCaption, false, afLeft, taCenterVert, teEnd>;
+using TZuCaptionedComponentCaptionWWtAlTEe =
+    TZuCaptionVariant<TZuCaptionedComponentCaption, true, afLeft, taCenterVert, teEnd>;
 using TZuCaptionedComponentCaptionWWtAlAVtTEeRGNf =
     TZuCaptionVariant<TZuCaptionedComponentCaptionWWtAlTEe, true, afLeft, taTopJustify, teEnd>;
-using TZuCaptionedComponentCaptionWWtArTEe = TZuCaptionVariant<TZuCaptionedComponentCaption, true,
-                                                               afRight, taCenterVert, teEnd>;
+using TZuCaptionedComponentCaptionWWtArTEe =
+    TZuCaptionVariant<TZuCaptionedComponentCaption, true, afRight, taCenterVert, teEnd>;
 using TZuCaptionedComponentCaptionWWtArAVtTEeRGNf =
     TZuCaptionVariant<TZuCaptionedComponentCaptionWWtArTEe, true, afRight, taTopJustify, teEnd>;
-using TZuCaptionedComponentCaptionWWtAcTEe = TZuCaptionVariant<TZuCaptionedComponentCaption, true,
-                                                               afCenter, taCenterVert, teEnd>;
+using TZuCaptionedComponentCaptionWWtAcTEe =
+    TZuCaptionVariant<TZuCaptionedComponentCaption, true, afCenter, taCenterVert, teEnd>;
 
 // The "virtual constructor": a control names the variant it wants by one of these.
 using TZuCaptionClass = std::unique_ptr<TZuCaptionedComponentCaption> (*)(
@@ -287,15 +289,13 @@ public:
     TAnchorClickEvent OnAnchorClick;
 
 protected:
-    TZuGraphicControlWithCaption(platform::Component* owner, platform::Window* parent,
-                                 std::u16string className,
-                                 TZuCaptionClass captionClass = &CreateCaptionOf<
-                                     TZuCaptionedComponentCaptionWWfAc>);
+    TZuGraphicControlWithCaption(
+        platform::Component* owner, platform::Window* parent, std::u16string className,
+        TZuCaptionClass captionClass = &CreateCaptionOf<TZuCaptionedComponentCaptionWWfAc>);
 
     // The caption's font: the blink colour in blink phase 1.
-    virtual void UpdateFont(bool resetCaptionTextElement, std::u16string& fontName,
-                            int& fontHeight, platform::Color& fontColor,
-                            platform::FontStyles& fontStyle);
+    virtual void UpdateFont(bool resetCaptionTextElement, std::u16string& fontName, int& fontHeight,
+                            platform::Color& fontColor, platform::FontStyles& fontStyle);
     virtual void CaptionChanged();
     void WndProc(platform::Message& message) override;
     void Notification(platform::Component* component, platform::Operation operation) override;

@@ -152,8 +152,8 @@ void TZuGraphicControlWithCaption::DoAutosize() {
     }
     const platform::Rect needed = FCaptionInfo->NeededRectFor(r);
     if (!FAutoSize || Loading()) return;
-    const platform::Rect fitted = AutoSizeBounds(bounds, needed, directions, AlignmentHorz(),
-                                                 AlignmentVert());
+    const platform::Rect fitted =
+        AutoSizeBounds(bounds, needed, directions, AlignmentHorz(), AlignmentVert());
     if (fitted != bounds) {
         SetBounds(fitted.left, fitted.top, fitted.Width(), fitted.Height());
         // An aligned control keeps its place at its parent's edge with the new size.
