@@ -63,6 +63,18 @@ inline std::wstring WindowText(HWND window) {
     return std::wstring(buffer, got);
 }
 
+// A marked-up text as it reads without its tags.
+inline std::wstring WithoutTags(const std::wstring& markup) {
+    std::wstring text;
+    bool inTag = false;
+    for (wchar_t c : markup) {
+        if (c == L'<') inTag = true;
+        if (!inTag) text += c;
+        if (c == L'>') inTag = false;
+    }
+    return text;
+}
+
 inline std::string ReadFileBytes(const std::wstring& path) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -278,7 +290,9 @@ public:
         for (int i = 0; c && i < n; ++i) c = GetWindow(c, GW_HWNDNEXT);
         return c;
     }
-    std::wstring Status() { return ControlText(idChipID); }
+    // The status line's window text is its caption, markup included.
+    std::wstring StatusMarkup() { return ControlText(idChipID); }
+    std::wstring Status() { return WithoutTags(StatusMarkup()); }
     ::testing::AssertionResult WaitStatus(const std::wstring& text, int seconds = 30) {
         if (WaitFor([&] { return Status() == text; }, seconds))
             return ::testing::AssertionSuccess();

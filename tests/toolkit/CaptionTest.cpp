@@ -114,13 +114,16 @@ TEST_F(CaptionFixture, HtmlSwitchKeepsTheText) {
     auto caption = Make();
     caption->CaptionText().SetValue(u"<b>tučně</b> a <i>dál</i>");
     caption->SetWordWrap(true);
+    caption->CaptionText().SetImageListForControlType1(ilt24);
     EXPECT_EQ(caption->CaptionText().PlainText(), u"<b>tučně</b> a <i>dál</i>");
     hotURLs.clear();
     caption->SetHTMLEnabled(true);
     EXPECT_TRUE(caption->HTMLEnabled());
     EXPECT_EQ(caption->CaptionText().PlainText(), u"tučně a dál");
-    EXPECT_TRUE(caption->WordWrap());  // the settings go over to the new text object
-    caption->SetHTMLEnabled(true);     // already marked up: the same object stays
+    // The settings go over to the new text object.
+    EXPECT_TRUE(caption->WordWrap());
+    EXPECT_EQ(caption->CaptionText().ImageListForControlType1(), ilt24);
+    caption->SetHTMLEnabled(true);  // already marked up: the same object stays
     caption->SetHTMLEnabled(false);
     EXPECT_EQ(caption->CaptionText().PlainText(), u"<b>tučně</b> a <i>dál</i>");
     // Each switch first forgets the hot link.

@@ -167,7 +167,11 @@ void TZuCaptionedComponentCaption::SetHTMLEnabled(bool value) {
             CanCreateRegion(), false, list, platform::Point{0, 0}, TextEllipsis(), WordWrap(),
             false, AlignmentHorz(), std::move(initial), Ripple(), RippleColor(), platform::clBlue,
             ShowAccelChar());
-    if (FCaptionText) FCaptionText->AssignTo(*text);
+    if (FCaptionText) {
+        FCaptionText->AssignTo(*text);
+        text->SetImageListForControlType1(FCaptionText->ImageListForControlType1());
+        text->SetImageListForControlType2(FCaptionText->ImageListForControlType2());
+    }
     FCaptionText = std::move(text);
     DoUpdateFont(true);
 }
