@@ -5,6 +5,7 @@
 #include "app/uHlavni.h"
 #include "app/uUtils.h"
 #include "platform/Application.h"
+#include "toolkit/controls/ZuTextEnvironment.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ HWND FindRunningInstance(const std::u16string& title) {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     app::ApplyFixedFormatSettings();
+    zu::InstallTextEnvironment();
     const std::u16string title = app::ProgramTitle();
     if (HWND running = FindRunningInstance(title)) {
         PostMessageW(running, app::WM_SHOWMAINWINDOW, 0, 0);

@@ -1,11 +1,13 @@
 #pragma once
-// GDI drawing: fonts, text output and measuring, lines, fills and clipping regions. Every GDI
-// object is owned by a wrapper and every object selected into a device context is deselected
-// again when the canvas ends.
+// GDI drawing: fonts, text output and measuring, lines, fills, clipping and the shell's system
+// icons. Every GDI object is owned by a scoped owner and every object selected into a device
+// context is deselected again when the canvas ends.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/Color.h"
 #include "platform/Font.h"
@@ -13,29 +15,11 @@
 #include "platform/Messages.h"
 
 struct HRGN__;
-struct HPEN__;
-struct HBRUSH__;
-struct HBITMAP__;
 
 namespace platform {
 
 // A system colour becomes its present RGB value; clNone and clDefault become black.
 Color ColorToRGB(Color color);
-
-// An owned font handle made from a font description.
-class Font {
-public:
-    explicit Font(const FontSpec& spec);
-    ~Font();
-    Font(const Font&) = delete;
-    Font& operator=(const Font&) = delete;
-    FontHandle Handle() const { return handle_; }
-    const FontSpec& Spec() const { return spec_; }
-
-private:
-    FontSpec spec_;
-    FontHandle handle_ = nullptr;
-};
 
 // An owned clipping region.
 class Region {
@@ -49,11 +33,12 @@ public:
     void CombineWith(const Region& other, Combine mode);
     bool Contains(Point p) const;
     Rect Box() const;
-    HRGN__* Handle() const { return handle_; }
+    HRGN__* Handle() const;
 
 private:
-    explicit Region(HRGN__* handle) : handle_(handle) {}
-    HRGN__* handle_ = nullptr;
+    struct Owner;  // the region's handle owner (Canvas_win.cpp)
+    explicit Region(std::unique_ptr<Owner> owner);
+    std::unique_ptr<Owner> owner_;
 };
 
 enum class BrushStyle { Solid, Clear };
@@ -79,13 +64,21 @@ public:
     void WriteText(int x, int y, const std::u16string& text);
     // Text clipped to the rectangle (opaque background unless the brush is clear).
     void TextRect(const Rect& rect, int x, int y, const std::u16string& text);
+    // Text in the current font and the given colour standing on the baseline y, clipped to clip;
+    // the background stays as it is.
+    void BaselineText(int x, int baselineY, std::u16string_view text, Color color,
+                      const Rect& clip);
     Size TextExtent(const std::u16string& text);
     int TextWidth(const std::u16string& text) { return TextExtent(text).Cx; }
     int TextHeight(const std::u16string& text) { return TextExtent(text).Cy; }
+    // Cumulative advances in the current font: widths[i] is the width of text[0..i].
+    void TextAdvances(std::u16string_view text, std::vector<int>& widths);
     TextMetrics Metrics();
 
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
+    // A solid 1-pixel line in the colour, the end point excluded; the pen stays as it is.
+    void Line(Point from, Point to, Color color);
     void Rectangle(const Rect& rect);  // outlined with the pen, filled with the brush
     void FillRect(const Rect& rect);   // the brush only
     void FrameRect(const Rect& rect);  // one-pixel frame in the brush colour
@@ -97,6 +90,18 @@ public:
     void IntersectClipRect(const Rect& rect);
     void RemoveClip();
     Rect ClipBox() const;
+    // Clips to rect (logical coordinates) until the matching PopClip; combine intersects with the
+    // clipping already there instead of replacing it. Clippings still pushed when the canvas ends
+    // are popped then.
+    void PushClip(const Rect& rect, bool combine);
+    void PopClip();
+
+    // Icons of the shell's system image list (small or large), at their natural size. The name is
+    // an icon index, or a file or folder path: its icon, or its file type's when it does not
+    // exist. Disabled icons are a monochrome mask in the button highlight colour moved by 1, 1,
+    // under the same mask in the button shadow colour.
+    Size SystemIconSize(bool large);
+    void DrawSystemIcon(std::u16string_view name, bool large, int x, int y, bool enabled);
 
     // Saves and restores the context state (clipping, objects, colours) around a drawing step.
     class StateGuard {
@@ -112,29 +117,25 @@ public:
     };
 
 protected:
-    Canvas() = default;
+    Canvas();
     void Attach(DCHandle dc);
     void Detach();
 
 private:
+    struct Objects;  // the GDI objects the canvas made and selected (Canvas_win.cpp)
+
     void SelectFont();
     void SelectPen();
     void SelectBrush();
 
     DCHandle dc_ = nullptr;
+    std::unique_ptr<Objects> objects_;
     FontSpec font_;
-    std::unique_ptr<Font> fontObject_;
     Color brushColor_ = clWhite;
     BrushStyle brushStyle_ = BrushStyle::Solid;
     Color penColor_ = clBlack;
     int penWidth_ = 1;
     PenStyle penStyle_ = PenStyle::Solid;
-    HPEN__* pen_ = nullptr;      // owned
-    HBRUSH__* brush_ = nullptr;  // owned
-    // What the context held before our objects were selected (HGDIOBJ).
-    void* oldFont_ = nullptr;
-    void* oldPen_ = nullptr;
-    void* oldBrush_ = nullptr;
 };
 
 // A canvas on its own memory bitmap of the given size (white, 32-bit), for measuring and drawing
@@ -145,8 +146,8 @@ public:
     ~MemoryCanvas() override;
 
 private:
-    HBITMAP__* bitmap_ = nullptr;
-    void* oldBitmap_ = nullptr;
+    struct Surface;  // its memory context and bitmap (Canvas_win.cpp)
+    std::unique_ptr<Surface> surface_;
 };
 
 }  // namespace platform

@@ -1,20 +1,27 @@
 #include "platform/Canvas.h"
 
 #include <algorithm>
+#include <climits>
+#include <optional>
 
+#include "platform/ScopedWin.h"
 #include "platform/WinText.h"
+
+#include <shellapi.h>  // after windows.h, which it needs
 
 namespace platform {
 
-Color ColorToRGB(Color color) {
-    if (color == clNone || color == clDefault) return clBlack;
-    if ((color & 0xFF000000) == clSystemColor) return GetSysColor(static_cast<int>(color & 0xFF));
-    return color & 0xFFFFFF;
+namespace {
+
+const wchar_t* W(std::u16string_view s) {
+    return reinterpret_cast<const wchar_t*>(s.data());
 }
 
-// ---- Font
+RECT ToRECT(const Rect& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
 
-Font::Font(const FontSpec& spec) : spec_(spec) {
+ScopedFont MakeFont(const FontSpec& spec) {
     LOGFONTW lf{};
     lf.lfHeight = spec.Height;
     lf.lfWeight = (spec.Style & fsBold) ? FW_BOLD : FW_NORMAL;
@@ -25,56 +32,134 @@ Font::Font(const FontSpec& spec) : spec_(spec) {
     lf.lfQuality = DEFAULT_QUALITY;
     const size_t n = std::min<size_t>(spec.Name.size(), LF_FACESIZE - 1);
     std::copy_n(W(spec.Name), n, lf.lfFaceName);
-    handle_ = CreateFontIndirectW(&lf);
+    return ScopedFont(CreateFontIndirectW(&lf));
 }
 
-Font::~Font() {
-    if (handle_) DeleteObject(handle_);
+bool SameFace(const FontSpec& a, const FontSpec& b) {
+    return a.Name == b.Name && a.Height == b.Height && a.Style == b.Style;
+}
+
+HIMAGELIST SystemImageList(bool large) {
+    SHFILEINFOW info{};
+    const UINT flags =
+        SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES | (large ? SHGFI_LARGEICON : SHGFI_SMALLICON);
+    return reinterpret_cast<HIMAGELIST>(
+        SHGetFileInfoW(L"x.txt", FILE_ATTRIBUTE_NORMAL, &info, sizeof(info), flags));
+}
+
+// A number is the icon index itself; otherwise the icon of the file or folder, or of its file type
+// when it does not exist. -1 when the shell knows none.
+int SystemIconIndex(std::u16string_view name, bool large) {
+    bool number = !name.empty();
+    long long value = 0;
+    for (char16_t c : name) {
+        if (c < u'0' || c > u'9' || value > INT_MAX / 10) {
+            number = false;
+            break;
+        }
+        value = value * 10 + (c - u'0');
+    }
+    if (number) return static_cast<int>(value);
+    const std::u16string path(name);
+    SHFILEINFOW info{};
+    UINT flags = SHGFI_SYSICONINDEX | (large ? SHGFI_LARGEICON : SHGFI_SMALLICON);
+    DWORD attributes = GetFileAttributesW(platform::W(path));
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        flags |= SHGFI_USEFILEATTRIBUTES;
+        attributes = FILE_ATTRIBUTE_NORMAL;
+    }
+    if (!SHGetFileInfoW(platform::W(path), attributes, &info, sizeof(info), flags)) return -1;
+    return info.iIcon;
+}
+
+}  // namespace
+
+Color ColorToRGB(Color color) {
+    if (color == clNone || color == clDefault) return clBlack;
+    if (IsSystemColor(color)) return GetSysColor(static_cast<int>(color & 0xFF));
+    return color & 0xFFFFFF;
 }
 
 // ---- Region
 
+struct Region::Owner {
+    ScopedRegion region;
+};
+
+Region::Region(std::unique_ptr<Owner> owner) : owner_(std::move(owner)) {}
+Region::Region(Region&& other) noexcept = default;
+Region& Region::operator=(Region&& other) noexcept = default;
+Region::~Region() = default;
+
 Region Region::FromRect(const Rect& r) {
-    return Region(CreateRectRgn(r.left, r.top, r.right, r.bottom));
+    return Region(std::make_unique<Owner>(
+        Owner{ScopedRegion(CreateRectRgn(r.left, r.top, r.right, r.bottom))}));
 }
 
 Region Region::FromRoundRect(const Rect& r, int ew, int eh) {
-    return Region(CreateRoundRectRgn(r.left, r.top, r.right + 1, r.bottom + 1, ew, eh));
+    return Region(std::make_unique<Owner>(
+        Owner{ScopedRegion(CreateRoundRectRgn(r.left, r.top, r.right + 1, r.bottom + 1, ew, eh))}));
 }
 
-Region::Region(Region&& other) noexcept : handle_(other.handle_) {
-    other.handle_ = nullptr;
-}
-
-Region& Region::operator=(Region&& other) noexcept {
-    if (this != &other) {
-        if (handle_) DeleteObject(handle_);
-        handle_ = other.handle_;
-        other.handle_ = nullptr;
-    }
-    return *this;
-}
-
-Region::~Region() {
-    if (handle_) DeleteObject(handle_);
+HRGN Region::Handle() const {
+    return owner_ ? owner_->region.get() : nullptr;
 }
 
 void Region::CombineWith(const Region& other, Combine mode) {
     const int modes[] = {RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF};
-    CombineRgn(handle_, handle_, other.handle_, modes[static_cast<int>(mode)]);
+    CombineRgn(Handle(), Handle(), other.Handle(), modes[static_cast<int>(mode)]);
 }
 
 bool Region::Contains(Point p) const {
-    return PtInRegion(handle_, p.X, p.Y);
+    return PtInRegion(Handle(), p.X, p.Y);
 }
 
 Rect Region::Box() const {
     RECT r{};
-    GetRgnBox(handle_, &r);
+    GetRgnBox(Handle(), &r);
     return {r.left, r.top, r.right, r.bottom};
 }
 
 // ---- Canvas
+
+// Owners come first, so that the selections (declared last, destroyed first) put the context's own
+// objects back before the canvas's objects are deleted.
+struct Canvas::Objects {
+    struct CachedFont {
+        FontSpec spec;
+        ScopedFont font;
+    };
+    static constexpr size_t kFontCacheSize = 16;
+
+    std::vector<CachedFont> fonts;
+    ScopedPen pen;
+    ScopedBrush brush;
+    std::vector<ScopedRegion> clips;  // the clipping before each PushClip (none: no clipping)
+    HFONT selectedFont = nullptr;
+    std::optional<ScopedSelect> fontSelect;
+    std::optional<ScopedSelect> penSelect;
+    std::optional<ScopedSelect> brushSelect;
+
+    // Text is drawn in a few fonts over and over: each is made once per canvas.
+    HFONT FontFor(const FontSpec& spec) {
+        for (const CachedFont& f : fonts)
+            if (SameFace(f.spec, spec)) return f.font.get();
+        if (fonts.size() >= kFontCacheSize)
+            std::erase_if(fonts,
+                          [this](const CachedFont& f) { return f.font.get() != selectedFont; });
+        fonts.push_back({spec, MakeFont(spec)});
+        return fonts.back().font.get();
+    }
+    // Selects the object, remembering what the context held before the first one.
+    static void Select(HDC dc, std::optional<ScopedSelect>& first, HGDIOBJ object) {
+        if (first)
+            SelectObject(dc, object);
+        else
+            first.emplace(dc, object);
+    }
+};
+
+Canvas::Canvas() = default;
 
 Canvas::Canvas(DCHandle dc) {
     Attach(dc);
@@ -86,26 +171,19 @@ Canvas::~Canvas() {
 
 void Canvas::Attach(DCHandle dc) {
     dc_ = dc;
+    objects_ = std::make_unique<Objects>();
     SetBkMode(dc_, TRANSPARENT);
 }
 
 void Canvas::Detach() {
     if (!dc_) return;
-    if (oldFont_) SelectObject(dc_, oldFont_);
-    if (oldPen_) SelectObject(dc_, oldPen_);
-    if (oldBrush_) SelectObject(dc_, oldBrush_);
-    oldFont_ = oldPen_ = oldBrush_ = nullptr;
-    fontObject_.reset();
-    if (pen_) DeleteObject(pen_);
-    if (brush_) DeleteObject(brush_);
-    pen_ = nullptr;
-    brush_ = nullptr;
+    while (!objects_->clips.empty()) PopClip();
+    objects_.reset();
     dc_ = nullptr;
 }
 
 void Canvas::SetFont(const FontSpec& font) {
     font_ = font;
-    fontObject_.reset();
 }
 
 void Canvas::SetFontColor(Color color) {
@@ -113,13 +191,10 @@ void Canvas::SetFontColor(Color color) {
 }
 
 void Canvas::SelectFont() {
-    if (!fontObject_ ||
-        !(fontObject_->Spec().Name == font_.Name && fontObject_->Spec().Height == font_.Height &&
-          fontObject_->Spec().Style == font_.Style)) {
-        auto next = std::make_unique<Font>(font_);
-        HGDIOBJ previous = SelectObject(dc_, next->Handle());
-        if (!oldFont_) oldFont_ = previous;
-        fontObject_ = std::move(next);  // the old font is no longer selected, so it may go
+    HFONT font = objects_->FontFor(font_);
+    if (font && font != objects_->selectedFont) {
+        Objects::Select(dc_, objects_->fontSelect, font);
+        objects_->selectedFont = font;
     }
     SetTextColor(dc_, ColorToRGB(font_.FontColor));
 }
@@ -127,12 +202,10 @@ void Canvas::SelectFont() {
 void Canvas::SetBrush(Color color, BrushStyle style) {
     brushColor_ = color;
     brushStyle_ = style;
-    HBRUSH next = style == BrushStyle::Clear ? nullptr : CreateSolidBrush(ColorToRGB(color));
-    HGDIOBJ previous =
-        SelectObject(dc_, next ? static_cast<HGDIOBJ>(next) : GetStockObject(NULL_BRUSH));
-    if (!oldBrush_) oldBrush_ = previous;
-    if (brush_) DeleteObject(brush_);
-    brush_ = next;
+    ScopedBrush next(style == BrushStyle::Clear ? nullptr : CreateSolidBrush(ColorToRGB(color)));
+    Objects::Select(dc_, objects_->brushSelect,
+                    next ? static_cast<HGDIOBJ>(next.get()) : GetStockObject(NULL_BRUSH));
+    objects_->brush = std::move(next);  // the old brush is no longer selected, so it may go
 }
 
 void Canvas::SetPen(Color color, int width, PenStyle style) {
@@ -140,19 +213,17 @@ void Canvas::SetPen(Color color, int width, PenStyle style) {
     penWidth_ = width;
     penStyle_ = style;
     const int styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_NULL};
-    HPEN next = CreatePen(styles[static_cast<int>(style)], width, ColorToRGB(color));
-    HGDIOBJ previous = SelectObject(dc_, next);
-    if (!oldPen_) oldPen_ = previous;
-    if (pen_) DeleteObject(pen_);
-    pen_ = next;
+    ScopedPen next(CreatePen(styles[static_cast<int>(style)], width, ColorToRGB(color)));
+    Objects::Select(dc_, objects_->penSelect, next.get());
+    objects_->pen = std::move(next);
 }
 
 void Canvas::SelectPen() {
-    if (!pen_) SetPen(penColor_, penWidth_, penStyle_);
+    if (!objects_->pen) SetPen(penColor_, penWidth_, penStyle_);
 }
 
 void Canvas::SelectBrush() {
-    if (!brush_ && brushStyle_ == BrushStyle::Solid) SetBrush(brushColor_, brushStyle_);
+    if (!objects_->brush && brushStyle_ == BrushStyle::Solid) SetBrush(brushColor_, brushStyle_);
 }
 
 void Canvas::WriteText(int x, int y, const std::u16string& text) {
@@ -162,7 +233,7 @@ void Canvas::WriteText(int x, int y, const std::u16string& text) {
 
 void Canvas::TextRect(const Rect& rect, int x, int y, const std::u16string& text) {
     SelectFont();
-    RECT r{rect.left, rect.top, rect.right, rect.bottom};
+    const RECT r = ToRECT(rect);
     UINT options = ETO_CLIPPED;
     if (brushStyle_ == BrushStyle::Solid) {
         options |= ETO_OPAQUE;
@@ -171,11 +242,41 @@ void Canvas::TextRect(const Rect& rect, int x, int y, const std::u16string& text
     ExtTextOutW(dc_, x, y, options, &r, W(text), static_cast<UINT>(text.size()), nullptr);
 }
 
+void Canvas::BaselineText(int x, int baselineY, std::u16string_view text, Color color,
+                          const Rect& clip) {
+    if (text.empty() || text.size() > size_t{INT_MAX}) return;
+    SelectFont();
+    SetTextColor(dc_, ColorToRGB(color));
+    const UINT align = SetTextAlign(dc_, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
+    const RECT r = ToRECT(clip);
+    ExtTextOutW(dc_, x, baselineY, ETO_CLIPPED, &r, W(text), static_cast<UINT>(text.size()),
+                nullptr);
+    SetTextAlign(dc_, align);
+}
+
 Size Canvas::TextExtent(const std::u16string& text) {
     SelectFont();
     SIZE s{};
     GetTextExtentPoint32W(dc_, W(text), static_cast<int>(text.size()), &s);
     return {s.cx, s.cy};
+}
+
+void Canvas::TextAdvances(std::u16string_view text, std::vector<int>& widths) {
+    widths.assign(text.size(), 0);
+    if (text.empty()) return;
+    SelectFont();
+    SIZE size{};
+    if (text.size() <= size_t{INT_MAX} &&
+        GetTextExtentExPointW(dc_, W(text), static_cast<int>(text.size()), 0, nullptr,
+                              widths.data(), &size))
+        return;
+    // One extent per character instead; measuring never fails the caller.
+    int total = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        GetTextExtentPoint32W(dc_, W(text.substr(i, 1)), 1, &size);
+        total += size.cx;
+        widths[i] = total;
+    }
 }
 
 TextMetrics Canvas::Metrics() {
@@ -196,6 +297,15 @@ void Canvas::LineTo(int x, int y) {
     ::LineTo(dc_, x, y);
 }
 
+void Canvas::Line(Point from, Point to, Color color) {
+    const ScopedPen pen(CreatePen(PS_SOLID, 1, ColorToRGB(color)));
+    const ScopedSelect select(dc_, pen.get());
+    const int rop = SetROP2(dc_, R2_COPYPEN);
+    MoveToEx(dc_, from.X, from.Y, nullptr);
+    ::LineTo(dc_, to.X, to.Y);
+    SetROP2(dc_, rop);
+}
+
 void Canvas::Rectangle(const Rect& r) {
     SelectPen();
     SelectBrush();
@@ -204,17 +314,15 @@ void Canvas::Rectangle(const Rect& r) {
 
 void Canvas::FillRect(const Rect& r) {
     if (brushStyle_ == BrushStyle::Clear) return;
-    RECT rc{r.left, r.top, r.right, r.bottom};
-    HBRUSH brush = CreateSolidBrush(ColorToRGB(brushColor_));
-    ::FillRect(dc_, &rc, brush);
-    DeleteObject(brush);
+    const RECT rc = ToRECT(r);
+    const ScopedBrush brush(CreateSolidBrush(ColorToRGB(brushColor_)));
+    ::FillRect(dc_, &rc, brush.get());
 }
 
 void Canvas::FrameRect(const Rect& r) {
-    RECT rc{r.left, r.top, r.right, r.bottom};
-    HBRUSH brush = CreateSolidBrush(ColorToRGB(brushColor_));
-    ::FrameRect(dc_, &rc, brush);
-    DeleteObject(brush);
+    const RECT rc = ToRECT(r);
+    const ScopedBrush brush(CreateSolidBrush(ColorToRGB(brushColor_)));
+    ::FrameRect(dc_, &rc, brush.get());
 }
 
 uint32_t Canvas::Pixel(int x, int y) const {
@@ -243,6 +351,50 @@ Rect Canvas::ClipBox() const {
     return {r.left, r.top, r.right, r.bottom};
 }
 
+void Canvas::PushClip(const Rect& rect, bool combine) {
+    ScopedRegion saved(CreateRectRgn(0, 0, 0, 0));
+    if (GetClipRgn(dc_, saved.get()) != 1) saved.reset();
+    // Regions are in device units: the rectangle moves by the window origin.
+    POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+    LPtoDP(dc_, corners, 2);
+    const ScopedRegion region(
+        CreateRectRgn(corners[0].x, corners[0].y, corners[1].x, corners[1].y));
+    ExtSelectClipRgn(dc_, region.get(), combine ? RGN_AND : RGN_COPY);
+    objects_->clips.push_back(std::move(saved));
+}
+
+void Canvas::PopClip() {
+    if (objects_->clips.empty()) return;
+    SelectClipRgn(dc_, objects_->clips.back().get());  // no region removes the clipping
+    objects_->clips.pop_back();
+}
+
+Size Canvas::SystemIconSize(bool large) {
+    int cx = 0, cy = 0;
+    if (HIMAGELIST list = SystemImageList(large); list && ImageList_GetIconSize(list, &cx, &cy))
+        return {cx, cy};
+    return large ? Size{GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)}
+                 : Size{GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)};
+}
+
+void Canvas::DrawSystemIcon(std::u16string_view name, bool large, int x, int y, bool enabled) {
+    HIMAGELIST list = SystemImageList(large);
+    const int index = SystemIconIndex(name, large);
+    if (!list || index < 0 || index >= ImageList_GetImageCount(list)) return;
+    if (enabled) {
+        ImageList_Draw(list, index, dc_, x, y, ILD_TRANSPARENT);
+        return;
+    }
+    const ScopedIcon icon(ImageList_GetIcon(list, index, ILD_NORMAL));
+    if (!icon) return;
+    const auto mask = [&](int color, int left, int top) {
+        DrawStateW(dc_, GetSysColorBrush(color), nullptr, reinterpret_cast<LPARAM>(icon.get()), 0,
+                   left, top, 0, 0, DST_ICON | DSS_MONO);
+    };
+    mask(COLOR_BTNHIGHLIGHT, x + 1, y + 1);
+    mask(COLOR_BTNSHADOW, x, y);
+}
+
 Canvas::StateGuard::StateGuard(Canvas& canvas) : canvas_(canvas), saved_(SaveDC(canvas.dc_)) {}
 
 Canvas::StateGuard::~StateGuard() {
@@ -251,33 +403,32 @@ Canvas::StateGuard::~StateGuard() {
 
 // ---- MemoryCanvas
 
-MemoryCanvas::MemoryCanvas(int width, int height) {
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
+struct MemoryCanvas::Surface {
+    ScopedMemoryDC dc;
+    ScopedBitmap bitmap;
+    std::optional<ScopedSelect> select;
+};
+
+MemoryCanvas::MemoryCanvas(int width, int height) : surface_(std::make_unique<Surface>()) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    const ScopedGetDC screen(nullptr);
+    surface_->dc.reset(CreateCompatibleDC(screen.get()));
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = std::max(width, 1);
-    bi.bmiHeader.biHeight = -std::max(height, 1);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    bitmap_ = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ReleaseDC(nullptr, screen);
-    if (bits)
-        std::fill_n(static_cast<uint32_t*>(bits), std::max(width, 1) * std::max(height, 1),
-                    0x00FFFFFFu);
-    oldBitmap_ = SelectObject(dc, bitmap_);
-    Attach(dc);
+    surface_->bitmap.reset(CreateDIBSection(screen.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (bits) std::fill_n(static_cast<uint32_t*>(bits), width * height, 0x00FFFFFFu);
+    surface_->select.emplace(surface_->dc.get(), surface_->bitmap.get());
+    Attach(surface_->dc.get());
 }
 
 MemoryCanvas::~MemoryCanvas() {
-    HDC dc = Handle();
-    Detach();
-    if (dc) {
-        SelectObject(dc, oldBitmap_);
-        DeleteDC(dc);
-    }
-    if (bitmap_) DeleteObject(bitmap_);
+    Detach();  // the canvas's objects leave the context before the surface goes
 }
 
 }  // namespace platform

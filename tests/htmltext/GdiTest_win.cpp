@@ -1,4 +1,5 @@
-// The text engine painting with GDI into a DIB section, with the system's icon-title font.
+// The text engine painting with GDI through the toolkit's canvas onto a memory canvas, with the
+// core font.
 
 #include <gtest/gtest.h>
 
@@ -6,58 +7,34 @@
 #include <climits>
 #include <functional>
 
-#include "toolkit/htmltext/GdiCanvas_win.h"
+#include "platform/Bitmap32.h"
+#include "platform/Canvas.h"
+#include "platform/ScopedWin.h"
+#include "toolkit/controls/ZuTextEnvironment.h"
 #include "toolkit/htmltext/HTMLTextString.h"
 
 namespace htmltext {
 namespace {
 
-// A top-down 32-bit DIB section with a memory DC, filled with one colour.
-class TDib {
+// A memory canvas filled with one colour, and the painted pixels found on it.
+class TSurface {
 public:
-    TDib(int w, int h, COLORREF fill) : w_(w), h_(h) {
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
-        dc_ = CreateCompatibleDC(nullptr);
-        void* bits = nullptr;
-        bitmap_ =
-            TGdiHandle<HBITMAP>(CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-        bits_ = static_cast<uint32_t*>(bits);
-        old_ = SelectObject(dc_, bitmap_.Get());
-        TGdiHandle<HBRUSH> brush(CreateSolidBrush(fill));
-        RECT r{0, 0, w, h};
-        FillRect(dc_, &r, brush.Get());
-        GdiFlush();
+    TSurface(int w, int h, platform::Color fill) : canvas_(w, h), w_(w), h_(h) {
+        canvas_.SetBrush(fill);
+        canvas_.FillRect({0, 0, w, h});
     }
-    ~TDib() {
-        SelectObject(dc_, old_);
-        bitmap_.Reset();
-        DeleteDC(dc_);
-    }
-    HDC Dc() const { return dc_; }
-    // Red, green, blue of a pixel.
-    void Pixel(int x, int y, int& r, int& g, int& b) const {
-        uint32_t p = bits_[size_t(y) * w_ + x];
-        r = (p >> 16) & 0xFF;
-        g = (p >> 8) & 0xFF;
-        b = p & 0xFF;
-    }
+    platform::Canvas& Canvas() { return canvas_; }
     struct TBox {
         int count = 0, minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
     };
-    TBox Find(const std::function<bool(int, int, int)>& match) const {
-        GdiFlush();
+    TBox Find(const std::function<bool(int, int, int)>& match) {
+        platform::Bitmap32 pixels(w_, h_);
+        EXPECT_TRUE(pixels.CopyFrom(canvas_.Handle(), 0, 0));
         TBox box;
         for (int y = 0; y < h_; ++y)
             for (int x = 0; x < w_; ++x) {
-                int r, g, b;
-                Pixel(x, y, r, g, b);
-                if (!match(r, g, b)) continue;
+                const platform::Color32 p = pixels.Pixel(x, y);
+                if (!match(platform::RedOf(p), platform::GreenOf(p), platform::BlueOf(p))) continue;
                 ++box.count;
                 box.minX = std::min(box.minX, x);
                 box.maxX = std::max(box.maxX, x);
@@ -68,11 +45,8 @@ public:
     }
 
 private:
+    platform::MemoryCanvas canvas_;
     int w_, h_;
-    HDC dc_;
-    TGdiHandle<HBITMAP> bitmap_;
-    HGDIOBJ old_;
-    uint32_t* bits_ = nullptr;
 };
 
 bool IsRed(int r, int g, int b) {
@@ -83,6 +57,7 @@ bool IsDark(int r, int g, int b) {
 }
 
 std::unique_ptr<THTMLString> Text(const char16_t* source, platform::Rect rect) {
+    zu::InstallTextEnvironment();
     auto t = std::make_unique<THTMLString>(true, true, nullptr, platform::Point{}, zu::teNone,
                                            false, false, zu::afLeft, source, false,
                                            platform::clBlack, platform::clBlue, false);
@@ -90,22 +65,13 @@ std::unique_ptr<THTMLString> Text(const char16_t* source, platform::Rect rect) {
     return t;
 }
 
-void PaintInto(TDib& dib, THTMLTextString& t, bool enabled = true,
+void PaintInto(TSurface& surface, THTMLTextString& t, bool enabled = true,
                platform::Color highlight = platform::clWhite,
                platform::Color shadow = platform::clBtnShadow) {
-    TGdiCanvas canvas(dib.Dc());
+    zu::TZuTextCanvas canvas(surface.Canvas());
     std::u16string url;
     t.Paint(canvas, enabled, highlight, shadow, platform::clNone, platform::clNone, zu::shmNone, {},
             {-1, -1}, url);
-}
-
-TEST(Gdi, CoreFontIsTheIconTitleFont) {
-    LOGFONTW lf{};
-    ASSERT_TRUE(SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof(lf), &lf, 0));
-    THTEnvironment& env = HtEnvironment();
-    EXPECT_EQ(env.CoreFontName(), std::u16string(reinterpret_cast<const char16_t*>(lf.lfFaceName)));
-    EXPECT_EQ(env.CoreFontHeight(), lf.lfHeight);
-    EXPECT_NE(dynamic_cast<TGdiCanvas*>(&env.Measurer()), nullptr);
 }
 
 TEST(Gdi, StatusLineShowsRedBoldDigitsAfterBlackText) {
@@ -113,7 +79,7 @@ TEST(Gdi, StatusLineShowsRedBoldDigitsAfterBlackText) {
     auto line = Text(
         u"p\u0159ilo\u017Eena karta \u010D\u00EDslo: <b><font color=\"red\">04A21B3C</font></b>",
         rect);
-    TDib dib(420, 40, RGB(255, 255, 255));
+    TSurface dib(420, 40, platform::clWhite);
     PaintInto(dib, *line);
     auto dark = dib.Find(IsDark);
     auto red = dib.Find(IsRed);
@@ -124,7 +90,7 @@ TEST(Gdi, StatusLineShowsRedBoldDigitsAfterBlackText) {
     // Bold: the same digits without <b> leave less ink.
     auto plain = Text(
         u"p\u0159ilo\u017Eena karta \u010D\u00EDslo: <font color=\"red\">04A21B3C</font>", rect);
-    TDib plainDib(420, 40, RGB(255, 255, 255));
+    TSurface plainDib(420, 40, platform::clWhite);
     PaintInto(plainDib, *plain);
     auto plainRed = plainDib.Find(IsRed);
     EXPECT_GT(red.count, plainRed.count);
@@ -141,8 +107,8 @@ TEST(Gdi, LinkUnderTheMouse) {
     EXPECT_EQ(url, u"www.hkz.cz");
     EXPECT_FALSE(t->IsAnchor({drawers[0]->FRect.left + 1, link.top + 2}, url));
     // Painting with the mouse over it reports it too, and draws the link in the anchor colour.
-    TDib dib(400, 40, RGB(255, 255, 255));
-    TGdiCanvas canvas(dib.Dc());
+    TSurface dib(400, 40, platform::clWhite);
+    zu::TZuTextCanvas canvas(dib.Canvas());
     t->Paint(canvas, true, platform::clWhite, platform::clBtnShadow, platform::clNone,
              platform::clNone, zu::shmNone, {}, {link.left + 2, link.top + 2}, url);
     EXPECT_EQ(url, u"www.hkz.cz");
@@ -153,7 +119,7 @@ TEST(Gdi, LinkUnderTheMouse) {
 
 TEST(Gdi, DisabledTextIsEmbossed) {
     auto t = Text(u"<font size=7>Disabled</font>", {0, 0, 400, 80});
-    TDib dib(400, 80, RGB(192, 192, 192));
+    TSurface dib(400, 80, platform::RGBColor(192, 192, 192));
     PaintInto(dib, *t, false, platform::RGBColor(0, 255, 0), platform::RGBColor(0, 0, 255));
     auto highlight = dib.Find([](int r, int g, int b) { return g > 200 && r < 60 && b < 60; });
     auto shadow = dib.Find([](int r, int g, int b) { return b > 200 && r < 60 && g < 60; });
@@ -169,7 +135,7 @@ TEST(Gdi, DisabledTextIsEmbossed) {
 
 TEST(Gdi, ClippingStaysInsideThePaintRect) {
     auto t = Text(u"<font size=7>WWWWWWWWWWWWWWWWWWWW</font>", {10, 10, 60, 30});
-    TDib dib(200, 80, RGB(255, 255, 255));
+    TSurface dib(200, 80, platform::clWhite);
     PaintInto(dib, *t);
     auto dark = dib.Find(IsDark);
     ASSERT_GT(dark.count, 0);
@@ -178,9 +144,8 @@ TEST(Gdi, ClippingStaysInsideThePaintRect) {
     EXPECT_GE(dark.minY, 10);
     EXPECT_LT(dark.maxY, 30);
     // The clipping region of the DC is restored afterwards.
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    EXPECT_EQ(GetClipRgn(dib.Dc(), region), 0);
-    DeleteObject(region);
+    const platform::ScopedRegion region(CreateRectRgn(0, 0, 0, 0));
+    EXPECT_EQ(GetClipRgn(dib.Canvas().Handle(), region.get()), 0);
 }
 
 }  // namespace

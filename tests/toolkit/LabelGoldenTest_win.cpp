@@ -13,6 +13,7 @@
 #include "RealInput_win.h"
 #include "platform/Form.h"
 #include "toolkit/controls/ZuLabel.h"
+#include "toolkit/controls/ZuTextEnvironment.h"
 
 using namespace zu;
 using platform::Component;
@@ -91,6 +92,7 @@ TEST_P(LabelGolden, PaintsAsTheReference) {
     const GoldenCase& c = *GetParam().c;
     const int dpi = GetParam().dpi;
     GetCore().OverrideDPI(dpi);
+    InstallTextEnvironment();
     auto* form = new platform::Form(nullptr, u"TLabelGoldenForm");
     form->SetBorderStyle(platform::BorderStyle::None);
     form->SetBounds(100, 100, 600, 300);

@@ -12,6 +12,7 @@
 #include "RealInput_win.h"
 #include "platform/Form.h"
 #include "toolkit/controls/ZuLabel.h"
+#include "toolkit/controls/ZuTextEnvironment.h"
 #include "toolkit/htmltext/HtmlCanvas.h"
 
 using namespace zu;
@@ -40,6 +41,7 @@ class LabelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         GetCore().OverrideDPI(96);
+        InstallTextEnvironment();
         htmltext::SetLinkOpener([this](const std::u16string& url) { opened.push_back(url); });
         form = new platform::Form(nullptr, u"TLabelTestForm");
         form->SetBorderStyle(platform::BorderStyle::None);
@@ -252,6 +254,7 @@ TEST_F(LabelTest, AcceleratorFocusesTheFocusControl) {
 
 TEST(LabelAutoSize, InAParent) {
     GetCore().OverrideDPI(96);
+    InstallTextEnvironment();
     auto* form = new platform::Form(nullptr, u"TLabelSizeForm");
     form->SetBorderStyle(platform::BorderStyle::None);
     form->SetBounds(100, 100, 504, 293);

@@ -315,6 +315,7 @@ private:
     std::unique_ptr<TZuCaptionedComponentCaption> FCaptionInfo;
     TCoreImageListType FImageListForControlType = ilt16;
     TZuImageList* FImageListForControl = nullptr;
+    std::unique_ptr<htmltext::THTImageList> FImageListForText;  // the list as the text sees it
     int FImageChangeLinkForControl = 0;
     std::u16string FCaptionFormat;
     bool FAutoSize = false;

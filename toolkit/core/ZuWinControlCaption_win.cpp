@@ -2,8 +2,8 @@
 
 #include "platform/Control.h"
 #include "toolkit/controls/ZuImageList.h"
+#include "toolkit/controls/ZuTextEnvironment.h"
 #include "toolkit/core/ZuWinControlCaption.h"
-#include "toolkit/htmltext/GdiCanvas_win.h"
 
 namespace zu {
 
@@ -14,8 +14,8 @@ void TZuCaptionedComponentCaption::PaintTo(platform::Canvas& canvas,
                                            platform::Color colorBtnHighlight,
                                            platform::Color colorBtnShadow,
                                            platform::Point mousePt) {
-    htmltext::TGdiCanvas gdi(canvas.Handle());
-    PaintTo(gdi, paintRect, enabled, colorBtnHighlight, colorBtnShadow, mousePt);
+    TZuTextCanvas text(canvas);
+    PaintTo(text, paintRect, enabled, colorBtnHighlight, colorBtnShadow, mousePt);
 }
 
 // ---- TZuGraphicControlWithCaption
@@ -26,12 +26,14 @@ TZuGraphicControlWithCaption::TZuGraphicControlWithCaption(platform::Component* 
                                                            TZuCaptionClass captionClass)
     : TZuGraphicControl(owner, parent, std::move(className)),
       FCaptionClass(captionClass),
-      FCaptionInfo(captionClass(this, this)) {
+      FCaptionInfo(captionClass(this, this)),
+      FImageListForText(std::make_unique<TZuTextImageList>()) {
     FCaptionInfo->OnSetHotURL = [this](TZuCaptionedComponentCaption&, const std::u16string& url) {
         FHotURL = url;
     };
-    FCaptionInfo->OnGetImageList = [](TZuCaptionedComponentCaption&) {
-        return static_cast<const htmltext::THTImageList*>(nullptr);
+    FCaptionInfo->OnGetImageList =
+        [this](TZuCaptionedComponentCaption&) -> const htmltext::THTImageList* {
+        return FImageListForControl ? FImageListForText.get() : nullptr;
     };
     FCaptionInfo->OnGetCaptionText = [this](TZuCaptionedComponentCaption&) { return Caption(); };
     FCaptionInfo->OnUpdateFont = [this](TZuCaptionedComponentCaption&, bool reset,
@@ -104,6 +106,7 @@ void TZuGraphicControlWithCaption::SetImageListForControl(TZuImageList* value) {
         FImageListForControl->RemoveFreeNotification(this);
     }
     FImageListForControl = value;
+    static_cast<TZuTextImageList&>(*FImageListForText).SetList(value);
     if (value) {
         FImageChangeLinkForControl = value->AddChangeLink([this] { ImageListChanged(); });
         value->FreeNotification(this);
@@ -122,6 +125,7 @@ void TZuGraphicControlWithCaption::Notification(platform::Component* component,
     if (operation != platform::Operation::Remove) return;
     if (component == FImageListForControl) {
         FImageListForControl = nullptr;
+        static_cast<TZuTextImageList&>(*FImageListForText).SetList(nullptr);
         ImageListChanged();
     }
     if (component == FFocusControl) FFocusControl = nullptr;

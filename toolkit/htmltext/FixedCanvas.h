@@ -1,7 +1,7 @@
 #pragma once
 // A deterministic canvas with fixed metrics that records what is painted. The native tests, the
-// fuzzers and the benchmarks measure and paint through it; it is also the default environment of
-// the native build, which has no GDI.
+// fuzzers and the benchmarks measure and paint through it; TFixedEnvironment is also the engine's
+// default environment until the toolkit installs its own.
 //
 // Metrics for a font of height h (e = |h|, 16 when h is 0): ascent e, descent (e + 2) / 4, no
 // leading; every character is e / 2 wide, one pixel more in bold.

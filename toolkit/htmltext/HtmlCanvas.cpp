@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "toolkit/htmltext/FixedCanvas.h"
 #include "toolkit/htmltext/HTMLTextString.h"
 
 namespace htmltext {
@@ -35,6 +36,11 @@ THTEnvironment& HtEnvironment() {
 
 void SetHtEnvironment(THTEnvironment* environment) {
     gEnvironment = environment;
+}
+
+THTEnvironment& DefaultHtEnvironment() {
+    static TFixedEnvironment environment;
+    return environment;
 }
 
 void SetLinkOpener(TLinkOpener opener) {

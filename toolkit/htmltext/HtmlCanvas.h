@@ -1,6 +1,8 @@
 #pragma once
-// The narrow surface through which the text engine measures and paints. The product implements it
-// with GDI (GdiCanvas_win.cpp); tests, fuzzers and benchmarks use FixedCanvas with fixed metrics.
+// The narrow surface through which the text engine measures and paints, and what it needs of the
+// toolkit. The engine knows no window system: the toolkit implements these over the platform's
+// canvas and its core (zu::InstallTextEnvironment); tests, fuzzers and benchmarks use FixedCanvas
+// with fixed metrics.
 
 #include <functional>
 #include <string>
@@ -13,8 +15,8 @@ namespace htmltext {
 
 class THTCanvas;
 
-// An image list as the engine sees it: cell size and drawing of one cell. The toolkit's image
-// lists implement this (drawing through their DrawListImage).
+// An image list as the engine sees it: cell size and drawing of one cell. The toolkit adapts its
+// image lists to it (drawing with the list's own drawing).
 class THTImageList {
 public:
     virtual ~THTImageList() = default;
@@ -61,13 +63,17 @@ public:
     virtual const THTImageList* SharedImageList(zu::TCoreImageListType type) = 0;
 };
 
-// The process's environment: the one set last, or the platform's default (GDI on Windows, fixed
-// metrics elsewhere). Passing nullptr restores the default.
+// The process's environment: the one set last, or the default. The default is a fixed-metrics
+// environment without shared image lists (FixedCanvas.h), the same on every platform, so that the
+// engine works without any setup; the program installs the toolkit's environment at start-up,
+// before the first text is made (a text keeps the environment it was made with). Passing nullptr
+// restores the default.
 THTEnvironment& HtEnvironment();
 void SetHtEnvironment(THTEnvironment* environment);
 THTEnvironment& DefaultHtEnvironment();
 
-// Opens a link that ExecuteAnchor has checked; the default is the platform shell.
+// Opens a link that ExecuteAnchor has checked; the default is the platform's shell (nothing where
+// there is none).
 using TLinkOpener = std::function<void(const std::u16string& url)>;
 void SetLinkOpener(TLinkOpener opener);  // an empty function restores the default
 void OpenLinkWithShell(const std::u16string& url);

@@ -1,13 +1,8 @@
-// The native build has no GDI and no shell: it measures with fixed metrics and opens no links.
+// Elsewhere there is no shell to open links with.
 
-#include "toolkit/htmltext/FixedCanvas.h"
+#include "toolkit/htmltext/HtmlCanvas.h"
 
 namespace htmltext {
-
-THTEnvironment& DefaultHtEnvironment() {
-    static TFixedEnvironment environment;
-    return environment;
-}
 
 void OpenLinkWithShell(const std::u16string&) {}
 
