@@ -59,6 +59,21 @@ struct GoldenCase {
     std::function<void(TZuLabel&)> setup;
 };
 
+// The label's own image list: a red square framed in blue, and a green disc.
+void GiveImages(TZuLabel& label) {
+    auto* list = new TZuImageList(label.Owner(), 16, 16);
+    platform::Bitmap32 square(16, 16, platform::MakeColor32(0, 0, 255));
+    square.FillRect({2, 2, 14, 14}, platform::MakeColor32(255, 0, 0));
+    list->Add(square);
+    platform::Bitmap32 disc(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            if ((x - 8) * (x - 8) + (y - 8) * (y - 8) < 40)
+                disc.SetPixel(x, y, platform::MakeColor32(0, 160, 0));
+    list->Add(disc);
+    label.SetImageListForControl(list);
+}
+
 const GoldenCase kCases[] = {
     {"plain", u"Prostý text: ěščřžýáíé && <b>bez značek</b>, &klávesa", false, platform::clBtnFace,
      nullptr},
@@ -72,6 +87,8 @@ const GoldenCase kCases[] = {
     {"disabled", kMarkup, true, platform::clBtnFace, [](TZuLabel& l) { l.SetEnabled(false); }},
     {"opaque", kMarkup, true, platform::clBtnFace, [](TZuLabel& l) { l.SetColor(0xD0F0FF); }},
     {"transparent", kMarkup, true, 0x40A0F0, nullptr},
+    {"images", u"Obrázky <img src=\"idx:0\"> a <img src=\"idx:1\"> ze seznamu popisku", true,
+     platform::clBtnFace, GiveImages},
     {"centred", u"Na střed<br>dva řádky", true, platform::clBtnFace,
      [](TZuLabel& l) {
          l.SetAlignmentHorz(afCenter);

@@ -283,6 +283,12 @@ public:
     // The link under the pointer (empty when none).
     const std::u16string& HotURL() const { return FHotURL; }
 
+    // Hints draw their images from the control's own list when it has one.
+    TZuImageList* ShowHintWithImageList1() const override {
+        return FImageListForControl ? FImageListForControl
+                                    : TZuGraphicControl::ShowHintWithImageList1();
+    }
+
     TAnchorHintEvent OnAnchorHint;
     TAnchorClickEvent OnAnchorEnter;
     TAnchorClickEvent OnAnchorExit;
