@@ -24,9 +24,9 @@ using MouseMoveEvent = std::function<void(Component* sender, uint32_t shift, int
 
 // What the hint machinery shows for a control at a pointer position.
 struct HintInfo {
-    std::u16string Text;    // empty: no hint
-    Point ScreenPos;        // where the hint's top-left corner goes
-    int HidePause = 0;      // milliseconds; 0: the application's HintHidePause
+    std::u16string Text;  // empty: no hint
+    Point ScreenPos;      // where the hint's top-left corner goes
+    int HidePause = 0;    // milliseconds; 0: the application's HintHidePause
     Window* Control = nullptr;
 };
 
@@ -92,7 +92,7 @@ public:
     bool MouseInside() const { return mouseInside_; }
     bool CanFocus() const;
 
-    void Repaint();  // paints at once
+    void Repaint();          // paints at once
     Point MousePos() const;  // the pointer in client coordinates
 
     NotifyEvent OnClick;

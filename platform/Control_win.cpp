@@ -342,7 +342,8 @@ void Control::SetHintText(const std::u16string& hint) {
 }
 
 bool Control::CanFocus() const {
-    return HandleAllocated() && IsWindowVisible(ExistingHandle()) && IsWindowEnabled(ExistingHandle());
+    return HandleAllocated() && IsWindowVisible(ExistingHandle()) &&
+           IsWindowEnabled(ExistingHandle());
 }
 
 void Control::Repaint() {
