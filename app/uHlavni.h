@@ -19,7 +19,6 @@ class StdComboBox;
 class StdButton;
 class StdCheckBox;
 class StdRadioGroup;
-class StdLabel;
 class StdPicture;
 class StdBevel;
 class PopupMenu;
@@ -28,6 +27,7 @@ class PopupMenu;
 namespace zu {
 class TZuTrayIcon;
 class TZuImageList;
+class TZuLabel;
 }  // namespace zu
 
 namespace app {
@@ -138,9 +138,9 @@ private:
     platform::StdCheckBox* zuchckbxBallon = nullptr;
     platform::StdRadioGroup* zurdgrpFormat = nullptr;
     platform::StdPicture* imgLogo = nullptr;
-    platform::StdLabel* zulblHelp = nullptr;
+    zu::TZuLabel* zulblHelp = nullptr;
     platform::StdBevel* ZuBevel2 = nullptr;
-    platform::StdLabel* zulblChipID = nullptr;
+    zu::TZuLabel* zulblChipID = nullptr;
     platform::Timer* tmrCardRead = nullptr;
     platform::PopupMenu* zumnTI = nullptr;
     zu::TZuImageList* zumglstTray = nullptr;

@@ -17,6 +17,7 @@
 #include "platform/Text.h"
 #include "platform/Timer.h"
 #include "toolkit/controls/ZuImageList.h"
+#include "toolkit/controls/ZuLabel.h"
 #include "toolkit/tray/ZuTrayIcon.h"
 
 namespace app {
@@ -114,11 +115,23 @@ void TfrmHlavni::CreateControls() {
     imgLogo =
         new platform::StdPicture(this, parent, idLogo, StdBounds{327, top + 25, 170, 156}, u"HKZ");
     imgLogo->SetHint(u"Oddělení vývoje software\r\nHKZ\r\n" + HomePageAddress());
-    zulblHelp = new platform::StdLabel(this, parent, idHelp, StdBounds{0, top + 218 - 15, 504, 15},
-                                       platform::StdAlignment::Center);
+    // The help line at the bottom of the options area: it takes the size of its text, centred.
+    zulblHelp = new zu::TZuLabel(this, this);
+    zulblHelp->SetBounds(0, top + 218 - 15, 504, 15);
+    zulblHelp->SetHTMLEnabled(true);
+    zulblHelp->SetAlignmentHorz(zu::afCenter);
+    zulblHelp->SetAutoSizeType(zu::asBoth);
     ZuBevel2 = new platform::StdBevel(this, parent, idBevel2, StdBounds{0, 270, 504, 8});
-    zulblChipID = new platform::StdLabel(this, parent, idChipID, StdBounds{0, 278, 504, 15},
-                                         platform::StdAlignment::Left);
+    // The status line of the card cycle: along the bottom, 15 high whatever its text.
+    zulblChipID = new zu::TZuLabel(this, this);
+    zulblChipID->SetBounds(0, 278, 504, 15);
+    zulblChipID->SetAlign(platform::Align::Bottom);
+    zulblChipID->SetHTMLEnabled(true);
+    zulblChipID->SetAutoSize(false);
+    for (auto [label, id] : {std::pair{zulblHelp, idHelp}, std::pair{zulblChipID, idChipID}}) {
+        label->EndLoading();
+        SetWindowLongPtrW(label->Handle(), GWLP_ID, id);  // found by its id, as the others
+    }
 
     cbbVyberCtecku->OnChange = [this](platform::Component* s) { cbbVyberCteckuChange(s); };
     zumbtnObnovSeznamKaret->OnPress = [this](platform::Component* s) {

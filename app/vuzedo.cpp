@@ -5,8 +5,8 @@
 #include "app/uHlavni.h"
 #include "app/uUtils.h"
 #include "platform/Application.h"
-#include "toolkit/controls/ZuTextEnvironment.h"
 #include "toolkit/controls/ZuStartup.h"
+#include "toolkit/controls/ZuTextEnvironment.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include "platform/Control.h"
 #include "platform/Form.h"
 #include "platform/WinText.h"
 
@@ -25,6 +26,22 @@ BOOL CALLBACK NormalizeTopMost(HWND hwnd, LPARAM lParam) {
         (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST))
         SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return TRUE;
+}
+
+// An Alt + character goes to the controls of its window as a dialog character first (label
+// accelerators); true when one of them took it.
+bool IsDialogChar(const MSG& msg) {
+    if (msg.message != WM_SYSCHAR || !(HIWORD(msg.lParam) & KF_ALTDOWN)) return false;
+    Window* root = Window::FromHandle(GetAncestor(msg.hwnd, GA_ROOT));
+    if (!root) return false;
+    uint32_t shift = ssAlt;
+    if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
+    if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
+    bool taken = false;
+    Guarded([&] {
+        taken = Control::DispatchDialogChar(*root, static_cast<char16_t>(msg.wParam), shift);
+    });
+    return taken;
 }
 
 }  // namespace
@@ -106,7 +123,7 @@ void Application::HandleMessage() {
         return;
     }
     TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+    if (!IsDialogChar(msg)) DispatchMessageW(&msg);
 }
 
 void Application::ProcessMessages() {
@@ -117,7 +134,7 @@ void Application::ProcessMessages() {
             break;
         }
         TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+        if (!IsDialogChar(msg)) DispatchMessageW(&msg);
     }
 }
 

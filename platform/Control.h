@@ -68,6 +68,10 @@ public:
     // Lays out the aligned children of a window in its client area (top, bottom, left, right,
     // then client), as a parent does whenever its size or a child's alignment changes.
     static void AlignChildren(Window& parent);
+    // Offers a character typed with Alt to the controls of a window and their children, in
+    // creation order, until one takes it (the message loop does this before the focused window
+    // gets the character). Returns whether one took it.
+    static bool DispatchDialogChar(Window& root, char16_t ch, uint32_t shift);
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -118,6 +122,12 @@ protected:
     virtual void MouseEnterNotify() {}
     virtual void MouseLeaveNotify() {}
     virtual void FocusNotify(bool focused) { (void)focused; }
+    // A dialog character (see DispatchDialogChar); true when the control acted on it.
+    virtual bool DialogChar(char16_t ch, uint32_t shift) {
+        (void)ch;
+        (void)shift;
+        return false;
+    }
     virtual void EnabledChanged() { Invalidate(); }
     virtual void ColorChanged() { Invalidate(); }
     // The hint for the pointer at a client position; the default shows HintText below the

@@ -294,6 +294,15 @@ void Control::AlignChildren(Window& parent) {
     for (Align a : {Align::Top, Align::Bottom, Align::Left, Align::Right, Align::Client}) place(a);
 }
 
+bool Control::DispatchDialogChar(Window& root, char16_t ch, uint32_t shift) {
+    for (Window* w : root.Children()) {
+        auto* c = dynamic_cast<Control*>(w);
+        if (c && c->DialogChar(ch, shift)) return true;
+        if (DispatchDialogChar(*w, ch, shift)) return true;
+    }
+    return false;
+}
+
 void Control::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;

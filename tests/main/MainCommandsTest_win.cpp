@@ -1,5 +1,8 @@
 // The window's commands, and leaving the program through the tray menu.
 
+#include <cstdlib>
+
+#include "../toolkit/RealInput_win.h"
 #include "ProgramHarness.h"
 
 using namespace harness;
@@ -87,7 +90,162 @@ protected:
     HWND main = nullptr;
 };
 
+RECT ScreenRect(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r;
+}
+
+// How many pixels of a screen rectangle are pure red.
+int RedPixels(const RECT& r) {
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    if (width <= 0 || height <= 0) return 0;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    int red = 0;
+    for (int i = 0; bits && i < width * height; ++i)
+        if ((static_cast<const uint32_t*>(bits)[i] & 0xFFFFFF) == 0xFF0000) ++red;
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return red;
+}
+
+HCURSOR CurrentCursor() {
+    CURSORINFO info{};
+    info.cbSize = sizeof info;
+    return GetCursorInfo(&info) ? info.hCursor : nullptr;
+}
+
+// While it lives, the shell opens web addresses with the type target, whose window then carries
+// the address as its title. (Wine reads the protocol's command from the classes root only.)
+class WebAddressCatcher {
+public:
+    WebAddressCatcher() {
+        wchar_t buffer[1024];
+        DWORD size = sizeof buffer;
+        if (RegGetValueW(HKEY_CLASSES_ROOT, kKey, nullptr, RRF_RT_REG_SZ, nullptr, buffer, &size) ==
+            ERROR_SUCCESS)
+            saved_ = buffer;
+        Set(L"\"" + FromBuild(TYPETARGET_EXE) + L"\" \"%1\"");
+    }
+    ~WebAddressCatcher() {
+        Set(saved_);
+        for (HWND w; (w = FindWindowW(L"VuzedoTypeTarget", nullptr)) != nullptr;) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+            if (!process) break;
+            TerminateProcess(process, 0);
+            WaitForSingleObject(process, 10000);
+            CloseHandle(process);
+        }
+    }
+
+private:
+    static void Set(const std::wstring& command) {
+        RegSetKeyValueW(HKEY_CLASSES_ROOT, kKey, nullptr, REG_SZ, command.c_str(),
+                        static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+    }
+    static constexpr wchar_t kKey[] = L"https\\shell\\open\\command";
+    std::wstring saved_;
+};
+
 }  // namespace
+
+TEST(MainCommands, StatusLineShowsTheCardNumberInRedBold) {
+    ProgramFolder folder;
+    folder.Script({kReader0, "card=Sim Reader 0|04A21B3C"});
+    folder.Settings(SettingsIni("Sim Reader 0", 2, false));
+    folder.Launch();
+    HWND main = folder.MainWindow();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(folder.WaitStatus(L"přiložena karta číslo: 04A21B3C"));
+    EXPECT_EQ(folder.StatusMarkup(),
+              L"přiložena karta číslo: <b><font color=\"red\">04A21B3C</font></b>");
+    // Along the bottom of the window, 15 pixels high.
+    HWND status = GetDlgItem(main, idChipID);
+    RECT client;
+    GetClientRect(main, &client);
+    const RECT r = ScreenRect(status);
+    POINT topLeft{r.left, r.top};
+    ScreenToClient(main, &topLeft);
+    EXPECT_EQ(topLeft.x, 0);
+    EXPECT_EQ(topLeft.y, client.bottom - 15);
+    EXPECT_EQ(r.right - r.left, client.right);
+    EXPECT_EQ(r.bottom - r.top, 15);
+    // The number is painted in red.
+    ASSERT_TRUE(WaitFor([&] {
+        SetForegroundWindow(main);
+        return GetForegroundWindow() == main;
+    }));
+    EXPECT_TRUE(WaitFor([&] { return RedPixels(ScreenRect(status)) > 20; }));
+    EXPECT_TRUE(folder.Exit());
+}
+
+TEST(MainCommands, HelpLinkShowsTheHandAndOpensTheHelpPage) {
+    WebAddressCatcher catcher;
+    ProgramFolder folder;
+    folder.Script({});
+    folder.Settings(SettingsIni("", 2, true));
+    folder.Launch();
+    HWND main = folder.MainWindow();
+    ASSERT_TRUE(main);
+    std::wstring markup;
+    ASSERT_TRUE(WaitFor([&] { return !(markup = folder.ControlText(idHelp)).empty(); }));
+    const size_t from = markup.find(L"href=\"") + 6;
+    const std::wstring address = markup.substr(from, markup.find(L'"', from) - from);
+    EXPECT_EQ(markup, L"Nápovědu k programu naleznete na: <b><a href=\"" + address + L"\">" +
+                          address + L"</a></b>");
+    EXPECT_EQ(address.rfind(L"https://", 0), 0u) << WideToUtf8(address);
+    EXPECT_TRUE(address.ends_with(L"/wiki/Zuvero/ČtečkaKaret")) << WideToUtf8(address);
+
+    ASSERT_TRUE(WaitFor([&] {
+        SetForegroundWindow(main);
+        return GetForegroundWindow() == main;
+    }));
+    // The help line has taken the size of its text, centred in the window.
+    HWND help = GetDlgItem(main, idHelp);
+    RECT r;
+    ASSERT_TRUE(WaitFor([&] {
+        r = ScreenRect(help);
+        return r.right - r.left < 504 && r.right - r.left > 100;
+    }));
+    RECT window = ScreenRect(main);
+    EXPECT_LE(std::abs((r.left - window.left) - (window.right - r.right)), 8);
+    const int y = (r.top + r.bottom) / 2;
+    // Cursor handles are the program's own: its hand is the one its logo shows.
+    realinput::MoveMouseTo(r.left + 3, y);  // on the words before the address
+    HCURSOR words = nullptr, hand = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (words = CurrentCursor()) != nullptr; }));
+    const RECT logo = ScreenRect(GetDlgItem(main, idLogo));
+    realinput::MoveMouseTo((logo.left + logo.right) / 2, (logo.top + logo.bottom) / 2);
+    ASSERT_TRUE(WaitFor([&] { return (hand = CurrentCursor()) != words; }));
+    auto pointerShows = [&](int x, HCURSOR cursor) {
+        realinput::MoveMouseTo(x, y);
+        return WaitFor([&] { return CurrentCursor() == cursor; });
+    };
+    ASSERT_TRUE(pointerShows(r.left + 3, words));
+    EXPECT_TRUE(pointerShows(r.right - 4, hand));  // on the address
+    EXPECT_TRUE(pointerShows(r.left + 3, words));
+    ASSERT_TRUE(pointerShows(r.right - 4, hand));
+    realinput::MouseButton(MOUSEEVENTF_LEFTDOWN);
+    realinput::MouseButton(MOUSEEVENTF_LEFTUP);
+    EXPECT_TRUE(WaitFor([&] { return FindTopWindow(L"VuzedoTypeTarget", address) != nullptr; }))
+        << "the help page was not opened";
+    EXPECT_TRUE(folder.Exit());
+}
 
 TEST_F(MainExit, ThroughTheTrayMenuRestoresTheMachine) {
     // A user change, then the close box: hidden into the tray with the settings saved.

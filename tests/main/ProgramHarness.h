@@ -396,8 +396,10 @@ public:
         for (int i = 0; c && i < n; ++i) c = GetWindow(c, GW_HWNDNEXT);
         return c;
     }
+    // The status line's window text is its caption, markup included.
+    std::wstring StatusMarkup() { return ControlText(idChipID); }
     // The status line as shown.
-    std::wstring Status() { return PlainText(ControlText(idChipID)); }
+    std::wstring Status() { return PlainText(StatusMarkup()); }
     ::testing::AssertionResult WaitStatus(const std::wstring& text, int seconds = 30) {
         if (WaitFor([&] { return Status() == text; }, seconds))
             return ::testing::AssertionSuccess();

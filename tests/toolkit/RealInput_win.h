@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <initializer_list>
+#include <iterator>
+
 namespace realinput {
 
 inline void MoveMouseTo(int x, int y) {
@@ -27,6 +30,23 @@ inline void ClickAt(int x, int y) {
     MoveMouseTo(x, y);
     MouseButton(MOUSEEVENTF_LEFTDOWN);
     MouseButton(MOUSEEVENTF_LEFTUP);
+}
+
+inline void Key(WORD vk, bool up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &in, sizeof in);
+}
+
+// Presses the modifiers in order, then the key, and lets them go in reverse order.
+inline void KeyChord(std::initializer_list<WORD> modifiers, WORD vk) {
+    for (WORD m : modifiers) Key(m, false);
+    Key(vk, false);
+    Key(vk, true);
+    for (auto m = std::rbegin(modifiers); m != std::rend(modifiers); ++m) Key(*m, true);
 }
 
 // The screen position of a point in a window's client area.

@@ -1,0 +1,340 @@
+#pragma once
+// Captions: every text a toolkit control shows as its caption goes through a caption object that
+// owns a text object of the HTML-subset engine (the marked-up kind with HTMLEnabled, the plain
+// kind otherwise) and adds vertical alignment, shading, the font rule (always the core font,
+// coloured by the owning control), painting, measuring and link hit tests.
+//
+// Also here: the rules that need no window (vertical offset, automatic size, the geometry of the
+// label of labeled edits), shared by the captioned controls.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Control.h"
+#include "platform/Timer.h"
+#include "toolkit/core/ZuUDef.h"
+#include "toolkit/core/ZuWinControl.h"
+#include "toolkit/htmltext/HTMLTextString.h"
+
+namespace zu {
+
+// ---- Rules that need no window.
+
+// The vertical offset of a text of `neededHeight` in a rectangle of `rectHeight`: 0 at the top,
+// the whole difference at the bottom, half of it (truncated toward zero) centred; negative when
+// the text is taller than the rectangle, so that it is cut equally at top and bottom.
+int CaptionVerticalOffset(TAlignmentVert alignment, int rectHeight, int neededHeight);
+
+// Which extents automatic size may change: the width when the control is not stretched
+// horizontally by its alignment and the type asks for it, the height likewise.
+struct TAutoSizeDirections {
+    bool Horizontal = false;
+    bool Vertical = false;
+    friend bool operator==(const TAutoSizeDirections&, const TAutoSizeDirections&) = default;
+};
+TAutoSizeDirections AutoSizeDirections(platform::Align align, TAutoSizeType type);
+// The rectangle a text is measured in: the client rectangle, reaching as far as the parent's
+// size in the directions automatic size may change.
+platform::Rect AutoSizeMeasureRect(const platform::Rect& client, TAutoSizeDirections directions,
+                                   platform::Size parent);
+// The bounds a control takes for its text's needed rectangle: the needed extent in the
+// directions automatic size may change, the present one in the others; a control that grows or
+// shrinks stays anchored by its alignment (right or centre, bottom or centre).
+platform::Rect AutoSizeBounds(const platform::Rect& bounds, const platform::Rect& needed,
+                              TAutoSizeDirections directions, TAlignFlags alignmentHorz,
+                              TAlignmentVert alignmentVert);
+
+// The label of a labeled edit: where it stands and how much room it takes (pixels).
+struct TLabelGeometry {
+    bool Visible = true;
+    TLabelPosition Position = lpLeft;
+    int Width = 100;
+    int Height = 16;
+    int Spacing = 4;     // between a side label and the edit field
+    int TopSpacing = 2;  // a side label's text starts this much lower
+};
+// The geometry with the spacings at the core's DPI (4 and 2 design pixels).
+TLabelGeometry LabelGeometryAtDPI(bool visible, TLabelPosition position, int width, int height);
+// All three derive from a rectangle R of the owner's window. An invisible label has empty text
+// and area rectangles and takes no room.
+platform::Rect LabelTextRect(const platform::Rect& r, const TLabelGeometry& label);
+platform::Rect LabelAreaRect(const platform::Rect& r, const TLabelGeometry& label);
+platform::Rect ShrinkByLabel(const platform::Rect& r, const TLabelGeometry& label);
+// A label on the left hugs the edit field; the others start at their left edge.
+TAlignFlags LabelHAlign(TLabelPosition position);
+
+// ---- The caption object.
+
+class TZuCaptionedComponentCaption;
+
+using TAnchorClickEvent =
+    std::function<void(platform::Component* sender, const std::u16string& anchor)>;
+using TAnchorHintEvent = std::function<void(platform::Component* sender, std::u16string& anchor)>;
+// The events a caption asks its control (set by the control, never by users).
+using TSetHotURLEvent =
+    std::function<void(TZuCaptionedComponentCaption& sender, const std::u16string& url)>;
+using TGetImageListEvent =
+    std::function<const htmltext::THTImageList*(TZuCaptionedComponentCaption& sender)>;
+using TGetCaptionTextEvent = std::function<std::u16string(TZuCaptionedComponentCaption& sender)>;
+using TUpdateFontEvent = std::function<void(
+    TZuCaptionedComponentCaption& sender, bool resetCaptionTextElement, std::u16string& fontName,
+    int& fontHeight, platform::Color& fontColor, platform::FontStyles& fontStyle)>;
+
+// What a caption variant starts with (and reports while it has no text object).
+struct TZuCaptionDefaults {
+    bool WordWrap = false;
+    TAlignFlags AlignmentHorz = afLeft;
+    TAlignmentVert AlignmentVert = taCenterVert;
+    TTextEllipsis TextEllipsis = teNone;
+};
+
+class TZuCaptionedComponentCaption {
+public:
+    static constexpr TZuCaptionDefaults Defaults{};
+
+    // `directOwner` is the object the caption belongs to, `ownerControl` the control that shows
+    // it (invalidated and repainted); both outlive the caption.
+    TZuCaptionedComponentCaption(TZuStyledObject* directOwner, TZuStyledObject* ownerControl);
+    virtual ~TZuCaptionedComponentCaption();
+    TZuCaptionedComponentCaption(const TZuCaptionedComponentCaption&) = delete;
+    TZuCaptionedComponentCaption& operator=(const TZuCaptionedComponentCaption&) = delete;
+
+    TZuStyledObject* DirectOwner() const { return FDirectOwner; }
+    TZuStyledObject* OwnerControl() const { return FOwnerControl; }
+
+    bool HTMLEnabled() const;
+    void SetHTMLEnabled(bool value);
+    bool ShowAccelChar() const;
+    void SetShowAccelChar(bool value);
+    bool WordWrap() const;
+    void SetWordWrap(bool value);
+    TAlignFlags AlignmentHorz() const;
+    void SetAlignmentHorz(TAlignFlags value);
+    TAlignmentVert AlignmentVert() const { return FAlignmentVert; }
+    void SetAlignmentVert(TAlignmentVert value);
+    TShadeMode ShadeMode() const { return FShadeMode; }
+    void SetShadeMode(TShadeMode value);
+    const TShiftOutline& ShiftOutline() const { return FShiftOutline; }
+    void SetShiftOutline(const TShiftOutline& value);
+    TTextEllipsis TextEllipsis() const;
+    void SetTextEllipsis(TTextEllipsis value);
+    bool Ripple() const;
+    void SetRipple(bool value);
+    platform::Color RippleColor() const;
+    void SetRippleColor(platform::Color value);
+
+    // The text object (always present).
+    htmltext::THTMLTextString& CaptionText() const { return *FCaptionText; }
+
+    // The core font in black, changed by OnUpdateFont, becomes the text's initial font; with
+    // `resetCaptionTextElement` the control is repainted.
+    void DoUpdateFont(bool resetCaptionTextElement);
+    void SetPaintRect(const platform::Rect& r);
+    // Paints the text in `paintRect`, placed vertically by AlignmentVert; the link under
+    // `mousePt` goes to OnSetHotURL. `colorBtnHighlight` and `colorBtnShadow` emboss disabled
+    // text.
+    void PaintTo(htmltext::THTCanvas& canvas, const platform::Rect& paintRect, bool enabled,
+                 platform::Color colorBtnHighlight, platform::Color colorBtnShadow,
+                 platform::Point mousePt);
+#ifdef _WIN32
+    void PaintTo(platform::Canvas& canvas, const platform::Rect& paintRect, bool enabled,
+                 platform::Color colorBtnHighlight, platform::Color colorBtnShadow,
+                 platform::Point mousePt);
+#endif
+    platform::Rect NeededRect();
+    platform::Rect NeededRectFor(const platform::Rect& paintRect);
+    // The accelerator characters of the text (upper case).
+    const std::u16string& AcceleratorList();
+    bool IsAnchor(platform::Point mousePoint, std::u16string& mouseURL);
+    // Opens a link through the text engine's checks.
+    static void ExecuteAnchor(const std::u16string& url);
+    // Copies the text, its settings, the vertical alignment, shading and the HTML switch.
+    void Assign(const TZuCaptionedComponentCaption& source);
+
+    TSetHotURLEvent OnSetHotURL;
+    TGetImageListEvent OnGetImageList;
+    TGetCaptionTextEvent OnGetCaptionText;
+    TUpdateFontEvent OnUpdateFont;
+
+protected:
+    TZuCaptionedComponentCaption(TZuStyledObject* directOwner, TZuStyledObject* ownerControl,
+                                 const TZuCaptionDefaults& defaults);
+    // Whether the text object may clip its painting with a region of its own.
+    virtual bool CanCreateRegion() const {
+        return false;
+    }
+
+private:
+    void InvalidateOwner();
+    // Sets a setting of the text object when it differs, then invalidates the owner.
+    template <class T, class Get, class Set>
+    void SetTextSetting(const T& value, Get get, Set set);
+
+    TZuStyledObject* FDirectOwner;
+    TZuStyledObject* FOwnerControl;
+    TZuCaptionDefaults FDefaults;
+    TAlignmentVert FAlignmentVert;
+    TShadeMode FShadeMode = shmNone;
+    TShiftOutline FShiftOutline;
+    std::unique_ptr<htmltext::THTMLTextString> FCaptionText;
+};
+
+// The variants differ only in their defaults (and their ancestry).
+template <class Base, bool WW, TAlignFlags AH, TAlignmentVert AV, TTextEllipsis TE>
+class TZuCaptionVariant : public Base {
+public:
+    static constexpr TZuCaptionDefaults Defaults{WW, AH, AV, TE};
+    TZuCaptionVariant(TZuStyledObject* directOwner, TZuStyledObject* ownerControl)
+        : Base(directOwner, ownerControl, Defaults) {}
+
+protected:
+    TZuCaptionVariant(TZuStyledObject* directOwner, TZuStyledObject* ownerControl,
+                      const TZuCaptionDefaults& defaults)
+        : Base(directOwner, ownerControl, defaults) {}
+};
+
+using TZuCaptionedComponentCaptionWWfAl =
+    TZuCaptionVariant<TZuCaptionedComponentCaption, false, afLeft, taCenterVert, teNone>;
+using TZuCaptionedComponentCaptionWWfAlAVt =
+    TZuCaptionVariant<TZuCaptionedComponentCaption, false, afLeft, taTopJustify, teNone>;
+using TZuCaptionedComponentCaptionWWfAc =
+    TZuCaptionVariant<TZuCaptionedComponentCaption, false, afCenter, taCenterVert, teNone>;
+using TZuCaptionedComponentCaptionWWfAlTEe =
+    TZuCaptionVariant<TZuCaptionedComponentCaption, false, afLeft, taCenterVert, teEnd>;
+using TZuCaptionedComponentCaptionWWtAlTEe =
+    TZuCaptionVariant<TZuCaptionedComponentCaption, true, afLeft, taCenterVert, teEnd>;
+using TZuCaptionedComponentCaptionWWtAlAVtTEeRGNf =
+    TZuCaptionVariant<TZuCaptionedComponentCaptionWWtAlTEe, true, afLeft, taTopJustify, teEnd>;
+using TZuCaptionedComponentCaptionWWtArTEe =
+    TZuCaptionVariant<TZuCaptionedComponentCaption, true, afRight, taCenterVert, teEnd>;
+using TZuCaptionedComponentCaptionWWtArAVtTEeRGNf =
+    TZuCaptionVariant<TZuCaptionedComponentCaptionWWtArTEe, true, afRight, taTopJustify, teEnd>;
+using TZuCaptionedComponentCaptionWWtAcTEe =
+    TZuCaptionVariant<TZuCaptionedComponentCaption, true, afCenter, taCenterVert, teEnd>;
+
+// The "virtual constructor": a control names the variant it wants by one of these.
+using TZuCaptionClass = std::unique_ptr<TZuCaptionedComponentCaption> (*)(
+    TZuStyledObject* directOwner, TZuStyledObject* ownerControl);
+template <class T>
+std::unique_ptr<TZuCaptionedComponentCaption> CreateCaptionOf(TZuStyledObject* directOwner,
+                                                              TZuStyledObject* ownerControl) {
+    return std::make_unique<T>(directOwner, ownerControl);
+}
+
+// ---- Windowless controls with a caption (labels).
+
+class TZuImageList;
+
+class TZuGraphicControlWithCaption : public TZuGraphicControl {
+public:
+    ~TZuGraphicControlWithCaption() override;
+
+    TZuCaptionedComponentCaption& CaptionInfo() const { return *FCaptionInfo; }
+    TZuCaptionClass GetCaptionClass() const { return FCaptionClass; }
+
+    // The caption is the window text: setting either one shows the new text.
+    std::u16string Caption() const { return platform::Window::Caption(); }
+    void SetCaption(const std::u16string& value);
+    // The text as shown (markup interpreted).
+    std::u16string PlainText() const;
+    const std::u16string& CaptionFormat() const { return FCaptionFormat; }
+    void SetCaptionFormat(const std::u16string& value) { FCaptionFormat = value; }
+
+    // The caption's settings, as the control publishes them.
+    bool HTMLEnabled() const { return FCaptionInfo->HTMLEnabled(); }
+    void SetHTMLEnabled(bool value) { FCaptionInfo->SetHTMLEnabled(value); }
+    TAlignFlags AlignmentHorz() const { return FCaptionInfo->AlignmentHorz(); }
+    void SetAlignmentHorz(TAlignFlags value) { FCaptionInfo->SetAlignmentHorz(value); }
+    TAlignmentVert AlignmentVert() const { return FCaptionInfo->AlignmentVert(); }
+    void SetAlignmentVert(TAlignmentVert value) { FCaptionInfo->SetAlignmentVert(value); }
+    TShadeMode ShadeMode() const { return FCaptionInfo->ShadeMode(); }
+    void SetShadeMode(TShadeMode value) { FCaptionInfo->SetShadeMode(value); }
+    bool WordWrap() const { return FCaptionInfo->WordWrap(); }
+    void SetWordWrap(bool value) { FCaptionInfo->SetWordWrap(value); }
+    TTextEllipsis Ellipsis() const { return FCaptionInfo->TextEllipsis(); }
+    void SetEllipsis(TTextEllipsis value) { FCaptionInfo->SetTextEllipsis(value); }
+
+    TCoreImageListType ImageListForControlType() const { return FImageListForControlType; }
+    void SetImageListForControlType(TCoreImageListType value);
+    TZuImageList* ImageListForControl() const { return FImageListForControl; }
+    void SetImageListForControl(TZuImageList* value);
+
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool value);
+    TAutoSizeType AutoSizeType() const { return FAutoSizeType; }
+    void SetAutoSizeType(TAutoSizeType value);
+    // Fits the control to its text where AutoSize allows it; every paint starts with it.
+    void DoAutosize();
+
+    bool Blink() const { return FBlink; }
+    void SetBlink(bool value);
+    int BlinkInterval() const { return FBlinkInterval; }
+    void SetBlinkInterval(int value);
+    platform::Color BlinkColor() const { return FBlinkColor; }
+    void SetBlinkColor(platform::Color value);
+    // 0 or 1; the text takes BlinkColor in phase 1.
+    int BlinkState() const { return FBlinkState; }
+
+    // The control an accelerator of the caption (Alt + the character) gives the focus to.
+    platform::Control* FocusControl() const { return FFocusControl; }
+    void SetFocusControl(platform::Control* value);
+
+    // The link under the pointer (empty when none).
+    const std::u16string& HotURL() const { return FHotURL; }
+
+    // Hints draw their images from the control's own list when it has one.
+    TZuImageList* ShowHintWithImageList1() const override {
+        return FImageListForControl ? FImageListForControl
+                                    : TZuGraphicControl::ShowHintWithImageList1();
+    }
+
+    TAnchorHintEvent OnAnchorHint;
+    TAnchorClickEvent OnAnchorEnter;
+    TAnchorClickEvent OnAnchorExit;
+    TAnchorClickEvent OnAnchorClick;
+
+protected:
+    TZuGraphicControlWithCaption(
+        platform::Component* owner, platform::Window* parent, std::u16string className,
+        TZuCaptionClass captionClass = &CreateCaptionOf<TZuCaptionedComponentCaptionWWfAc>);
+
+    // The caption's font: the blink colour in blink phase 1.
+    virtual void UpdateFont(bool resetCaptionTextElement, std::u16string& fontName, int& fontHeight,
+                            platform::Color& fontColor, platform::FontStyles& fontStyle);
+    virtual void CaptionChanged();
+    void WndProc(platform::Message& message) override;
+    void Notification(platform::Component* component, platform::Operation operation) override;
+    void MouseMove(uint32_t shift, int x, int y) override;
+    void MouseUp(platform::MouseButton button, uint32_t shift, int x, int y) override;
+    void MouseEntered() override;
+    void MouseLeft() override;
+    bool GetHintInfo(platform::Point clientPos, platform::HintInfo& info) override;
+    bool DialogChar(char16_t ch, uint32_t shift) override;
+
+private:
+    void BlinkTick();
+    void ImageListChanged();
+    void LeaveAnchor();
+
+    TZuCaptionClass FCaptionClass;
+    std::unique_ptr<TZuCaptionedComponentCaption> FCaptionInfo;
+    TCoreImageListType FImageListForControlType = ilt16;
+    TZuImageList* FImageListForControl = nullptr;
+    std::unique_ptr<htmltext::THTImageList> FImageListForText;  // the list as the text sees it
+    int FImageChangeLinkForControl = 0;
+    std::u16string FCaptionFormat;
+    bool FAutoSize = false;
+    bool FBlink = false;
+    int FBlinkInterval = 500;
+    platform::Color FBlinkColor = platform::clRed;
+    TAutoSizeType FAutoSizeType = asBoth;
+    platform::Control* FFocusControl = nullptr;
+    bool FInside = false;
+    std::u16string FHotURL;
+    std::u16string FOldHotURL;
+    std::unique_ptr<platform::Timer> FBlinkTimer;
+    int FBlinkState = 0;
+};
+
+}  // namespace zu
