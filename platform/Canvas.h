@@ -18,9 +18,6 @@ struct HRGN__;
 
 namespace platform {
 
-// A system colour becomes its present RGB value; clNone and clDefault become black.
-Color ColorToRGB(Color color);
-
 // An owned clipping region.
 class Region {
 public:

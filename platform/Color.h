@@ -41,4 +41,8 @@ constexpr Color clBtnFace = SystemColor(15);
 constexpr Color clBtnShadow = SystemColor(16);
 constexpr Color clBtnHighlight = SystemColor(20);
 
+// A system colour becomes its present RGB value (outside Windows: a default scheme's); clNone and
+// clDefault become black.
+Color ColorToRGB(Color color);
+
 }  // namespace platform

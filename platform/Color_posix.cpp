@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "platform/Canvas.h"
+#include "platform/Color.h"
 
 namespace platform {
 
