@@ -98,34 +98,14 @@ RECT ScreenRect(HWND window) {
 
 // How many pixels of a screen rectangle are pure red.
 int RedPixels(const RECT& r) {
-    const int width = r.right - r.left, height = r.bottom - r.top;
-    if (width <= 0 || height <= 0) return 0;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    platform::Bitmap32 shot(r.right - r.left, r.bottom - r.top);
+    const platform::ScopedGetDC screen(nullptr);
+    if (shot.Empty() || !shot.CopyFrom(screen.get(), r.left, r.top)) return 0;
     int red = 0;
-    for (int i = 0; bits && i < width * height; ++i)
-        if ((static_cast<const uint32_t*>(bits)[i] & 0xFFFFFF) == 0xFF0000) ++red;
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    for (int y = 0; y < shot.Height(); ++y)
+        for (int x = 0; x < shot.Width(); ++x)
+            if ((shot.Pixel(x, y) & 0xFFFFFF) == 0xFF0000) ++red;
     return red;
-}
-
-HCURSOR CurrentCursor() {
-    CURSORINFO info{};
-    info.cbSize = sizeof info;
-    return GetCursorInfo(&info) ? info.hCursor : nullptr;
 }
 
 // While it lives, the shell opens web addresses with the type target, whose window then carries
@@ -145,11 +125,11 @@ public:
         for (HWND w; (w = FindWindowW(L"VuzedoTypeTarget", nullptr)) != nullptr;) {
             DWORD pid = 0;
             GetWindowThreadProcessId(w, &pid);
-            HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+            const platform::ScopedKernelHandle process(
+                OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid));
             if (!process) break;
-            TerminateProcess(process, 0);
-            WaitForSingleObject(process, 10000);
-            CloseHandle(process);
+            TerminateProcess(process.get(), 0);
+            WaitForSingleObject(process.get(), 10000);
         }
     }
 
@@ -186,10 +166,7 @@ TEST(MainCommands, StatusLineShowsTheCardNumberInRedBold) {
     EXPECT_EQ(r.right - r.left, client.right);
     EXPECT_EQ(r.bottom - r.top, 15);
     // The number is painted in red.
-    ASSERT_TRUE(WaitFor([&] {
-        SetForegroundWindow(main);
-        return GetForegroundWindow() == main;
-    }));
+    ASSERT_TRUE(BringToForeground(main));
     EXPECT_TRUE(WaitFor([&] { return RedPixels(ScreenRect(status)) > 20; }));
     EXPECT_TRUE(folder.Exit());
 }
@@ -211,10 +188,7 @@ TEST(MainCommands, HelpLinkShowsTheHandAndOpensTheHelpPage) {
     EXPECT_EQ(address.rfind(L"https://", 0), 0u) << WideToUtf8(address);
     EXPECT_TRUE(address.ends_with(L"/wiki/Zuvero/ČtečkaKaret")) << WideToUtf8(address);
 
-    ASSERT_TRUE(WaitFor([&] {
-        SetForegroundWindow(main);
-        return GetForegroundWindow() == main;
-    }));
+    ASSERT_TRUE(BringToForeground(main));
     // The help line has taken the size of its text, centred in the window.
     HWND help = GetDlgItem(main, idHelp);
     RECT r;
@@ -228,13 +202,13 @@ TEST(MainCommands, HelpLinkShowsTheHandAndOpensTheHelpPage) {
     // Cursor handles are the program's own: its hand is the one its logo shows.
     realinput::MoveMouseTo(r.left + 3, y);  // on the words before the address
     HCURSOR words = nullptr, hand = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (words = CurrentCursor()) != nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return (words = CursorShown()) != nullptr; }));
     const RECT logo = ScreenRect(GetDlgItem(main, idLogo));
     realinput::MoveMouseTo((logo.left + logo.right) / 2, (logo.top + logo.bottom) / 2);
-    ASSERT_TRUE(WaitFor([&] { return (hand = CurrentCursor()) != words; }));
+    ASSERT_TRUE(WaitFor([&] { return (hand = CursorShown()) != words; }));
     auto pointerShows = [&](int x, HCURSOR cursor) {
         realinput::MoveMouseTo(x, y);
-        return WaitFor([&] { return CurrentCursor() == cursor; });
+        return WaitFor([&] { return CursorShown() == cursor; });
     };
     ASSERT_TRUE(pointerShows(r.left + 3, words));
     EXPECT_TRUE(pointerShows(r.right - 4, hand));  // on the address
@@ -386,10 +360,7 @@ TEST(MainCommands, LogoShowsTheHandPointer) {
     folder.Launch();
     HWND main = folder.MainWindow();
     ASSERT_TRUE(main);
-    ASSERT_TRUE(WaitFor([&] {
-        SetForegroundWindow(main);
-        return GetForegroundWindow() == main;
-    }));
+    ASSERT_TRUE(BringToForeground(main));
     RECT logo;
     GetWindowRect(GetDlgItem(main, idLogo), &logo);
     RECT window;

@@ -102,10 +102,7 @@ TEST(MainTyping, NotTypedIntoTheMakersClientTheProgramOrTheDesktop) {
             target = folder.OpenTarget(c.title, c.extra);
             ASSERT_TRUE(target);
         } else {
-            ASSERT_TRUE(WaitFor([&] {
-                SetForegroundWindow(main);
-                return GetForegroundWindow() == main;
-            }));
+            ASSERT_TRUE(BringToForeground(main));
         }
         folder.Script({kReaderLine, kCardA});
         // Shown, announced and remembered, only not typed: no key is synthesised at all.

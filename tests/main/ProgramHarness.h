@@ -224,6 +224,14 @@ inline int TrayPictureIndex(const TrayRecord& r) {
     return -1;
 }
 
+// Makes the window the foreground one (another process may hold it for a moment).
+inline bool BringToForeground(HWND window) {
+    return WaitFor([&] {
+        SetForegroundWindow(window);
+        return GetForegroundWindow() == window;
+    });
+}
+
 // The pointer that the foreground window's thread shows.
 inline HCURSOR CursorShown() {
     CURSORINFO info{};
