@@ -391,7 +391,9 @@ public:
     Process& Program() { return program_; }
 
     // The running instance's main window once it has its full title.
-    HWND MainWindow(int seconds = 30) {
+    // The bound is generous: the window appears only after the smart-card service check of the
+    // reader object, which a loaded machine may take long for.
+    HWND MainWindow(int seconds = 60) {
         HWND found = nullptr;
         WaitFor([&] { return (found = FindTopWindow(L"TfrmHlavni", ProgramTitle(), program_.id)); },
                 seconds);
