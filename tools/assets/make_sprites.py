@@ -10,24 +10,12 @@ Usage: tools/assets/make_sprites.py [OUTPUT_DIR]
 """
 import math
 import os
-import struct
 import sys
-import zlib
+
+from raster import png
 
 COLUMNS = 32
 SS = 4  # supersampling per axis
-
-
-def png(width, height, pixels):
-    """pixels: list of rows of (r, g, b, a)."""
-    raw = b"".join(b"\0" + bytes(c for px in row for c in px) for row in pixels)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 class Cell:
@@ -187,8 +175,13 @@ def combo_button(c):  # 558: the combo box's open button
     c.polygon([(0.25, 0.38), (0.75, 0.38), (0.5, 0.66)], DARK)
 
 
+def drop_down_arrow(c):  # 359: the arrow on drop-down buttons; a touch smaller and softer than 558
+    c.polygon([(0.3125, 0.4375), (0.6875, 0.4375), (0.5, 0.63)], (60, 66, 78, 255))
+
+
 PICTURES = {418: refresh, 238: sound, 129: balloon, 84: number_format, 150: autostart, 202: enter,
-            161: show, 8: help_icon, 95: close, 590: wavy, 558: combo_button}
+            161: show, 8: help_icon, 95: close, 590: wavy, 558: combo_button,
+            359: drop_down_arrow}
 
 
 def sheet(size):
