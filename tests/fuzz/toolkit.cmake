@@ -1,2 +1,4 @@
 vuzedo_fuzzer(NAME fuzz_settsize SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_settsize.cpp
               LIBS toolkit_core)
+vuzedo_fuzzer(NAME fuzz_stylesheet SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_stylesheet.cpp
+              LIBS toolkit_style)

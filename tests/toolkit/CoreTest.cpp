@@ -306,13 +306,3 @@ TEST(CoreSprites, StandardSizes) {
         EXPECT_EQ(s.P, c.P) << c.size;
     }
 }
-
-TEST(CoreTheme, ThemeClassReplacesTheThemeAndNilIsIgnored) {
-    struct MyTheme : TZuTheme {};
-    TZuCore core;
-    ASSERT_NE(core.Theme(), nullptr);
-    core.SetThemeClass([]() -> std::unique_ptr<TZuTheme> { return std::make_unique<MyTheme>(); });
-    EXPECT_NE(dynamic_cast<MyTheme*>(core.Theme()), nullptr);
-    core.SetThemeClass(nullptr);
-    EXPECT_NE(dynamic_cast<MyTheme*>(core.Theme()), nullptr);
-}

@@ -2,11 +2,12 @@
 
 #include "toolkit/controls/ZuSharedImageLists.h"
 #include "toolkit/core/ZuCore.h"
+#include "toolkit/style/ZuThemeBasic.h"
 
 namespace zu {
 
 void ToolkitStartup() {
-    GetCore();
+    InstallThemeBasic();
     CreateSharedImageLists();
 }
 

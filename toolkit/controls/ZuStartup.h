@@ -5,9 +5,9 @@
 
 namespace zu {
 
-// Creates the core and the three shared image lists and fills the lists from the sprite sheet
-// files of the resource folder. Odd or missing files leave lists empty; they never fail the start.
-// Later calls do nothing.
+// Creates the core with its basic theme and the three shared image lists and fills the lists from
+// the sprite sheet files of the resource folder. Odd or missing files leave lists empty; they never
+// fail the start. Later calls do nothing.
 void ToolkitStartup();
 // Frees the shared image lists. The core itself lives until the program ends.
 void ToolkitShutdown();

@@ -25,8 +25,8 @@ namespace {
 
 TZuThemeClass g_defaultThemeClass = nullptr;
 
-std::unique_ptr<TZuTheme> NewTheme(TZuThemeClass themeClass) {
-    return themeClass ? themeClass() : std::make_unique<TZuTheme>();
+TZuThemeOwner NewTheme(TZuThemeClass themeClass) {
+    return themeClass ? themeClass() : TZuThemeOwner(nullptr, nullptr);
 }
 
 void Erase(std::vector<TZuStyledObject*>& list, TZuStyledObject* obj) {

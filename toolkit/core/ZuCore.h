@@ -23,12 +23,21 @@ public:
     using Exception::Exception;
 };
 
+// A class reference: the class's name and its parent class (nullptr at the root), so that a
+// registry by class name can walk up the class tree.
+struct TZuClass {
+    const char16_t* Name;
+    const TZuClass* Parent;
+};
+
 // What the painters register with the core: a control, or a collection item drawn by a control.
 // Controls implement it; the core never owns these objects.
 class TZuStyledObject {
 public:
     enum class Kind { Other, Control, ZuWinControl, CollectionItem };
     virtual ~TZuStyledObject() = default;
+    // The object's class (nullptr for an object the theme does not paint).
+    virtual const TZuClass* ClassType() const { return nullptr; }
     virtual Kind CoreKind() const { return Kind::Other; }
     virtual bool CoreDesigning() const { return false; }
     virtual void CoreInvalidate() {}
@@ -43,15 +52,20 @@ public:
     virtual TZuStyledObject* CoreParentForm() const { return nullptr; }
     // A toolkit form: the DPI in use has changed.
     virtual void CoreDPIChanged() {}
+    // A windowed control: whether the window under a screen point is its own window.
+    virtual bool CoreOwnsWindowAt(platform::Point screen) const {
+        (void)screen;
+        return false;
+    }
 };
 
-// The theme; its painters belong to the style layer. The core creates, holds and frees it.
-class TZuTheme {
-public:
-    virtual ~TZuTheme() = default;
-};
-using TZuThemeClass = std::unique_ptr<TZuTheme> (*)();
-// The class of the theme a new core starts with (the style layer sets its basic theme here).
+// The theme belongs to the style layer (toolkit/style/ZuTheme.h); the core creates it through its
+// class, holds it and frees it through the deleter the class hands over.
+class TZuTheme;
+using TZuThemeOwner = std::unique_ptr<TZuTheme, void (*)(TZuTheme*)>;
+using TZuThemeClass = TZuThemeOwner (*)();
+// The class of the theme a new core starts with (the toolkit's start-up sets the basic theme);
+// without one a core has no theme and nothing is painted through styles.
 void SetDefaultThemeClass(TZuThemeClass themeClass);
 
 // The eleven standard sprite sheet sizes.
@@ -141,7 +155,7 @@ private:
     std::unique_ptr<platform::Timer> FTimer;
     bool FBlinkState = false;
     std::vector<TZuStyledObject*> FZuFormList;
-    std::unique_ptr<TZuTheme> FActiveTheme;
+    TZuThemeOwner FActiveTheme{nullptr, nullptr};
     platform::Bitmap32 FTempBMP;
     std::u16string FSystemFontName;
     int FSystemFontHeight = 0;

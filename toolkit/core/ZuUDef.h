@@ -3,8 +3,8 @@
 
 namespace zu {
 
-enum TAlignFlags { afLeft, afRight, afCenter, afBlock };
-enum TAlignmentVert { taTopJustify, taBottomJustify, taCenterVert };
+enum TAlignFlags : int { afLeft, afRight, afCenter, afBlock };
+enum TAlignmentVert : int { taTopJustify, taBottomJustify, taCenterVert };
 enum TTextEllipsis { teNone, teEnd };
 enum TShadeMode { shmNone, shmShade, shmLight, shmLightAndShade, shmShadeAndLight };
 enum TAutoSizeType { asNone, asVertical, asHorizontal, asBoth };
@@ -22,6 +22,12 @@ enum TZuButtonLayout {
     blGlyphRightTop,
     blGlyphRightBottom
 };
+
+// The parts a button shows: plain, with a drop-down part beside its main area, or as a whole
+// opening a menu.
+enum TZuBtnStyle { absNormal, absComboDropDown, absDropDown };
+// The side of a check box's or radio button's glyph.
+enum TButtonPosition { bpLeft, bpRight };
 
 // The three shared image list sizes: 16, 24 and 64 design pixels.
 enum TCoreImageListType { ilt16, ilt24, ilt64 };

@@ -4,6 +4,12 @@
 
 namespace zu {
 
+const TZuClass TZuBaseControl::Class{u"TZuBaseControl", nullptr};
+const TZuClass TZuGraphicControl::Class{u"TZuGraphicControl", &TZuBaseControl::Class};
+const TZuClass TZuWinControl::Class{u"TZuWinControl", &TZuBaseControl::Class};
+const TZuClass TZuControl::Class{u"TZuControl", &TZuWinControl::Class};
+const TZuClass TZuDataControl::Class{u"TZuDataControl", &TZuControl::Class};
+
 bool HintIsHtml(THintHTMLEnabledMode mode, const std::u16string& rawHint) {
     switch (mode) {
         case hhemHtml:

@@ -69,6 +69,8 @@ platform::Color DataControlColor(const TZuDataControlColors& colors, bool useRec
 // What both roots share. Not used on its own.
 class TZuBaseControl : public platform::Control, public TZuStyledObject {
 public:
+    static const TZuClass Class;
+    const TZuClass* ClassType() const override { return &Class; }
     ~TZuBaseControl() override;
 
     // Position and size in 96-DPI design pixels, converted through the core.
@@ -124,6 +126,7 @@ public:
     platform::Point CoreScreenToClient(platform::Point p) const override {
         return ScreenToClient(p);
     }
+    bool CoreOwnsWindowAt(platform::Point screen) const override;
 
 protected:
     TZuBaseControl(platform::Component* owner, platform::Window* parent, std::u16string className);
@@ -167,6 +170,8 @@ private:
 // Windowless controls in the toolkit's sense: they never take the focus and have no frame.
 class TZuGraphicControl : public TZuBaseControl {
 public:
+    static const TZuClass Class;
+    const TZuClass* ClassType() const override { return &Class; }
     TZuGraphicControl(platform::Component* owner, platform::Window* parent,
                       std::u16string className = u"TZuGraphicControl");
 
@@ -180,6 +185,8 @@ protected:
 
 class TZuWinControl : public TZuBaseControl {
 public:
+    static const TZuClass Class;
+    const TZuClass* ClassType() const override { return &Class; }
     TZuWinControl(platform::Component* owner, platform::Window* parent,
                   std::u16string className = u"TZuWinControl");
     ~TZuWinControl() override;
@@ -260,6 +267,8 @@ private:
 // Read-only handling and the tab-stop wish.
 class TZuControl : public TZuWinControl {
 public:
+    static const TZuClass Class;
+    const TZuClass* ClassType() const override { return &Class; }
     TZuControl(platform::Component* owner, platform::Window* parent,
                std::u16string className = u"TZuControl");
 
@@ -303,6 +312,8 @@ using TZuControlWithReadOnlyWithCanvas = TZuControl;
 // Data-entry controls: the field colour follows focus, modification and read-only state.
 class TZuDataControl : public TZuControl {
 public:
+    static const TZuClass Class;
+    const TZuClass* ClassType() const override { return &Class; }
     TZuDataControl(platform::Component* owner, platform::Window* parent,
                    std::u16string className = u"TZuDataControl");
 

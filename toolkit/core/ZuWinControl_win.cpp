@@ -206,6 +206,11 @@ void TZuBaseControl::StopLeaveWatch() {
 
 // ---- TZuGraphicControl
 
+bool TZuBaseControl::CoreOwnsWindowAt(platform::Point screen) const {
+    const HWND own = ExistingHandle();
+    return own && WindowFromPoint(POINT{screen.X, screen.Y}) == own;
+}
+
 TZuGraphicControl::TZuGraphicControl(platform::Component* owner, platform::Window* parent,
                                      std::u16string className)
     : TZuBaseControl(owner, parent, std::move(className)) {}
