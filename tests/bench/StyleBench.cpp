@@ -68,7 +68,10 @@ void BM_Button_Cold(benchmark::State& st) {
 
 void BM_Button_Uncached(benchmark::State& st) {
     const int dpi = static_cast<int>(st.range(0)), w = Scaled(75, dpi), h = Scaled(25, dpi);
-    if (!(PaintUncached(w, h) == PaintOnce<TZuStyleComponentButtonBasic>(w, h, 0))) {
+    // Compared as the screen shows them (the copy to the canvas takes no alpha).
+    platform::Bitmap32 cached = PaintOnce<TZuStyleComponentButtonBasic>(w, h, 0);
+    cached.SetAlpha(255);
+    if (!(PaintUncached(w, h) == cached)) {
         std::cerr << "the cached and uncached bodies differ\n";
         std::exit(1);
     }
