@@ -44,7 +44,41 @@ bool IsDialogChar(const MSG& msg) {
     return taken;
 }
 
+// Tab, Enter and Escape that the focused window does not ask for (WM_GETDLGCODE) act on the
+// whole window, as in a dialog: Tab and Shift+Tab move the focus along the tab stops, Enter and
+// Escape go to the controls as dialog keys (default and cancel buttons). True when handled.
+bool IsDialogKey(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN) return false;
+    const WPARAM key = msg.wParam;
+    if (key != VK_TAB && key != VK_RETURN && key != VK_ESCAPE) return false;
+    HWND rootHandle = GetAncestor(msg.hwnd, GA_ROOT);
+    Window* root = Window::FromHandle(rootHandle);
+    if (!root) return false;
+    MSG copy = msg;
+    const LRESULT code =
+        SendMessageW(msg.hwnd, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(&copy));
+    if (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) return false;
+    const uint32_t shift = KeyboardShiftState();
+    if (key == VK_TAB) {
+        if (code & DLGC_WANTTAB || shift & (ssCtrl | ssAlt)) return false;
+        HWND next = GetNextDlgTabItem(rootHandle, msg.hwnd, (shift & ssShift) != 0);
+        if (next && next != msg.hwnd) SetFocus(next);
+        return true;
+    }
+    bool taken = false;
+    Guarded([&] { taken = Control::DispatchDialogKey(*root, static_cast<uint16_t>(key), shift); });
+    return taken;
+}
+
 }  // namespace
+
+uint32_t KeyboardShiftState() {
+    uint32_t shift = 0;
+    if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
+    if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
+    if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
+    return shift;
+}
 
 Application::Application() = default;
 
@@ -122,6 +156,7 @@ void Application::HandleMessage() {
         terminated_ = true;
         return;
     }
+    if (IsDialogKey(msg)) return;
     TranslateMessage(&msg);
     if (!IsDialogChar(msg)) DispatchMessageW(&msg);
 }
@@ -133,6 +168,7 @@ void Application::ProcessMessages() {
             terminated_ = true;
             break;
         }
+        if (IsDialogKey(msg)) continue;
         TranslateMessage(&msg);
         if (!IsDialogChar(msg)) DispatchMessageW(&msg);
     }

@@ -72,6 +72,9 @@ public:
     // creation order, until one takes it (the message loop does this before the focused window
     // gets the character). Returns whether one took it.
     static bool DispatchDialogChar(Window& root, char16_t ch, uint32_t shift);
+    // Offers a dialog key (Enter or Escape that the focused window does not want) to the controls
+    // of a window and their children, in creation order, until one takes it.
+    static bool DispatchDialogKey(Window& root, uint16_t key, uint32_t shift);
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -125,6 +128,12 @@ protected:
     // A dialog character (see DispatchDialogChar); true when the control acted on it.
     virtual bool DialogChar(char16_t ch, uint32_t shift) {
         (void)ch;
+        (void)shift;
+        return false;
+    }
+    // A dialog key (see DispatchDialogKey); true when the control acted on it.
+    virtual bool DialogKey(uint16_t key, uint32_t shift) {
+        (void)key;
         (void)shift;
         return false;
     }

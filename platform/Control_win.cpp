@@ -303,6 +303,15 @@ bool Control::DispatchDialogChar(Window& root, char16_t ch, uint32_t shift) {
     return false;
 }
 
+bool Control::DispatchDialogKey(Window& root, uint16_t key, uint32_t shift) {
+    for (Window* w : root.Children()) {
+        auto* c = dynamic_cast<Control*>(w);
+        if (c && c->Enabled() && c->DialogKey(key, shift)) return true;
+        if (DispatchDialogKey(*w, key, shift)) return true;
+    }
+    return false;
+}
+
 void Control::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;

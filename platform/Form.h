@@ -58,6 +58,9 @@ public:
     void SetPosition(FormPosition position) { position_ = position; }
     void SetClientSize(int width, int height);
     void BringToFront();
+    // The result a button of the form gives it (0: none); a modal loop ends when it is set.
+    int ModalResult() const { return modalResult_; }
+    void SetModalResult(int value) { modalResult_ = value; }
 
 protected:
     void WndProc(Message& message) override;
@@ -73,6 +76,7 @@ private:
     FormPosition position_ = FormPosition::Designed;
     bool positioned_ = false;
     bool closing_ = false;
+    int modalResult_ = 0;
 };
 
 }  // namespace platform

@@ -57,5 +57,7 @@ enum ShiftState : uint32_t {
     ssRight = 16,
     ssMiddle = 32,
 };
+// Shift, Ctrl and Alt as the keyboard holds them now (Windows only).
+uint32_t KeyboardShiftState();
 
 }  // namespace platform

@@ -42,8 +42,8 @@ platform::Bitmap32 PaintOnce(int w, int h, int state) {
 platform::Bitmap32 PaintUncached(int w, int h) {
     platform::Bitmap32 buffer(w, h);
     TZuPiece pieces[11];
-    const int n = ElevenPartPieces(w, h, {264, 0, 3, 44, 3, 3, 11, 3, 58, 3, 3, 58, 0}, cpsFrame,
-                                   pieces);
+    const int n =
+        ElevenPartPieces(w, h, {264, 0, 3, 44, 3, 3, 11, 3, 58, 3, 3, 58, 0}, cpsFrame, pieces);
     const platform::Bitmap32& sheet = GetStyleImage(ZUSTYLE_BUTTON);
     for (int i = 0; i < n; ++i) buffer.Draw(pieces[i].Dst, pieces[i].Src, sheet);
     buffer.SetAlpha(255);

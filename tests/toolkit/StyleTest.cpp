@@ -114,14 +114,26 @@ TEST(StyleCells, ButtonAndTabCells) {
     const Case cases[] = {
         {st([](auto&) {}), 264, 267, 282},
         {st([](auto& s) { s.Visible = false; }), 462, 465, 942},
-        {st([](auto& s) { s.Usable = false; s.MouseOver = true; }), 330, 333, 678},
+        {st([](auto& s) {
+             s.Usable = false;
+             s.MouseOver = true;
+         }),
+         330, 333, 678},
         {st([](auto& s) { s.AllPressed = s.AnyPressed = s.MouseOver = true; }), 0, 3, 18},
         // Pressed with the mouse moved off: the hot cell, not the pressed one.
         {st([](auto& s) { s.AllPressed = s.AnyPressed = true; }), 198, 201, 150},
         {st([](auto& s) { s.Down = true; }), 396, 399, 810},
-        {st([](auto& s) { s.Down = true; s.MouseOver = true; }), 396, 399, 810},
+        {st([](auto& s) {
+             s.Down = true;
+             s.MouseOver = true;
+         }),
+         396, 399, 810},
         {st([](auto& s) { s.Selected = true; }), 132, 267, 282},
-        {st([](auto& s) { s.Selected = true; s.BlinkingOn = true; }), 66, 201, 150},
+        {st([](auto& s) {
+             s.Selected = true;
+             s.BlinkingOn = true;
+         }),
+         66, 201, 150},
         {st([](auto& s) { s.MouseOver = true; }), 198, 201, 150},
         {st([](auto& s) { s.BlinkingOn = true; }), 198, 201, 150},
     };
@@ -138,7 +150,7 @@ TEST(StyleCells, DefaultButtonIsSelectedOnlyWhileNothingElseShowsFocus) {
     EXPECT_FALSE(ButtonIsSelected(true, false, false, false, false));  // another control focused
     EXPECT_FALSE(ButtonIsSelected(true, true, false, true, false));    // mouse over: hot instead
     EXPECT_FALSE(ButtonIsSelected(true, false, true, true, false));
-    EXPECT_TRUE(ButtonIsSelected(false, false, false, false, true));   // focused last
+    EXPECT_TRUE(ButtonIsSelected(false, false, false, false, true));  // focused last
     EXPECT_FALSE(ButtonIsSelected(false, true, false, false, true));
 }
 
@@ -156,14 +168,38 @@ TEST(StyleCells, CheckAndRadioGlyphLayers) {
         {st([](auto&) {}), {0, 90, -1}},
         {st([](auto& s) { s.Check = acbChecked; }), {0, 90, 135}},
         {st([](auto& s) { s.Check = acbGrayed; }), {0, 90, 165}},
-        {st([](auto& s) { s.Usable = false; s.Check = acbChecked; }), {60, -1, 150}},
-        {st([](auto& s) { s.Usable = false; s.Check = acbGrayed; }), {60, -1, 180}},
-        {st([](auto& s) { s.Visible = false; s.Check = acbChecked; }), {75, 90, 150}},
-        {st([](auto& s) { s.Focused = true; s.Error = true; }), {15, 90, -1}},
-        {st([](auto& s) { s.Error = true; s.Changed = true; }), {45, 90, -1}},
+        {st([](auto& s) {
+             s.Usable = false;
+             s.Check = acbChecked;
+         }),
+         {60, -1, 150}},
+        {st([](auto& s) {
+             s.Usable = false;
+             s.Check = acbGrayed;
+         }),
+         {60, -1, 180}},
+        {st([](auto& s) {
+             s.Visible = false;
+             s.Check = acbChecked;
+         }),
+         {75, 90, 150}},
+        {st([](auto& s) {
+             s.Focused = true;
+             s.Error = true;
+         }),
+         {15, 90, -1}},
+        {st([](auto& s) {
+             s.Error = true;
+             s.Changed = true;
+         }),
+         {45, 90, -1}},
         {st([](auto& s) { s.Changed = true; }), {30, 90, -1}},
         {st([](auto& s) { s.MouseOver = true; }), {0, 105, -1}},
-        {st([](auto& s) { s.MouseOver = true; s.AnyPressed = true; }), {0, 120, -1}},
+        {st([](auto& s) {
+             s.MouseOver = true;
+             s.AnyPressed = true;
+         }),
+         {0, 120, -1}},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const TZuGlyphCells c = GlyphCells(cases[i].s);
@@ -182,14 +218,10 @@ TEST(StyleGeometry, ElevenPartsOfANormalButton75x40) {
         Rect src, dst;
     };
     const Want want[] = {
-        {cpTL, {264, 0, 267, 3}, {0, 0, 3, 3}},
-        {cpT, {267, 0, 270, 3}, {3, 0, 72, 3}},
-        {cpTR, {325, 0, 328, 3}, {72, 0, 75, 3}},
-        {cpL, {264, 3, 267, 61}, {0, 3, 3, 37}},
-        {cpC, {267, 3, 270, 61}, {3, 3, 72, 37}},
-        {cpR, {325, 3, 328, 61}, {72, 3, 75, 37}},
-        {cpBL, {264, 61, 267, 64}, {0, 37, 3, 40}},
-        {cpB, {267, 61, 270, 64}, {3, 37, 72, 40}},
+        {cpTL, {264, 0, 267, 3}, {0, 0, 3, 3}},       {cpT, {267, 0, 270, 3}, {3, 0, 72, 3}},
+        {cpTR, {325, 0, 328, 3}, {72, 0, 75, 3}},     {cpL, {264, 3, 267, 61}, {0, 3, 3, 37}},
+        {cpC, {267, 3, 270, 61}, {3, 3, 72, 37}},     {cpR, {325, 3, 328, 61}, {72, 3, 75, 37}},
+        {cpBL, {264, 61, 267, 64}, {0, 37, 3, 40}},   {cpB, {267, 61, 270, 64}, {3, 37, 72, 40}},
         {cpBR, {325, 61, 328, 64}, {72, 37, 75, 40}},
     };
     for (int i = 0; i < 9; ++i) {
@@ -214,12 +246,18 @@ TEST(StyleLayout, AutosizeTypeFollowsTheAlignment) {
         TAutoSizeType in, out;
     };
     const Case cases[] = {
-        {Align::None, asBoth, asBoth},          {Align::Top, asBoth, asVertical},
-        {Align::Bottom, asBoth, asVertical},    {Align::Left, asBoth, asHorizontal},
-        {Align::Right, asBoth, asHorizontal},   {Align::Client, asBoth, asNone},
-        {Align::Left, asVertical, asNone},      {Align::Client, asVertical, asNone},
-        {Align::Top, asVertical, asVertical},   {Align::Top, asHorizontal, asNone},
-        {Align::Left, asHorizontal, asHorizontal}, {Align::None, asNone, asNone},
+        {Align::None, asBoth, asBoth},
+        {Align::Top, asBoth, asVertical},
+        {Align::Bottom, asBoth, asVertical},
+        {Align::Left, asBoth, asHorizontal},
+        {Align::Right, asBoth, asHorizontal},
+        {Align::Client, asBoth, asNone},
+        {Align::Left, asVertical, asNone},
+        {Align::Client, asVertical, asNone},
+        {Align::Top, asVertical, asVertical},
+        {Align::Top, asHorizontal, asNone},
+        {Align::Left, asHorizontal, asHorizontal},
+        {Align::None, asNone, asNone},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NormalizeAutoSizeType(c.align, c.in), c.out)
@@ -275,18 +313,48 @@ TEST(StyleLayout, TwoCaptionsShareALineOrStack) {
         int w, h;
     };
     const Case cases[] = {
-        {"right pair", {0, 0, 100, 20}, {20, 10, 30, 10, afRight, afRight},
-         {48, 5, 68, 15}, {70, 5, 100, 15}, 52, 10},
-        {"left pair", {0, 0, 100, 20}, {20, 10, 30, 10, afLeft, afBlock},
-         {0, 5, 20, 15}, {22, 5, 52, 15}, 52, 10},
-        {"centred pair", {0, 0, 100, 20}, {20, 10, 30, 10, afCenter, afCenter, taTopJustify,
-         taTopJustify}, {24, 0, 44, 10}, {46, 0, 76, 10}, 52, 10},
-        {"stacked", {0, 0, 100, 40}, {20, 10, 30, 10, afCenter, afCenter},
-         {40, 9, 60, 19}, {35, 21, 65, 31}, 30, 22},
-        {"own places, wide", {0, 0, 100, 20}, {20, 10, 30, 10, afLeft, afRight},
-         {0, 5, 20, 15}, {70, 5, 100, 15}, 52, 10},
-        {"apart", {0, 0, 100, 40}, {20, 10, 30, 10, afLeft, afLeft, taTopJustify,
-         taBottomJustify}, {0, 0, 20, 10}, {0, 30, 30, 40}, 30, 22},
+        {"right pair",
+         {0, 0, 100, 20},
+         {20, 10, 30, 10, afRight, afRight},
+         {48, 5, 68, 15},
+         {70, 5, 100, 15},
+         52,
+         10},
+        {"left pair",
+         {0, 0, 100, 20},
+         {20, 10, 30, 10, afLeft, afBlock},
+         {0, 5, 20, 15},
+         {22, 5, 52, 15},
+         52,
+         10},
+        {"centred pair",
+         {0, 0, 100, 20},
+         {20, 10, 30, 10, afCenter, afCenter, taTopJustify, taTopJustify},
+         {24, 0, 44, 10},
+         {46, 0, 76, 10},
+         52,
+         10},
+        {"stacked",
+         {0, 0, 100, 40},
+         {20, 10, 30, 10, afCenter, afCenter},
+         {40, 9, 60, 19},
+         {35, 21, 65, 31},
+         30,
+         22},
+        {"own places, wide",
+         {0, 0, 100, 20},
+         {20, 10, 30, 10, afLeft, afRight},
+         {0, 5, 20, 15},
+         {70, 5, 100, 15},
+         52,
+         10},
+        {"apart",
+         {0, 0, 100, 40},
+         {20, 10, 30, 10, afLeft, afLeft, taTopJustify, taBottomJustify},
+         {0, 0, 20, 10},
+         {0, 30, 30, 40},
+         30,
+         22},
     };
     for (const Case& c : cases) {
         TZuCaptionPairPlacement out = PlaceCaptionPairHorz(c.r, c.p);
@@ -308,8 +376,8 @@ struct Drawn : TZuStyledObject {
     Kind CoreKind() const override { return Kind::Other; }
 };
 
-std::unique_ptr<TZuStyleComponent> PainterOf(TZuStyleComponentClass cls, Drawn& drawn, int w,
-                                             int h, platform::Point mouse = {-1, -1}) {
+std::unique_ptr<TZuStyleComponent> PainterOf(TZuStyleComponentClass cls, Drawn& drawn, int w, int h,
+                                             platform::Point mouse = {-1, -1}) {
     TZuStyleComponentArgs args;
     args.DrawedObject = &drawn;
     args.PaintRect = {0, 0, w, h};
@@ -324,11 +392,14 @@ TEST(StyleSheets, EverySheetHasItsSizeAndMissingOnesFail) {
         const char16_t* name;
         int w, h;
     };
-    const Case cases[] = {{ZUSTYLE_BUTTON, 526, 64},        {ZUSTYLE_BUTTON_FLAT, 526, 64},
+    const Case cases[] = {{ZUSTYLE_BUTTON, 526, 64},
+                          {ZUSTYLE_BUTTON_FLAT, 526, 64},
                           {ZUSTYLE_BUTTON_APPMODULELIST, 526, 64},
                           {ZUSTYLE_BUTTON_APPISMENU, 526, 64},
-                          {ZUSTYLE_RADIOCHECK_SMALL, 193, 29}, {ZUSTYLE_TABS, 541, 112},
-                          {ZUSTYLE_TABS_WINDOWS, 1094, 597},   {ZUSTYLE_SCROLLBAR, 22, 59}};
+                          {ZUSTYLE_RADIOCHECK_SMALL, 193, 29},
+                          {ZUSTYLE_TABS, 541, 112},
+                          {ZUSTYLE_TABS_WINDOWS, 1094, 597},
+                          {ZUSTYLE_SCROLLBAR, 22, 59}};
     for (const Case& c : cases) {
         const platform::Bitmap32& sheet = GetStyleImage(c.name);
         EXPECT_EQ(sheet.Width(), c.w);
@@ -344,8 +415,7 @@ TEST(StyleSheets, EverySheetHasItsSizeAndMissingOnesFail) {
 
 TEST(StylePainters, ButtonBodyKeepsCornersAndStretchesEdges) {
     Drawn drawn;
-    auto painter =
-        PainterOf(StyleComponentClassOf<TZuStyleComponentButtonBasic>(), drawn, 75, 40);
+    auto painter = PainterOf(StyleComponentClassOf<TZuStyleComponentButtonBasic>(), drawn, 75, 40);
     painter->DrawBody();
     const platform::Bitmap32& sheet = GetStyleImage(ZUSTYLE_BUTTON);
     const platform::Bitmap32& b = *painter->BufferImage();
@@ -361,8 +431,7 @@ TEST(StylePainters, ButtonBodyKeepsCornersAndStretchesEdges) {
             }
     }
     // The top edge is the 3x3 sample stretched: its middle column repeats along the edge.
-    for (int x = 10; x < 60; x += 7)
-        EXPECT_EQ(b.Pixel(x, 1), b.Pixel(30, 1)) << x;
+    for (int x = 10; x < 60; x += 7) EXPECT_EQ(b.Pixel(x, 1), b.Pixel(30, 1)) << x;
 }
 
 TEST(StylePainters, MarginsAndFocusFollowTheFocusWish) {
@@ -392,8 +461,8 @@ TEST(StylePainters, CheckGlyphScalesWithTheDPIAndCaptionStartsAfterIt) {
     };
     // MulDiv rounds halves away from zero: 13 * 144 / 96 = 19.5 gives 20.
     const int before = GetCore().DPIActual();
-    for (const Case c : {Case{96, 13, 19}, Case{120, 16, 22}, Case{144, 20, 26},
-                         Case{192, 26, 32}}) {
+    for (const Case c :
+         {Case{96, 13, 19}, Case{120, 16, 22}, Case{144, 20, 26}, Case{192, 26, 32}}) {
         GetCore().OverrideDPI(c.dpi);
         auto check =
             PainterOf(StyleComponentClassOf<TZuStyleComponentCheckBoxBasic>(), drawn, 100, 17);

@@ -61,24 +61,48 @@ TZuIconPlacement PlaceIcon(TZuButtonLayout layout, const Rect& r, int w, int h, 
     const int midX = r.left + (r.Width() - w) / 2;
     const bool horizontal = layout != blGlyphTop && layout != blGlyphBottom;
     switch (layout) {
-        case blGlyphLeft: p.Pos = {r.left, midY}; break;
-        case blGlyphRight: p.Pos = {r.right - w, midY}; break;
-        case blGlyphTop: p.Pos = {midX, r.top}; break;
-        case blGlyphBottom: p.Pos = {midX, r.bottom - h}; break;
-        case blGlyphLeftTop: p.Pos = {r.left, r.top}; break;
-        case blGlyphLeftBottom: p.Pos = {r.left, r.bottom - h}; break;
-        case blGlyphRightTop: p.Pos = {r.right - w, r.top}; break;
-        case blGlyphRightBottom: p.Pos = {r.right - w, r.bottom - h}; break;
+        case blGlyphLeft:
+            p.Pos = {r.left, midY};
+            break;
+        case blGlyphRight:
+            p.Pos = {r.right - w, midY};
+            break;
+        case blGlyphTop:
+            p.Pos = {midX, r.top};
+            break;
+        case blGlyphBottom:
+            p.Pos = {midX, r.bottom - h};
+            break;
+        case blGlyphLeftTop:
+            p.Pos = {r.left, r.top};
+            break;
+        case blGlyphLeftBottom:
+            p.Pos = {r.left, r.bottom - h};
+            break;
+        case blGlyphRightTop:
+            p.Pos = {r.right - w, r.top};
+            break;
+        case blGlyphRightBottom:
+            p.Pos = {r.right - w, r.bottom - h};
+            break;
     }
     switch (layout) {
         case blGlyphLeft:
         case blGlyphLeftTop:
-        case blGlyphLeftBottom: p.Rest.left += w + space; break;
+        case blGlyphLeftBottom:
+            p.Rest.left += w + space;
+            break;
         case blGlyphRight:
         case blGlyphRightTop:
-        case blGlyphRightBottom: p.Rest.right -= w + space; break;
-        case blGlyphTop: p.Rest.top += h + space; break;
-        case blGlyphBottom: p.Rest.bottom -= h + space; break;
+        case blGlyphRightBottom:
+            p.Rest.right -= w + space;
+            break;
+        case blGlyphTop:
+            p.Rest.top += h + space;
+            break;
+        case blGlyphBottom:
+            p.Rest.bottom -= h + space;
+            break;
     }
     if (horizontal) {
         p.NeededW += space + w;
@@ -104,10 +128,16 @@ void ClampVert(Rect& c, const Rect& r) {
 
 void PlaceHorz(Rect& c, const Rect& r, int w, TAlignFlags horz) {
     switch (horz) {
-        case afRight: c.left = r.right - w; break;
-        case afCenter: c.left = r.left + (r.Width() - w) / 2; break;
+        case afRight:
+            c.left = r.right - w;
+            break;
+        case afCenter:
+            c.left = r.left + (r.Width() - w) / 2;
+            break;
         case afLeft:
-        case afBlock: c.left = r.left; break;
+        case afBlock:
+            c.left = r.left;
+            break;
     }
     c.right = c.left + w;
     ClampHorz(c, r);
@@ -115,9 +145,15 @@ void PlaceHorz(Rect& c, const Rect& r, int w, TAlignFlags horz) {
 
 void PlaceVert(Rect& c, const Rect& r, int h, TAlignmentVert vert) {
     switch (vert) {
-        case taTopJustify: c.top = r.top; break;
-        case taBottomJustify: c.top = r.bottom - h; break;
-        case taCenterVert: c.top = r.top + (r.Height() - h) / 2; break;
+        case taTopJustify:
+            c.top = r.top;
+            break;
+        case taBottomJustify:
+            c.top = r.bottom - h;
+            break;
+        case taCenterVert:
+            c.top = r.top + (r.Height() - h) / 2;
+            break;
     }
     c.bottom = c.top + h;
     ClampVert(c, r);
@@ -145,8 +181,15 @@ bool IsLeft(TAlignFlags a) {
 }
 
 // The side-by-side arrangements of two captions sharing a band.
-enum class Arrangement { Own, RightPair, MainThenSecond, SecondThenMain, CenteredPair,
-                         PairEndingRight, Stacked };
+enum class Arrangement {
+    Own,
+    RightPair,
+    MainThenSecond,
+    SecondThenMain,
+    CenteredPair,
+    PairEndingRight,
+    Stacked
+};
 
 Arrangement ChooseArrangement(const Rect& r, const TZuCaptionPair& p) {
     const int width = r.Width();
@@ -159,7 +202,7 @@ Arrangement ChooseArrangement(const Rect& r, const TZuCaptionPair& p) {
     if (p.Horz2 == afCenter) {
         if (p.Horz1 == afCenter)
             return p.Vert1 == taCenterVert && p.Vert2 == taCenterVert ? Arrangement::Stacked
-                                                                       : Arrangement::CenteredPair;
+                                                                      : Arrangement::CenteredPair;
         const bool narrow = width < 2 * p.W1 + p.W2 + 4;
         if (IsLeft(p.Horz1) && narrow) return Arrangement::MainThenSecond;
         if (p.Horz1 == afRight && narrow) return Arrangement::PairEndingRight;
@@ -298,12 +341,18 @@ int TabCellX(const TZuCellState& s) {
 
 int WindowsTabCellX(int tabCellX) {
     switch (tabCellX) {
-        case 3: return 18;
-        case 201: return 150;
-        case 333: return 678;
-        case 399: return 810;
-        case 465: return 942;
-        default: return 282;
+        case 3:
+            return 18;
+        case 201:
+            return 150;
+        case 333:
+            return 678;
+        case 399:
+            return 810;
+        case 465:
+            return 942;
+        default:
+            return 282;
     }
 }
 
@@ -367,9 +416,15 @@ platform::Bitmap32 RotateBitmap(const platform::Bitmap32& src, int angle) {
         const platform::Color32* row = src.PixelPtr(y);
         for (int x = 0; x < w; ++x) {
             switch (angle) {
-                case 90: out.PixelPtr(x)[h - 1 - y] = row[x]; break;
-                case 180: out.PixelPtr(h - 1 - y)[w - 1 - x] = row[x]; break;
-                default: out.PixelPtr(w - 1 - x)[y] = row[x]; break;
+                case 90:
+                    out.PixelPtr(x)[h - 1 - y] = row[x];
+                    break;
+                case 180:
+                    out.PixelPtr(h - 1 - y)[w - 1 - x] = row[x];
+                    break;
+                default:
+                    out.PixelPtr(w - 1 - x)[y] = row[x];
+                    break;
             }
         }
     }
@@ -382,10 +437,14 @@ namespace {
 
 Point RotatePoint(Point p, int angle, int w, int h) {
     switch (angle) {
-        case 90: return {p.Y, w - p.X};
-        case 180: return {w - p.X, h - p.Y};
-        case 270: return {h - p.Y, p.X};
-        default: return p;
+        case 90:
+            return {p.Y, w - p.X};
+        case 180:
+            return {w - p.X, h - p.Y};
+        case 270:
+            return {h - p.Y, p.X};
+        default:
+            return p;
     }
 }
 
@@ -411,8 +470,8 @@ TZuStyleComponent::TZuStyleComponent(const TZuStyleComponentArgs& args)
     if (w > 0 && h > 0) CaptureBackground(args.ColorOrTransparent);
     if (FRotationAngle == 90 || FRotationAngle == 180 || FRotationAngle == 270)
         *FBufferImageCtrl = RotateBitmap(*FBufferImageCtrl, 360 - FRotationAngle);
-    FBufferImageBackup = std::make_unique<platform::Bitmap32>(FBufferImageCtrl->Width(),
-                                                              FBufferImageCtrl->Height());
+    FBufferImageBackup =
+        std::make_unique<platform::Bitmap32>(FBufferImageCtrl->Width(), FBufferImageCtrl->Height());
 }
 
 TZuStyleComponent::~TZuStyleComponent() = default;
@@ -535,12 +594,11 @@ void TZuStyleComponent::PlaceIcons(Rect& r, int& w, int& h, bool autosize) {
     for (int i = 0; i < 2; ++i) {
         TZuPainterImage& image = FControlImage[i];
         if (!autosize) image.Pos = {};
-        const TZuImageList* list =
-            image.List ? image.List : SharedImageListOrNull(image.ListType);
+        const TZuImageList* list = image.List ? image.List : SharedImageListOrNull(image.ListType);
         if (!list || image.Index < 0) continue;
         const int iw = list->Width(), ih = list->Height();
-        const bool alone = !FControlCaptionInfo1 && !FControlCaptionInfo2 &&
-                           FControlImage[1].Index < 0;
+        const bool alone =
+            !FControlCaptionInfo1 && !FControlCaptionInfo2 && FControlImage[1].Index < 0;
         if (i == 0 && FControlCanCenterImage1 && alone) {
             if (!autosize) image.Pos = CenterIcon(r, iw, ih);
             // A centred image that may limit the size asks for room of its own.
@@ -563,8 +621,7 @@ Rect TZuStyleComponent::WidenForAutosize(Rect r) const {
                                    FControlAlign == platform::Align::Right ||
                                    FControlAlign == platform::Align::Client;
     const bool vertical = FControlAutoSizeType == asVertical || FControlAutoSizeType == asBoth;
-    const bool horizontal =
-        FControlAutoSizeType == asHorizontal || FControlAutoSizeType == asBoth;
+    const bool horizontal = FControlAutoSizeType == asHorizontal || FControlAutoSizeType == asBoth;
     if (vertical) r.bottom = FControlParentHeight + r.top - FControlZeroPointInParent.Y;
     if (horizontal && !(FControlAutoSizeType == asHorizontal && stretchedSideways))
         r.right = FControlParentWidth + r.left - FControlZeroPointInParent.X;
@@ -591,8 +648,8 @@ void TZuStyleComponent::PlaceCaptions(bool autosize, Rect r, int& w, int& h) {
         return;
     }
     const Rect n1 = c1->NeededRectFor(r), n2 = c2->NeededRectFor(r);
-    const TZuCaptionPair pair{n1.Width(),         n1.Height(),        n2.Width(),
-                              n2.Height(),        c1->AlignmentHorz(), c2->AlignmentHorz(),
+    const TZuCaptionPair pair{n1.Width(),          n1.Height(),         n2.Width(),
+                              n2.Height(),         c1->AlignmentHorz(), c2->AlignmentHorz(),
                               c1->AlignmentVert(), c2->AlignmentVert()};
     TZuCaptionPairPlacement placed = PlaceCaptionPairHorz(r, pair);
     int h1 = pair.H1;
@@ -630,8 +687,8 @@ void TZuStyleComponent::BeginPaintTopParts() {
 int TZuStyleComponent::CaptionFocusRect(TZuCaptionedComponentCaption& caption, const Rect& rect,
                                         Rect& focus) {
     const Rect needed = caption.NeededRectFor(rect);
-    const int offset = CaptionVerticalOffset(caption.AlignmentVert(), rect.Height(),
-                                             needed.Height());
+    const int offset =
+        CaptionVerticalOffset(caption.AlignmentVert(), rect.Height(), needed.Height());
     focus = needed.Moved(0, offset);
     return offset;
 }
@@ -661,11 +718,10 @@ void TZuStyleComponent::PaintIcons(platform::Bitmap32* target) {
     if (!into) return;
     for (const TZuPainterImage& image : FControlImage) {
         if (image.Index < 0) continue;
-        const TZuImageList* list =
-            image.List ? image.List : SharedImageListOrNull(image.ListType);
+        const TZuImageList* list = image.List ? image.List : SharedImageListOrNull(image.ListType);
         if (!list) continue;
-        DrawListImage(list, *into, image.Pos.X, image.Pos.Y, image.Index, FControlIsEnabled,
-                      false, false);
+        DrawListImage(list, *into, image.Pos.X, image.Pos.Y, image.Index, FControlIsEnabled, false,
+                      false);
     }
 }
 
@@ -773,9 +829,9 @@ TZuCellState TZuStyleComponent::CellState(TZuStyleComponentParts parts, bool mou
     s.Down = FButtonIsDown;
     s.BlinkingOn = ControlIsBlinking() && GetCore().BlinkState();
     TZuStyledObject* focused = GetCore().ObjFocused();
-    s.Selected = ButtonIsSelected(FControlIsDefault, mouseOver, s.AnyPressed,
-                                  !focused || focused == FDrawedObject,
-                                  ControlIsFocusedOnBackground());
+    s.Selected =
+        ButtonIsSelected(FControlIsDefault, mouseOver, s.AnyPressed,
+                         !focused || focused == FDrawedObject, ControlIsFocusedOnBackground());
     return s;
 }
 
@@ -785,11 +841,12 @@ void TZuStyleComponent::DrawImageParts(const Rect& paintRect, const char16_t* sh
     TZuPiece pieces[11];
     const int n = ElevenPartPieces(paintRect.Width(), paintRect.Height(), parts, which, pieces);
     const std::u16string name(sheet);
-    for (int i = 0; i < n; ++i) DrawStylePiece(*FBufferImageCtrl, pieces[i].Dst, name, pieces[i].Src);
+    for (int i = 0; i < n; ++i)
+        DrawStylePiece(*FBufferImageCtrl, pieces[i].Dst, name, pieces[i].Src);
 }
 
-void TZuStyleComponent::DrawGlyph(const char16_t* sheet, const Rect& src, Point dst,
-                                  int dpiDesign, int dpiActual) {
+void TZuStyleComponent::DrawGlyph(const char16_t* sheet, const Rect& src, Point dst, int dpiDesign,
+                                  int dpiActual) {
     if (!FBufferImageCtrl) return;
     const int w = MulDiv(src.Width(), dpiActual, dpiDesign);
     const int h = MulDiv(src.Height(), dpiActual, dpiDesign);

@@ -47,7 +47,8 @@ constexpr bool HasPart(TZuStyleComponentParts parts, TZuStyleComponentPart part)
 }
 inline constexpr TZuStyleComponentParts cpsLeftGroup =
     PartSet(cpTL) | PartSet(cpT) | PartSet(cpL) | PartSet(cpC) | PartSet(cpBL) | PartSet(cpB);
-inline constexpr TZuStyleComponentParts cpsRightGroup = PartSet(cpTR) | PartSet(cpR) | PartSet(cpBR);
+inline constexpr TZuStyleComponentParts cpsRightGroup =
+    PartSet(cpTR) | PartSet(cpR) | PartSet(cpBR);
 inline constexpr TZuStyleComponentParts cpsFrame = cpsLeftGroup | cpsRightGroup;
 inline constexpr TZuStyleComponentParts cpsDropDownPair = PartSet(cpDivider) | PartSet(cpC2);
 
@@ -118,8 +119,8 @@ struct TZuIconPlacement {
     int NeededW = 0;
     int NeededH = 0;
 };
-TZuIconPlacement PlaceIcon(TZuButtonLayout layout, const platform::Rect& r, int w, int h,
-                           int space, int neededW, int neededH);
+TZuIconPlacement PlaceIcon(TZuButtonLayout layout, const platform::Rect& r, int w, int h, int space,
+                           int neededW, int neededH);
 // An icon centred in `r` (truncating toward zero).
 platform::Point CenterIcon(const platform::Rect& r, int w, int h);
 
@@ -155,13 +156,13 @@ public:
 // The inputs of the state cell rules.
 struct TZuCellState {
     bool Visible = true;
-    bool Usable = true;         // enabled and not read-only
-    bool AllPressed = false;    // every part asked for is pressed
-    bool AnyPressed = false;    // some part of the control is pressed
+    bool Usable = true;       // enabled and not read-only
+    bool AllPressed = false;  // every part asked for is pressed
+    bool AnyPressed = false;  // some part of the control is pressed
     bool MouseOver = false;
-    bool Down = false;          // a toggle button that is down
-    bool Selected = false;      // default or last-focused control (see ButtonIsSelected)
-    bool BlinkingOn = false;    // blinking, in the bright phase
+    bool Down = false;        // a toggle button that is down
+    bool Selected = false;    // default or last-focused control (see ButtonIsSelected)
+    bool BlinkingOn = false;  // blinking, in the bright phase
 };
 // Whether a button shows its selected look: the form's default button while no other styled
 // control holds the focus look, or the control focused last, both only while the mouse is away.
@@ -193,13 +194,13 @@ TZuGlyphCells GlyphCells(const TZuGlyphState& s);
 
 // The eleven-part painter's parameters (a state cell of a sheet and its sample sizes).
 struct TZuImageParts {
-    int X0 = 0, Y0 = 0;   // the state cell's top-left in the sheet
-    int L = 0, Dx = 0;    // left column width; body sample to divider sample
-    int R = 0, Dw = 0;    // right column width; divider width
-    int E = 0;            // drop-down body width in the sheet
-    int T = 0, A = 0;     // top row height; middle band to bottom row
-    int B = 0, C = 0;     // bottom row height; body sample width
-    int M = 0, D = 0;     // middle sample height; drop-down width on the control
+    int X0 = 0, Y0 = 0;  // the state cell's top-left in the sheet
+    int L = 0, Dx = 0;   // left column width; body sample to divider sample
+    int R = 0, Dw = 0;   // right column width; divider width
+    int E = 0;           // drop-down body width in the sheet
+    int T = 0, A = 0;    // top row height; middle band to bottom row
+    int B = 0, C = 0;    // bottom row height; body sample width
+    int M = 0, D = 0;    // middle sample height; drop-down width on the control
 };
 struct TZuPiece {
     TZuStyleComponentPart Part = cpTL;

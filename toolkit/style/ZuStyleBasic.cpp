@@ -37,9 +37,12 @@ int TZuStyleComponentButtonBasic::GetStateImageX(TZuStyleComponentParts parts) {
 int TZuStyleComponentButtonBasic::DropDownWidth() const {
     const TZuImageList* list = Shared16WithImages();
     switch (ButtonStyle()) {
-        case absComboDropDown: return list ? list->Width() + 3 : 0;
-        case absDropDown: return list ? list->Width() : 0;
-        case absNormal: break;
+        case absComboDropDown:
+            return list ? list->Width() + 3 : 0;
+        case absDropDown:
+            return list ? list->Width() : 0;
+        case absNormal:
+            break;
     }
     return 0;
 }
@@ -47,9 +50,12 @@ int TZuStyleComponentButtonBasic::DropDownWidth() const {
 int TZuStyleComponentButtonBasic::GetSXc() const {
     const TZuImageList* list = Shared16WithImages();
     switch (ButtonStyle()) {
-        case absComboDropDown: return list ? list->Width() + 3 : 3;
-        case absDropDown: return list ? list->Width() : 0;
-        case absNormal: break;
+        case absComboDropDown:
+            return list ? list->Width() + 3 : 3;
+        case absDropDown:
+            return list ? list->Width() : 0;
+        case absNormal:
+            break;
     }
     return 0;
 }
@@ -130,8 +136,7 @@ const char16_t* TZuStyleComponentCoolTabsBasic::GetImageName() const {
 }
 
 void TZuStyleComponentCoolTabsBasic::DrawBody() {
-    DrawImageParts(PaintRect(), GetImageName(), {1, 24, 0, 2, 0, 0, 0, 0, 0, 1, 2, 0, 0},
-                   cpsFrame);
+    DrawImageParts(PaintRect(), GetImageName(), {1, 24, 0, 2, 0, 0, 0, 0, 0, 1, 2, 0, 0}, cpsFrame);
 }
 
 // ---- Check boxes and radio buttons

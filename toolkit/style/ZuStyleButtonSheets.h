@@ -94,10 +94,9 @@ using TZuStyleComponentCoolTabsAppModuleList =
 class TZuStyleAppModuleList : public TZuStyle {
 public:
     TZuStyleAppModuleList() {
-        AddButtonSheetStyle<TZuStyleComponentButtonAppModuleList,
-                            TZuStyleComponentTimerButtonAppModuleList,
-                            TZuStyleComponentCTabAppModuleList,
-                            TZuStyleComponentCoolTabsAppModuleList>(*this);
+        AddButtonSheetStyle<
+            TZuStyleComponentButtonAppModuleList, TZuStyleComponentTimerButtonAppModuleList,
+            TZuStyleComponentCTabAppModuleList, TZuStyleComponentCoolTabsAppModuleList>(*this);
     }
 };
 

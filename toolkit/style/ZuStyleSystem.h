@@ -25,8 +25,8 @@ struct TCaptionJob {
     platform::Rect Rect;
 };
 // Paints the captions into the buffer through one canvas on it.
-void PaintCaptionTexts(platform::Bitmap32& target, const TCaptionJob* jobs, int count,
-                       bool enabled, platform::Point mousePos);
+void PaintCaptionTexts(platform::Bitmap32& target, const TCaptionJob* jobs, int count, bool enabled,
+                       platform::Point mousePos);
 
 void SetControlColor(TZuStyledObject& control, platform::Color color);
 

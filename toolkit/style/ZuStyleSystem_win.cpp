@@ -15,8 +15,8 @@ void CopyToCanvas(platform::Canvas& canvas, const platform::Bitmap32& buffer, pl
     buffer.CopyTo(canvas.Handle(), at.X, at.Y);
 }
 
-void PaintCaptionTexts(platform::Bitmap32& target, const TCaptionJob* jobs, int count,
-                       bool enabled, platform::Point mousePos) {
+void PaintCaptionTexts(platform::Bitmap32& target, const TCaptionJob* jobs, int count, bool enabled,
+                       platform::Point mousePos) {
     // GDI text needs a device context: the buffer goes onto a memory canvas and back.
     platform::MemoryCanvas canvas(target.Width(), target.Height());
     target.CopyTo(canvas.Handle(), 0, 0);

@@ -1,0 +1,223 @@
+#include <windows.h>
+
+#include "toolkit/controls/ZuCheckBox.h"
+
+namespace zu {
+
+// ---- Check box
+
+TZuCheckBox::TZuCheckBox(platform::Component* owner, platform::Window* parent,
+                         std::u16string className)
+    : TCustomZuRadioCheckControl(owner, parent, std::move(className)) {
+    SetGroupIndex(-1);
+}
+
+void TZuCheckBox::SetState(TZuCheckState value) {
+    if (value == FState) return;
+    FState = value;
+    Invalidate();
+}
+
+void TZuCheckBox::SetStateEnter(TZuCheckState value) {
+    if (value == FStateEnter) return;
+    FStateEnter = value;
+    Invalidate();
+}
+
+std::vector<TZuCheckBox*> TZuCheckBox::Boxes() const {
+    std::vector<TZuCheckBox*> boxes;
+    if (GroupIndex() == -1) {
+        boxes.push_back(const_cast<TZuCheckBox*>(this));
+        return boxes;
+    }
+    for (TCustomZuRadioCheckControl* c : Group())
+        if (auto* box = dynamic_cast<TZuCheckBox*>(c)) boxes.push_back(box);
+    return boxes;
+}
+
+void TZuCheckBox::SetCheckedByUser(bool value) {
+    const auto boxes = Boxes();
+    std::vector<TZuCheckState> states;
+    size_t self = 0;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        states.push_back(boxes[i]->FState);
+        if (boxes[i] == this) self = i;
+    }
+    CheckBoxUserPath(states, self, FSwitchType, value);
+    for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->SetState(states[i]);
+}
+
+void TZuCheckBox::SetSwitchType(TSwitchType value) {
+    const auto boxes = Boxes();
+    for (TZuCheckBox* b : boxes) b->FSwitchType = value;
+    int othersChecked = 0, othersUnchecked = 0;
+    for (TZuCheckBox* b : boxes) {
+        if (b == this) continue;
+        (b->Checked() ? othersChecked : othersUnchecked)++;
+    }
+    switch (value) {
+        case stSwitch:
+            if (othersUnchecked != 1) SetCheckedByUser(false);
+            break;
+        case stSwitchReverse:
+            if (othersUnchecked > 1) {
+                SetCheckedByUser(false);
+                SetCheckedByUser(true);
+            }
+            break;
+        case stRadioButton:
+            if (othersChecked > 1) SetCheckedByUser(true);
+            break;
+        case stGroup:
+        case stGroupReverse:
+            if (othersChecked == 0) SetCheckedByUser(true);
+            break;
+        case stCheckBox:
+            break;
+    }
+}
+
+void TZuCheckBox::UserClick() {
+    if (!CanChangeOrClickOnly()) return;
+    if (!ReadOnly() && Enabled()) {
+        SetCheckedByUser(!Checked());
+        if (!Designing() && CanFocus()) SetFocus();
+    }
+    Notify();
+}
+
+// ---- The check-box menu
+
+std::vector<platform::MenuItem> TZuCheckBox::ContextMenuItems() {
+    const auto boxes = Boxes();
+    bool anyWritable = false;
+    for (TZuCheckBox* b : boxes) anyWritable = anyWritable || (b->Enabled() && !b->ReadOnly());
+    const bool thisWritable = Enabled() && !ReadOnly() && anyWritable;
+    struct Item {
+        const char16_t* caption;
+        int image;
+        bool enabled;
+        TCheckMenuAction action;
+    };
+    const Item items[] = {
+        {u"Vyber aktuální", 275, thisWritable, TCheckMenuAction::OnlyThis},
+        {u"Vyber vše kromě aktuálního", 274, thisWritable, TCheckMenuAction::AllButThis},
+        {u"Vyber vše", 272, anyWritable, TCheckMenuAction::All},
+        {u"Zruš vše", 273, anyWritable, TCheckMenuAction::None},
+        {u"Invertuj výběr", 271, anyWritable, TCheckMenuAction::Invert},
+    };
+    std::vector<platform::MenuItem> menu;
+    for (const Item& item : items) {
+        platform::MenuItem m;
+        m.Caption = item.caption;
+        m.ImageIndex = item.image;
+        m.Enabled = item.enabled;
+        const TCheckMenuAction action = item.action;
+        m.OnClick = [this, action](platform::Component*) { RunMenuAction(action); };
+        menu.push_back(std::move(m));
+    }
+    return menu;
+}
+
+void TZuCheckBox::RunMenuAction(TCheckMenuAction action) {
+    bool canChange = true;
+    if (OnCanChange) OnCanChange(this, canChange);
+    if (!canChange || !Parent()) return;
+    const auto boxes = Boxes();
+    std::vector<TZuCheckState> states;
+    std::vector<bool> writable;
+    size_t self = 0;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        states.push_back(boxes[i]->FState);
+        writable.push_back(boxes[i]->Enabled() && !boxes[i]->ReadOnly());
+        if (boxes[i] == this) self = i;
+    }
+    CheckMenuAction(states, writable, self, action);
+    for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->SetState(states[i]);
+    Notify();
+}
+
+void TZuCheckBox::WndProc(platform::Message& m) {
+    if (m.Msg == WM_CONTEXTMENU && !Designing()) {
+        if (CanFocus()) SetFocus();
+        platform::PopupMenu menu;
+        menu.Items = ContextMenuItems();
+        POINT p{platform::SignedLoWord(m.LParam), platform::SignedHiWord(m.LParam)};
+        if (p.x == -1 && p.y == -1) {  // from the keyboard: below the glyph
+            p = {0, ClientRect().bottom};
+            ::ClientToScreen(ExistingHandle(), &p);
+        }
+        HWND root = GetAncestor(ExistingHandle(), GA_ROOT);
+        menu.Popup(root, {p.x, p.y});
+        m.Result = 0;
+        return;
+    }
+    TCustomZuRadioCheckControl::WndProc(m);
+}
+
+// ---- Radio button
+
+TZuRadioButton::TZuRadioButton(platform::Component* owner, platform::Window* parent,
+                               std::u16string className)
+    : TCustomZuRadioCheckControl(owner, parent, std::move(className)) {}
+
+void TZuRadioButton::SetChecked(bool value) {
+    if (value == FChecked) return;
+    FChecked = value;
+    if (value) {
+        for (TCustomZuRadioCheckControl* c : Group())
+            if (c != this) c->SetChecked(false);
+    }
+    Invalidate();
+}
+
+void TZuRadioButton::UserClick() {
+    if (!CanChangeOrClickOnly()) return;
+    if (!ReadOnly() && Enabled()) {
+        SetChecked(true);
+        if (!Designing() && CanFocus()) SetFocus();
+    }
+    Notify();
+}
+
+// Arrow keys move to the next or previous usable radio button of the group and check it, as
+// the system's radio buttons do.
+void TZuRadioButton::MoveInGroup(int step) {
+    const auto group = Group();
+    const int n = static_cast<int>(group.size());
+    int self = 0;
+    for (int i = 0; i < n; ++i)
+        if (group[i] == this) self = i;
+    for (int k = 1; k < n; ++k) {
+        auto* next = group[((self + step * k) % n + n) % n];
+        if (next->Visible() && next->Enabled() && next->CanFocus()) {
+            next->SetFocus();
+            if (auto* radio = dynamic_cast<TZuRadioButton*>(next); radio && !radio->ReadOnly())
+                radio->UserClick();
+            return;
+        }
+    }
+}
+
+void TZuRadioButton::WndProc(platform::Message& m) {
+    switch (m.Msg) {
+        case WM_GETDLGCODE:
+            m.Result = DLGC_BUTTON | DLGC_WANTARROWS;
+            return;
+        case WM_KEYDOWN:
+            if (m.WParam == VK_DOWN || m.WParam == VK_RIGHT) {
+                MoveInGroup(1);
+                m.Result = 0;
+                return;
+            }
+            if (m.WParam == VK_UP || m.WParam == VK_LEFT) {
+                MoveInGroup(-1);
+                m.Result = 0;
+                return;
+            }
+            break;
+    }
+    TCustomZuRadioCheckControl::WndProc(m);
+}
+
+}  // namespace zu
