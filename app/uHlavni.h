@@ -16,8 +16,6 @@
 namespace platform {
 class Timer;
 class StdComboBox;
-class StdButton;
-class StdCheckBox;
 class StdRadioGroup;
 class StdPicture;
 class StdBevel;
@@ -25,6 +23,8 @@ class PopupMenu;
 }  // namespace platform
 
 namespace zu {
+class TZuCheckBox;
+class TZuImBtn;
 class TZuTrayIcon;
 class TZuImageList;
 class TZuLabel;
@@ -129,13 +129,13 @@ private:
     // Controls and components, owned by the window as its components.
     platform::StdPicture* imgVuzedo = nullptr;
     platform::StdComboBox* cbbVyberCtecku = nullptr;
-    platform::StdButton* zumbtnObnovSeznamKaret = nullptr;
+    zu::TZuImBtn* zumbtnObnovSeznamKaret = nullptr;
     platform::StdBevel* ZuBevel1 = nullptr;
-    platform::StdCheckBox* zuchckbxWindows = nullptr;
-    platform::StdCheckBox* zuchckbxUpozorneni = nullptr;
-    platform::StdCheckBox* zuchckbxDisableSystemSounds = nullptr;
-    platform::StdCheckBox* zuchckbxCRLF = nullptr;
-    platform::StdCheckBox* zuchckbxBallon = nullptr;
+    zu::TZuCheckBox* zuchckbxWindows = nullptr;
+    zu::TZuCheckBox* zuchckbxUpozorneni = nullptr;
+    zu::TZuCheckBox* zuchckbxDisableSystemSounds = nullptr;
+    zu::TZuCheckBox* zuchckbxCRLF = nullptr;
+    zu::TZuCheckBox* zuchckbxBallon = nullptr;
     platform::StdRadioGroup* zurdgrpFormat = nullptr;
     platform::StdPicture* imgLogo = nullptr;
     zu::TZuLabel* zulblHelp = nullptr;

@@ -3,6 +3,8 @@
 #include <shellapi.h>
 
 #include <exception>
+#include <utility>
+#include <vector>
 
 #include "app/uAutostart.h"
 #include "app/uCardSound.h"
@@ -16,6 +18,8 @@
 #include "platform/StdControls.h"
 #include "platform/Text.h"
 #include "platform/Timer.h"
+#include "toolkit/controls/ZuCheckBox.h"
+#include "toolkit/controls/ZuImBtn.h"
 #include "toolkit/controls/ZuImageList.h"
 #include "toolkit/controls/ZuLabel.h"
 #include "toolkit/tray/ZuTrayIcon.h"
@@ -44,6 +48,12 @@ std::exception_ptr Caught(Action&& action) {
         return std::current_exception();
     }
     return nullptr;
+}
+
+// Toolkit controls show their hints, plain, in the application's hint window.
+void ShowHintOf(zu::TZuBaseControl& control, const std::u16string& hint) {
+    control.SetHint(hint);
+    control.SetShowHint(true);
 }
 
 void OpenAddress(const std::u16string& address) {
@@ -78,18 +88,24 @@ void TfrmHlavni::CreateControls() {
     cbbVyberCtecku = new platform::StdComboBox(this, parent, idVyberCtecku,
                                                StdBounds{42, 6, 378, 38}, u"Výběr čtečky karet");
     cbbVyberCtecku->SetHint(u"Z vybrané čtečky karet se budou číst data");
-    zumbtnObnovSeznamKaret = new platform::StdButton(this, parent, idObnovSeznamKaret,
-                                                     StdBounds{425, 4, 75, 40}, u"Obnov seznam");
-    zumbtnObnovSeznamKaret->SetHint(u"Obnoví seznam všech připojených čteček karet");
+    zumbtnObnovSeznamKaret = new zu::TZuImBtn(this, this);
+    zumbtnObnovSeznamKaret->SetDesignBounds(425, 4, 75, 40);
+    zumbtnObnovSeznamKaret->SetCaption(u"Obnov seznam");
+    zumbtnObnovSeznamKaret->SetImageIndex(418);
+    ShowHintOf(*zumbtnObnovSeznamKaret, u"Obnoví seznam všech připojených čteček karet");
     ZuBevel1 = new platform::StdBevel(this, parent, idBevel1, StdBounds{0, 44, 504, 8});
 
     // The options panel from y = 52, 218 high.
     const int top = 52;
+    std::vector<std::pair<zu::TZuBaseControl*, int>> toolkitControls;
     auto option = [&](int id, int x, int y, int width, const char16_t* caption,
                       const char16_t* hint) {
-        auto* box =
-            new platform::StdCheckBox(this, parent, id, StdBounds{x, top + y, width, 19}, caption);
-        box->SetHint(hint);
+        auto* box = new zu::TZuCheckBox(this, this);
+        box->SetDesignBounds(x, top + y, width, 19);
+        box->SetAutoSizeType(zu::asVertical);
+        box->SetCaption(caption);
+        ShowHintOf(*box, hint);
+        toolkitControls.push_back({box, id});
         return box;
     };
     zuchckbxWindows =
@@ -128,9 +144,12 @@ void TfrmHlavni::CreateControls() {
     zulblChipID->SetAlign(platform::Align::Bottom);
     zulblChipID->SetHTMLEnabled(true);
     zulblChipID->SetAutoSize(false);
-    for (auto [label, id] : {std::pair{zulblHelp, idHelp}, std::pair{zulblChipID, idChipID}}) {
-        label->EndLoading();
-        SetWindowLongPtrW(label->Handle(), GWLP_ID, id);  // found by its id, as the others
+    toolkitControls.push_back({zumbtnObnovSeznamKaret, idObnovSeznamKaret});
+    toolkitControls.push_back({zulblHelp, idHelp});
+    toolkitControls.push_back({zulblChipID, idChipID});
+    for (auto [control, id] : toolkitControls) {
+        control->EndLoading();
+        SetWindowLongPtrW(control->Handle(), GWLP_ID, id);  // found by its id, as the others
     }
 
     cbbVyberCtecku->OnChange = [this](platform::Component* s) { cbbVyberCteckuChange(s); };

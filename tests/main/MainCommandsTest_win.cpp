@@ -16,7 +16,8 @@ bool Checked(HWND button) {
     return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-// A click on a system button of another process, as the user's would arrive.
+// A click on a button or box of the program, as the system's button message gives it (what
+// automation tools send; the toolkit's buttons and boxes answer it as a click of the mouse).
 void Click(HWND button) {
     SendMessageW(button, BM_CLICK, 0, 0);
 }
@@ -223,7 +224,7 @@ TEST(MainCommands, HelpLinkShowsTheHandAndOpensTheHelpPage) {
 
 TEST_F(MainExit, ThroughTheTrayMenuRestoresTheMachine) {
     // A user change, then the close box: hidden into the tray with the settings saved.
-    Click(folder.Inner(idCRLF));
+    Click(folder.Control(idCRLF));
     PostMessageW(main, WM_CLOSE, 0, 0);
     ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(main); }));
     ASSERT_TRUE(WaitFor([] { return TrayIcon() != nullptr; }));
@@ -283,7 +284,7 @@ TEST(MainCommands, RefreshTheReaderList) {
     // The chosen reader unplugged: its name stays in the box, but no reader is chosen.
     folder.Script({kReader0});
     ASSERT_TRUE(folder.WaitStatus(L"čtečka není připojena ..."));
-    Click(folder.Inner(idObnovSeznamKaret));
+    Click(folder.Control(idObnovSeznamKaret));
     EXPECT_TRUE(folder.WaitStatus(L"vyberte čtečku ..."));
     EXPECT_EQ(WindowText(combo), L"Sim Reader 1");
     EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 1);
@@ -291,13 +292,13 @@ TEST(MainCommands, RefreshTheReaderList) {
 
     // An empty box and one reader: the first reader is chosen.
     SetWindowTextW(combo, L"");
-    Click(folder.Inner(idObnovSeznamKaret));
+    Click(folder.Control(idObnovSeznamKaret));
     EXPECT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
     EXPECT_EQ(WindowText(combo), L"Sim Reader 0");
 
     // No reader at all: the box is disabled and the choice stays.
     folder.Script({});
-    Click(folder.Inner(idObnovSeznamKaret));
+    Click(folder.Control(idObnovSeznamKaret));
     EXPECT_TRUE(WaitFor([&] { return !IsWindowEnabled(combo); }));
     EXPECT_TRUE(folder.WaitStatus(L"čtečka není připojena ..."));
     EXPECT_TRUE(folder.Exit());
@@ -311,8 +312,8 @@ TEST(MainCommands, SoundBoxEnablesTheSuppressionBox) {
     folder.Settings(SettingsIni("Sim Reader 0", 2, true, true, false, true));
     folder.Launch();
     ASSERT_TRUE(folder.MainWindow());
-    HWND sound = folder.Inner(idUpozorneni);
-    HWND suppress = folder.Inner(idDisableSystemSounds);
+    HWND sound = folder.Control(idUpozorneni);
+    HWND suppress = folder.Control(idDisableSystemSounds);
     // At start both come from the settings and the suppression box is enabled regardless.
     EXPECT_FALSE(Checked(sound));
     EXPECT_TRUE(Checked(suppress));

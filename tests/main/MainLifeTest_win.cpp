@@ -79,10 +79,10 @@ TEST(MainLife, FirstStartWithoutSettingsFile) {
     EXPECT_TRUE(folder.WaitStatus(L"vyberte čtečku ..."));
     // Entered into the start-with-Windows list with the switch, and the box shows it.
     EXPECT_EQ(RunKeyValue(), L"\"" + folder.Path(L"vuzedo.exe") + L"\" /hide");
-    EXPECT_TRUE(Checked(folder.Inner(idWindows)));
+    EXPECT_TRUE(Checked(folder.Control(idWindows)));
     // The defaults: balloons, sound, suppression and ENTER on, hexadecimal.
     for (int id : {idUpozorneni, idDisableSystemSounds, idCRLF, idBallon})
-        EXPECT_TRUE(Checked(folder.Inner(id))) << id;
+        EXPECT_TRUE(Checked(folder.Control(id))) << id;
     EXPECT_TRUE(Checked(folder.Inner(idFormat, 2)));  // the group box, then "binární", ...
     EXPECT_FALSE(Checked(folder.Inner(idFormat, 1)));
     // The reader list holds the attached reader, none chosen.

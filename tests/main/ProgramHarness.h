@@ -400,6 +400,8 @@ public:
         return found;
     }
     std::wstring ControlText(int id) { return WindowText(GetDlgItem(MainWindow(), id)); }
+    // A control of the main window by its id.
+    HWND Control(int id) { return GetDlgItem(MainWindow(), id); }
     // The system control inside a stand-in control's host (n: its place among the children).
     HWND Inner(int id, int n = 0) {
         HWND c = GetWindow(GetDlgItem(MainWindow(), id), GW_CHILD);

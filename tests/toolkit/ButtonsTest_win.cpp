@@ -187,6 +187,15 @@ TEST_F(ButtonsTest, CheckBoxTogglesOnGlyphAndCaptionOnlyAndCodeFiresNothing) {
     EXPECT_FALSE(check->Checked());
     EXPECT_EQ(log, (Events{"check click", "check change"}));
     log.clear();
+    MoveTo(check, 6, 8);  // a double click: each of its clicks toggles
+    for (int i = 0; i < 2; ++i) {
+        realinput::MouseButton(MOUSEEVENTF_LEFTDOWN);
+        realinput::MouseButton(MOUSEEVENTF_LEFTUP);
+    }
+    PumpUntil([] { return false; }, 150);
+    EXPECT_FALSE(check->Checked());
+    EXPECT_EQ(log.size(), 4u);
+    log.clear();
     Press(VK_SPACE);
     EXPECT_TRUE(check->Checked());
     check->SetChecked(false);

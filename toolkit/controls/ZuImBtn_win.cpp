@@ -380,6 +380,13 @@ void TCustomZuImBtn::WndProc(platform::Message& m) {
         case WM_GETDLGCODE:
             m.Result = DLGC_BUTTON;
             return;
+        case BM_CLICK:  // as a system button: a click of the mouse, for automation tools
+            if (Visible() && Enabled()) {
+                if (OnClick) OnClick(this);
+                Press();
+            }
+            m.Result = 0;
+            return;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: {
             if (TimeBlocked()) {

@@ -235,6 +235,17 @@ void TCustomZuRadioCheckControl::WndProc(platform::Message& m) {
         case WM_GETDLGCODE:
             m.Result = DLGC_BUTTON;
             return;
+        // The system buttons' messages, so that automation and accessibility tools can read and
+        // click the box as they would a system check box.
+        case BM_GETCHECK:
+            m.Result = PaintedState() == acbChecked  ? BST_CHECKED
+                       : PaintedState() == acbGrayed ? BST_INDETERMINATE
+                                                     : BST_UNCHECKED;
+            return;
+        case BM_CLICK:
+            if (Enabled() && !ReadOnly()) UserClick();
+            m.Result = 0;
+            return;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: {
             std::u16string url;
