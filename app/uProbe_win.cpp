@@ -38,8 +38,9 @@ void ProbeDpi(void* window) {
         reinterpret_cast<void*>(GetProcAddress(user, "GetDpiForWindow")));
     if (!context || !awareness || !dpi) return;
     HWND w = static_cast<HWND>(window);
-    Note(u"vuzedo_probe_dpi.txt", u"dpi " + platform::AsciiToUtf16(std::to_string(awareness(context(w)))) + u" " +
-          platform::AsciiToUtf16(std::to_string(dpi(w))));
+    Note(u"vuzedo_probe_dpi.txt",
+         u"dpi " + platform::AsciiToUtf16(std::to_string(awareness(context(w)))) + u" " +
+             platform::AsciiToUtf16(std::to_string(dpi(w))));
 }
 
 #else

@@ -14,7 +14,8 @@ namespace {
 
 const std::string kReader = "Sim Reader 0";
 const std::string kReaderLine = "reader=" + kReader;
-const wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\DedovoZadav";
+const wchar_t kUninstallKey[] =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\DedovoZadav";
 const wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
 std::wstring Folder(int csidl) {
@@ -60,8 +61,8 @@ std::wstring ShortcutTarget(const std::wstring& link) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     std::wstring result;
     IShellLinkW* shell = nullptr;
-    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                   IID_IShellLinkW, reinterpret_cast<void**>(&shell)))) {
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                   reinterpret_cast<void**>(&shell)))) {
         IPersistFile* file = nullptr;
         if (SUCCEEDED(shell->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
             wchar_t target[MAX_PATH] = L"", folder[MAX_PATH] = L"";
@@ -242,7 +243,8 @@ TEST(Installer, InstallsReplacesTheRunningProgramAndUninstallsWhatItInstalled) {
 
     // And it types the next card.
     folder.Script({kReaderLine});
-    ASSERT_TRUE(WaitFor([&] { return WindowText(GetDlgItem(again, idChipID)).find(L"přiložte") == 0; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return WindowText(GetDlgItem(again, idChipID)).find(L"přiložte") == 0; }));
     ASSERT_TRUE(BringToForeground(target));
     folder.Script({kReaderLine, "card=Sim Reader 0|9C4F210A"});
     EXPECT_TRUE(WaitFor([&] { return folder.Typed(target) == L"04A21B3C\r\n9C4F210A\r\n"; }))

@@ -20,8 +20,8 @@ public:
         : key_(key), name_(name) {
         BYTE old[512];
         DWORD oldSize = sizeof old;
-        had_ = RegGetValueW(HKEY_CURRENT_USER, key, name, RRF_RT_ANY | RRF_NOEXPAND, &oldType_,
-                            old, &oldSize) == ERROR_SUCCESS;
+        had_ = RegGetValueW(HKEY_CURRENT_USER, key, name, RRF_RT_ANY | RRF_NOEXPAND, &oldType_, old,
+                            &oldSize) == ERROR_SUCCESS;
         if (had_) old_.assign(old, old + oldSize);
         RegSetKeyValueW(HKEY_CURRENT_USER, key, name, type, data, size);
     }
@@ -92,10 +92,9 @@ bool ChangeManifest(const std::wstring& exe, const std::function<bool(std::strin
     if (!change(manifest)) return false;
     HANDLE update = BeginUpdateResourceW(exe.c_str(), FALSE);
     if (!update) return false;
-    const bool replaced =
-        UpdateResourceW(update, RT_MANIFEST, MAKEINTRESOURCEW(1),
-                        MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL), manifest.data(),
-                        static_cast<DWORD>(manifest.size()));
+    const bool replaced = UpdateResourceW(update, RT_MANIFEST, MAKEINTRESOURCEW(1),
+                                          MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
+                                          manifest.data(), static_cast<DWORD>(manifest.size()));
     return EndUpdateResourceW(update, !replaced) && replaced;
 }
 

@@ -27,8 +27,8 @@ struct Resources {
         void* value = nullptr;
         UINT length = 0;
         const std::wstring path = std::wstring(L"\\StringFileInfo\\040504B0\\") + name;
-        if (version.empty() ||
-            !VerQueryValueW(version.data(), path.c_str(), &value, &length) || !length)
+        if (version.empty() || !VerQueryValueW(version.data(), path.c_str(), &value, &length) ||
+            !length)
             return L"(none)";
         return std::wstring(static_cast<const wchar_t*>(value), length - 1);
     }
@@ -127,8 +127,8 @@ Resources Read(const std::wstring& exe) {
     if (group.size() >= 6) {
         const WORD count = *reinterpret_cast<const WORD*>(group.data() + 4);
         for (WORD i = 0; i < count && 6 + (i + 1) * sizeof(IconGroupEntry) <= group.size(); ++i) {
-            const auto* e =
-                reinterpret_cast<const IconGroupEntry*>(group.data() + 6 + i * sizeof(IconGroupEntry));
+            const auto* e = reinterpret_cast<const IconGroupEntry*>(group.data() + 6 +
+                                                                    i * sizeof(IconGroupEntry));
             r.iconSizes.push_back(e->width ? e->width : 256);
         }
     }
@@ -155,7 +155,8 @@ TEST(ProgramResources, ManifestVersionAndIconOfEachExecutable) {
         // Aware of the system DPI, as the toolkit that reads it once at start.
         {"DPI aware", [](auto& r) { return r.Text("dpiAware"); }, L"true"},
         {"DPI awareness", [](auto& r) { return r.Text("dpiAwareness"); }, L"system"},
-        // No supported operating systems: the Windows version that the program sees stays as it was.
+        // No supported operating systems: the Windows version that the program sees stays as it
+        // was.
         {"compatibility sections",
          [](auto& r) { return std::to_wstring(r.Count("compatibility")); }, L"0"},
         {"supported systems", [](auto& r) { return std::to_wstring(r.Count("supportedOS")); },

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "platform/BinaryFile.h"
 #include "platform/Exceptions.h"
 
@@ -12,20 +12,7 @@ using namespace platform;
 
 namespace {
 
-class BinaryFileTest : public testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("vuzedo-binary-test-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    std::u16string Path(const char16_t* name) const { return (dir_ / name).u16string(); }
-    std::filesystem::path dir_;
-};
+using BinaryFileTest = TempFolderTest;
 
 std::vector<uint8_t> Sample(size_t size) {
     std::vector<uint8_t> bytes(size);
