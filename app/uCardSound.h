@@ -1,8 +1,7 @@
 #pragma once
 // The sound after a card read: the sound file, played without waiting, or the system's beep when
 // it cannot be played. A unit of its own, linked into the program rather than into the app
-// library, so that the program's test build (VUZEDO_TEST_PROBE) can also note what it sounded;
-// the released program has no such note.
+// library, so that the program's test build can also note what it sounded (app/uProbe.h).
 
 #include <string>
 

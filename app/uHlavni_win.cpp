@@ -22,6 +22,7 @@
 #include "toolkit/controls/ZuImBtn.h"
 #include "toolkit/controls/ZuImageList.h"
 #include "toolkit/controls/ZuLabel.h"
+#include "toolkit/core/ZuCore.h"
 #include "toolkit/tray/ZuTrayIcon.h"
 
 namespace app {
@@ -67,7 +68,8 @@ TfrmHlavni::TfrmHlavni(platform::Component* AOwner) : platform::Form(AOwner, Mai
     SetBorderStyle(platform::BorderStyle::Single);
     SetBorderIcons(platform::BorderIcons{true, false, false});
     SetPosition(platform::FormPosition::ScreenCenter);
-    SetClientSize(504, 293);
+    // Designed at 96 dpi, like every control on it.
+    SetClientSize(zu::GetCore().GetDPIpix(504), zu::GetCore().GetDPIpix(293));
     CreateControls();
     OnCreate = [this](platform::Component* s) { FormCreate(s); };
     OnClose = [this](platform::Component* s, platform::CloseAction& a) { FormClose(s, a); };
@@ -133,14 +135,14 @@ void TfrmHlavni::CreateControls() {
     imgLogo->SetHint(u"Oddělení vývoje software\r\nHKZ\r\n" + HomePageAddress());
     // The help line at the bottom of the options area: it takes the size of its text, centred.
     zulblHelp = new zu::TZuLabel(this, this);
-    zulblHelp->SetBounds(0, top + 218 - 15, 504, 15);
+    zulblHelp->SetDesignBounds(0, top + 218 - 15, 504, 15);
     zulblHelp->SetHTMLEnabled(true);
     zulblHelp->SetAlignmentHorz(zu::afCenter);
     zulblHelp->SetAutoSizeType(zu::asBoth);
     ZuBevel2 = new platform::StdBevel(this, parent, idBevel2, StdBounds{0, 270, 504, 8});
     // The status line of the card cycle: along the bottom, 15 high whatever its text.
     zulblChipID = new zu::TZuLabel(this, this);
-    zulblChipID->SetBounds(0, 278, 504, 15);
+    zulblChipID->SetDesignBounds(0, 278, 504, 15);
     zulblChipID->SetAlign(platform::Align::Bottom);
     zulblChipID->SetHTMLEnabled(true);
     zulblChipID->SetAutoSize(false);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/uHlavni.h"
+#include "app/uProbe.h"
 #include "app/uUtils.h"
 #include "platform/Application.h"
 #include "toolkit/controls/ZuStartup.h"
@@ -49,6 +50,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     // other; the window still comes up with what was set until then.
     platform::Guarded([&] { application.CreateForm(form); });
     form->SetCaption(title);
+    app::ProbeDpi(form->Handle());
     application.Run();
     platform::Component::Free(form);
     return 0;

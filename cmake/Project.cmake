@@ -7,6 +7,14 @@ if(WIN32)
     add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601
                             WINVER=0x0601)
     add_link_options(-static -static-libgcc -static-libstdc++)
+    # Release: small rather than fast (a tray utility waits most of its life), every function and
+    # datum in a section of its own so that the linker drops what nothing reaches. The program
+    # itself is also stripped (app/CMakeLists.txt); test programs keep their symbols for
+    # backtraces.
+    set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
+    set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+    add_compile_options($<$<CONFIG:Release>:-ffunction-sections> $<$<CONFIG:Release>:-fdata-sections>)
+    add_link_options($<$<CONFIG:Release>:-Wl,--gc-sections>)
     set(ZLIB_USE_STATIC_LIBS ON)
     find_package(ZLIB REQUIRED)
     if(VUZEDO_TESTS)

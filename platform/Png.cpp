@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/BinaryFile.h"
+
 namespace platform {
 
 namespace {
@@ -546,6 +548,14 @@ std::vector<uint8_t> EncodePng(const Bitmap32& bitmap, int compressionLevel) {
                    std::min(kIdatPiece, compressed.size() - at));
     WriteChunk(out, "IEND", nullptr, 0);
     return out;
+}
+
+Bitmap32 LoadPngFile(const std::u16string& path) {
+    return DecodePng(ReadFileBytes(path));
+}
+
+void SavePngFile(const std::u16string& path, const Bitmap32& bitmap) {
+    WriteFileBytes(path, EncodePng(bitmap));
 }
 
 }  // namespace platform

@@ -27,6 +27,7 @@ enum class TScreenCursor { crDefault, crHandPoint };
 void SetScreenCursor(TScreenCursor cursor);
 TScreenCursor ScreenCursor();
 
+// Place and size in pixels at 96 dpi; the controls scale them by the screen's DPI, as their fonts.
 struct StdBounds {
     int Left = 0, Top = 0, Width = 0, Height = 0;
 };

@@ -28,11 +28,24 @@ std::u16string WindowText(HWND window) {
     return text;
 }
 
+// The screen's DPI, read once: the program declares itself aware of the system DPI.
+int ScreenDpi() {
+    static const int dpi = [] {
+        const ScopedGetDC screen(nullptr);
+        const int got = screen ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 0;
+        return got > 0 ? got : 96;
+    }();
+    return dpi;
+}
+
+// Pixels at 96 dpi as pixels of the screen.
+int Px(int design) {
+    return MulDiv(design, ScreenDpi(), 96);
+}
+
 HFONT MakeFont(const wchar_t* face, int points) {
-    const ScopedGetDC screen(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 96;
     LOGFONTW lf{};
-    lf.lfHeight = -MulDiv(points, dpi, 72);
+    lf.lfHeight = -MulDiv(points, ScreenDpi(), 72);
     lf.lfWeight = FW_NORMAL;
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfQuality = DEFAULT_QUALITY;
@@ -77,10 +90,11 @@ void RegisterHostClass() {
     (void)registered;
 }
 
+// A system control inside a host, placed in pixels at 96 dpi.
 HWND Child(HWND host, const wchar_t* cls, const std::u16string& text, DWORD style, int x, int y,
            int w, int h, HFONT font) {
-    HWND child = CreateWindowExW(0, cls, W(text), WS_CHILD | WS_VISIBLE | style, x, y, w, h, host,
-                                 nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND child = CreateWindowExW(0, cls, W(text), WS_CHILD | WS_VISIBLE | style, Px(x), Px(y),
+                                 Px(w), Px(h), host, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (child) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return child;
 }
@@ -108,8 +122,8 @@ StdControl::StdControl(Component* owner, void* parent, int id, const StdBounds& 
     : Component(owner) {
     RegisterHostClass();
     FHost = CreateWindowExW(WS_EX_CONTROLPARENT, kHostClass, L"",
-                            WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, b.Left,
-                            b.Top, b.Width, b.Height, H(parent),
+                            WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, Px(b.Left),
+                            Px(b.Top), Px(b.Width), Px(b.Height), H(parent),
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                             GetModuleHandleW(nullptr), this);
 }

@@ -359,14 +359,12 @@ public:
         CreateDirectoryW(dir_.c_str(), nullptr);
         CopyFileW(FromBuild(build == Build::Probe ? VUZEDO_PROBE_EXE : VUZEDO_EXE).c_str(),
                   (dir_ + L"vuzedo.exe").c_str(), FALSE);
-        CopyFileW(FromBuild(SIMSCARD_DLL).c_str(), (dir_ + L"Winscard.dll").c_str(), FALSE);
         CopyResources();
-        Script({});
-        SetDefaultValue(kConnectKey, kConnectSound);
-        SetDefaultValue(kDisconnectKey, kDisconnectSound);
-        keysSeen_ = Observer::Get().Keys().size();
-        EXPECT_TRUE(Observer::Get().Watching()) << "the tray spy or the key hook is not in place";
+        Prepare();
     }
+    // A folder where the program already is (an installed copy, say): only the simulated library
+    // and its script are added. `dir` ends in a separator.
+    explicit ProgramFolder(const std::wstring& dir) : dir_(dir) { Prepare(); }
     const std::wstring& Dir() const { return dir_; }
     std::wstring Path(const std::wstring& name) const { return dir_ + name; }
 
@@ -501,6 +499,15 @@ public:
     }
 
 private:
+    void Prepare() {
+        CopyFileW(FromBuild(SIMSCARD_DLL).c_str(), (dir_ + L"Winscard.dll").c_str(), FALSE);
+        Script({});
+        SetDefaultValue(kConnectKey, kConnectSound);
+        SetDefaultValue(kDisconnectKey, kDisconnectSound);
+        keysSeen_ = Observer::Get().Keys().size();
+        EXPECT_TRUE(Observer::Get().Watching()) << "the tray spy or the key hook is not in place";
+    }
+
     void CopyResources() {
         if (!HasResourceFolder()) return;
         const std::wstring from = FromBuild(VUZEDO_RESOURCES_BUILT) + L"\\";

@@ -4,10 +4,11 @@
 #include <zlib.h>
 
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
+
+#include "TempFolder.h"
 
 namespace {
 
@@ -399,20 +400,7 @@ TEST(PngDecode, EverySingleByteFlipIsHandled) {
     }
 }
 
-class PngFileTest : public testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("vuzedo-png-test-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    std::u16string Path(const char16_t* name) const { return (dir_ / name).u16string(); }
-    std::filesystem::path dir_;
-};
+using PngFileTest = TempFolderTest;
 
 TEST_F(PngFileTest, SaveThenLoad) {
     const Bitmap32 b = Gradient(33, 21);

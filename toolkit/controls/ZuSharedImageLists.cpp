@@ -1,10 +1,9 @@
 #include "toolkit/controls/ZuSharedImageLists.h"
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <new>
 
+#include "platform/BinaryFile.h"
 #include "platform/Paths.h"
 #include "platform/Png.h"
 #include "platform/Resampler.h"
@@ -13,8 +12,6 @@
 #include "toolkit/core/ZuWinControl.h"
 
 namespace zu {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -38,10 +35,6 @@ TZuImageList& ListOf(TCoreImageListType type) {
     std::unique_ptr<TZuImageList>& list = Shared().lists[type];
     if (!list) list = std::make_unique<TZuImageList>();
     return *list;
-}
-
-fs::path PathOf(const std::u16string& path) {
-    return fs::path(path);
 }
 
 std::u16string SpriteFile(const std::u16string& folder, const std::u16string& prefix, int size,
@@ -77,25 +70,18 @@ TSheet DecodeSheet(std::vector<uint8_t> bytes, int cell) {
 // An allocation failure skips the file like any other unreadable one.
 TSheet ReadSheet(const std::u16string& path, int cell) {
     try {
-        std::error_code ec;
-        const fs::path file = PathOf(path);
-        if (!fs::is_regular_file(file, ec)) return {};
-        const uintmax_t length = fs::file_size(file, ec);
-        if (ec || length > MaxSheetFileBytes) return {};
-        std::vector<uint8_t> bytes(static_cast<size_t>(length));
-        std::ifstream in(file, std::ios::binary);
-        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(length));
-        if (!in) return {};
-        return DecodeSheet(std::move(bytes), cell);
+        return DecodeSheet(platform::ReadFileBytes(path, MaxSheetFileBytes), cell);
     } catch (const std::exception&) {
         return {};
     }
 }
 
+// A cached scaled copy; one that cannot be written is made again at the next start.
 void WriteFile(const std::u16string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(PathOf(path), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    try {
+        platform::WriteFileBytes(path, bytes);
+    } catch (const platform::Exception&) {
+    }
 }
 
 bool FolderExists(const std::u16string& folder) {
@@ -126,10 +112,8 @@ TSheet FindSheet(int size, const std::u16string& folder, const std::u16string& p
         if (!copy.empty() && copy != sheet.Bytes) {
             sheet = DecodeSheet(copy, S);
             if (FolderExists(folder)) {
-                for (int n = P + 1; n <= S; ++n) {
-                    std::error_code ec;
-                    fs::remove(PathOf(SpriteFile(folder, prefix, n, suffix)), ec);
-                }
+                for (int n = P + 1; n <= S; ++n)
+                    platform::RemoveFile(SpriteFile(folder, prefix, n, suffix));
                 WriteFile(SpriteFile(folder, prefix, S, suffix), copy);
             }
         }

@@ -4,7 +4,8 @@
 
 #include <cerrno>
 
-#include "platform/Png.h"
+#include "platform/BinaryFile.h"
+#include "platform/Exceptions.h"
 #include "platform/Text.h"
 
 namespace platform {
@@ -36,12 +37,14 @@ private:
 
 }  // namespace
 
-Bitmap32 LoadPngFile(const std::u16string& path) {
+std::vector<uint8_t> ReadFileBytes(const std::u16string& path, uint64_t maxBytes) {
     Fd fd(::open(Utf16ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.Get() < 0) FailIo(u"Soubor nelze otevřít: ", path, errno);
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0) FailIo(u"Soubor nelze přečíst: ", path, errno);
     if (!S_ISREG(st.st_mode)) FailIo(u"Soubor nelze přečíst: ", path, EISDIR);
+    if (static_cast<uint64_t>(st.st_size) > maxBytes)
+        FailIo(u"Soubor je příliš velký: ", path, EFBIG);
     std::vector<uint8_t> data;
     uint8_t buf[1 << 16];
     for (;;) {
@@ -53,11 +56,10 @@ Bitmap32 LoadPngFile(const std::u16string& path) {
         if (n == 0) break;
         data.insert(data.end(), buf, buf + n);
     }
-    return DecodePng(data);
+    return data;
 }
 
-void SavePngFile(const std::u16string& path, const Bitmap32& bitmap) {
-    const std::vector<uint8_t> data = EncodePng(bitmap);
+void WriteFileBytes(const std::u16string& path, const std::vector<uint8_t>& data) {
     Fd fd(::open(Utf16ToUtf8(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (fd.Get() < 0) FailIo(u"Soubor nelze vytvořit: ", path, errno);
     size_t done = 0;
@@ -70,6 +72,10 @@ void SavePngFile(const std::u16string& path, const Bitmap32& bitmap) {
         done += static_cast<size_t>(n);
     }
     if (::close(fd.Release()) != 0) FailIo(u"Soubor nelze zapsat: ", path, errno);
+}
+
+void RemoveFile(const std::u16string& path) {
+    ::unlink(Utf16ToUtf8(path).c_str());
 }
 
 }  // namespace platform

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Png.h"
+#include "platform/BinaryFile.h"
+#include "platform/Exceptions.h"
 #include "platform/ScopedWin.h"
 
 namespace platform {
@@ -19,11 +20,14 @@ const wchar_t* W(const std::u16string& s) {
 
 }  // namespace
 
-Bitmap32 LoadPngFile(const std::u16string& path) {
-    // Shared reading: another program may have the sheet open at the same time.
+std::vector<uint8_t> ReadFileBytes(const std::u16string& path, uint64_t maxBytes) {
     ScopedFile f(CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!f) FailIo(u"Soubor nelze otevřít: ", path, GetLastError());
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(f.get(), &size)) FailIo(u"Soubor nelze přečíst: ", path, GetLastError());
+    if (static_cast<uint64_t>(size.QuadPart) > maxBytes)
+        FailIo(u"Soubor je příliš velký: ", path, ERROR_FILE_TOO_LARGE);
     std::vector<uint8_t> data;
     uint8_t buf[1 << 16];
     for (;;) {
@@ -33,11 +37,10 @@ Bitmap32 LoadPngFile(const std::u16string& path) {
         if (n == 0) break;
         data.insert(data.end(), buf, buf + n);
     }
-    return DecodePng(data);
+    return data;
 }
 
-void SavePngFile(const std::u16string& path, const Bitmap32& bitmap) {
-    const std::vector<uint8_t> data = EncodePng(bitmap);
+void WriteFileBytes(const std::u16string& path, const std::vector<uint8_t>& data) {
     ScopedFile f(CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!f) FailIo(u"Soubor nelze vytvořit: ", path, GetLastError());
@@ -51,6 +54,10 @@ void SavePngFile(const std::u16string& path, const Bitmap32& bitmap) {
     }
     // The last of the data may reach the disk only now: a failing close is a failed write.
     if (!CloseHandle(f.release())) FailIo(u"Soubor nelze zapsat: ", path, GetLastError());
+}
+
+void RemoveFile(const std::u16string& path) {
+    DeleteFileW(W(path));
 }
 
 }  // namespace platform

@@ -1,0 +1,25 @@
+# The portable zip unpacks to exactly the release folder: the same files, the same bytes.
+# Run by ctest (package_portable_test): cmake -DZIP=<file> -DRELEASE=<folder> -DWORK=<folder> -P ...
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf "${ZIP}" WORKING_DIRECTORY "${WORK}"
+                RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "cannot unpack ${ZIP}")
+endif()
+file(GLOB_RECURSE unpacked LIST_DIRECTORIES false RELATIVE "${WORK}" "${WORK}/*")
+file(GLOB_RECURSE released LIST_DIRECTORIES false RELATIVE "${RELEASE}" "${RELEASE}/*")
+list(SORT unpacked)
+list(SORT released)
+if(NOT unpacked STREQUAL released)
+    message(FATAL_ERROR "the zip holds ${unpacked}; the release folder ${released}")
+endif()
+foreach(f ${released})
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${WORK}/${f}" "${RELEASE}/${f}"
+                    RESULT_VARIABLE different)
+    if(different)
+        message(FATAL_ERROR "${f} differs in the zip")
+    endif()
+endforeach()
+file(REMOVE_RECURSE "${WORK}")
+message(STATUS "${ZIP}: ${released}")
