@@ -65,8 +65,8 @@ TReaderWatch::TOutcome TReaderWatch::Wait(const std::u16string& AReader) {
         states[1].szReader = FReader.c_str();
         states[1].dwCurrentState = FReaderState;
     }
-    const uint32_t status = FPcsc.SCardGetStatusChangeW(
-        FContext, kSCardInfinite, states.data(), static_cast<uint32_t>(states.size()));
+    const uint32_t status = FPcsc.SCardGetStatusChangeW(FContext, kSCardInfinite, states.data(),
+                                                        static_cast<uint32_t>(states.size()));
     switch (status) {
         case kSCardSuccess:
             return Evaluate(withReader ? &states[1] : nullptr, states[0]);
@@ -97,8 +97,7 @@ TReaderWatch::TOutcome TReaderWatch::Evaluate(const TReaderState* AReader,
     FPnPState = APnP.dwEventState & ~kSCardStateChanged;
     if (AReader) {
         const uint32_t state = AReader->dwEventState & ~kSCardStateChanged;
-        if (FReaderState == kSCardStateUnaware ||
-            ((state ^ FReaderState) & kRelevantStates) != 0)
+        if (FReaderState == kSCardStateUnaware || ((state ^ FReaderState) & kRelevantStates) != 0)
             news = true;
         // Not attached: left out of the next waits, which would otherwise end at once.
         if (state & kSCardStateUnknown) FReaderAttached = false;
@@ -192,7 +191,10 @@ void TCardReaderWatcher::Run() {
             FContext = 0;
         }
         lock.unlock();
-        if (outcome == TReaderWatch::TOutcome::Changed && FNotify) FNotify();
+        // A lost context is news too: the service or the reader went away.
+        const bool news =
+            outcome == TReaderWatch::TOutcome::Changed || outcome == TReaderWatch::TOutcome::Failed;
+        if (news && FNotify) FNotify();
 
         const auto now = std::chrono::steady_clock::now();
         if (now - windowStart >= std::chrono::seconds(1)) {

@@ -69,7 +69,8 @@ public:
     static constexpr int MaxRoundsPerSecond = 20;
 
     // Starts watching ACardReader at once. ANotify is called on the watcher's thread after every
-    // change; it must only hand the news over (post a message), never block.
+    // change, and when a wait fails (the service gone); it must only hand the news over (post a
+    // message), never block.
     TCardReaderWatcher(TPcscBinding ABinding, std::u16string ACardReader, TNotify ANotify);
     // Stops.
     ~TCardReaderWatcher();
@@ -101,8 +102,8 @@ private:
     std::condition_variable FChanged;  // to the thread: stop, another reader
     std::condition_variable FNoticed;  // from the thread: a wait ended, the thread finished
     std::u16string FCardReader;
-    uint64_t FGeneration = 0;  // counts reader changes
-    uint64_t FWaitingFor = 0;  // the generation of the round under way
+    uint64_t FGeneration = 0;   // counts reader changes
+    uint64_t FWaitingFor = 0;   // the generation of the round under way
     SCARDCONTEXT FContext = 0;  // the thread's context while it has one (for SCardCancel)
     bool FStopping = false;
     bool FWaiting = false;  // between taking the reader and the end of the wait

@@ -129,9 +129,9 @@ protected:
 }  // namespace
 
 TEST_F(WatcherPcscTest, CardLaidIsReadAtTheWatchersNoticeAndLiftedLikewise) {
-    for (const std::vector<uint8_t>& uid :
-         {std::vector<uint8_t>{0x04, 0xA2, 0x1B, 0x3C}, std::vector<uint8_t>{0x9C, 0x4F, 0x21, 0x0A},
-          std::vector<uint8_t>{0x04, 0xA2, 0x1B, 0x3C}}) {
+    for (const std::vector<uint8_t>& uid : {std::vector<uint8_t>{0x04, 0xA2, 0x1B, 0x3C},
+                                            std::vector<uint8_t>{0x9C, 0x4F, 0x21, 0x0A},
+                                            std::vector<uint8_t>{0x04, 0xA2, 0x1B, 0x3C}}) {
         Lay(uid);
         ASSERT_TRUE(WaitFor([&] { return cycle->LastSeen() == 1; }));
         card->Lift();
@@ -146,11 +146,12 @@ TEST_F(WatcherPcscTest, CardLaidIsReadAtTheWatchersNoticeAndLiftedLikewise) {
 TEST_F(WatcherPcscTest, ReaderUnpluggedAndPluggedBack) {
     // pcscd cannot drop a configured reader while it runs: it comes back without it.
     Restart("Other PCD");
-    ASSERT_TRUE(WaitFor([&] { return cycle->LastSeen() == -1; }));
+    ASSERT_TRUE(WaitFor([&] { return cycle->LastSeen() == -1 && library.established == 2; }));
     // Away: the watcher waits for readers coming, it does not go round.
+    std::this_thread::sleep_for(milliseconds(300));
     const int waits = library.waits;
     std::this_thread::sleep_for(seconds(2));
-    EXPECT_LE(library.waits - waits, 1);
+    EXPECT_EQ(library.waits - waits, 0);
 
     Restart("Virtual PCD");
     ASSERT_TRUE(WaitFor([&] { return cycle->LastSeen() == 0; }));
@@ -161,6 +162,8 @@ TEST_F(WatcherPcscTest, ReaderUnpluggedAndPluggedBack) {
 
 TEST_F(WatcherPcscTest, DaemonStoppedAndStarted) {
     daemon_->Stop();
+    // The lost wait wakes the cycle, which finds the reader gone.
+    ASSERT_TRUE(WaitFor([&] { return cycle->LastSeen() == -1; }));
     ASSERT_TRUE(WaitFor([&] { return library.failedAttempts >= 3; }));
     // Never a busy loop: at least a second between the attempts while the service is away.
     const auto attempts = library.Attempts();

@@ -517,11 +517,13 @@ TEST(CardReaderWatcher, FailedAttemptsArePausedAndTheServiceIsFoundAgain) {
 
     library.SetService(true);
     ASSERT_TRUE(Eventually([&] { return notices.count == 1 && library.Waiting(); }));
-    // The service stops under a wait: the context is given up, and taken anew when it is back.
+    // The service stops under a wait: a notice, the context is given up, and taken anew when the
+    // service is back.
     library.SetService(false);
     ASSERT_TRUE(Eventually([&] { return library.OpenContexts() == 0; }));
+    EXPECT_EQ(notices.count, 2);
     library.SetService(true);
-    ASSERT_TRUE(Eventually([&] { return notices.count == 2 && library.Waiting(); }));
+    ASSERT_TRUE(Eventually([&] { return notices.count == 3 && library.Waiting(); }));
     EXPECT_EQ(library.OpenContexts(), 1u);
     // Stop also ends a pause at once.
     library.SetService(false);

@@ -346,11 +346,13 @@ inline void DeleteRunKeyValue() {
 
 // Which program a folder runs: the released one, or its test build that also notes its sounds.
 enum class Build { Release, Probe };
+// Which simulated library: one that can wait for reader events, or one without those entry points.
+enum class Library { Waits, PollOnly };
 
 // A folder with vuzedo.exe, the simulated library and the resource folder, removed at the end.
 class ProgramFolder {
 public:
-    explicit ProgramFolder(Build build = Build::Release) {
+    explicit ProgramFolder(Build build = Build::Release, Library library = Library::Waits) {
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
         static int serial = 0;
@@ -359,7 +361,8 @@ public:
         CreateDirectoryW(dir_.c_str(), nullptr);
         CopyFileW(FromBuild(build == Build::Probe ? VUZEDO_PROBE_EXE : VUZEDO_EXE).c_str(),
                   (dir_ + L"vuzedo.exe").c_str(), FALSE);
-        CopyFileW(FromBuild(SIMSCARD_DLL).c_str(), (dir_ + L"Winscard.dll").c_str(), FALSE);
+        CopyFileW(FromBuild(library == Library::Waits ? SIMSCARD_DLL : SIMSCARD_NOWAIT_DLL).c_str(),
+                  (dir_ + L"Winscard.dll").c_str(), FALSE);
         CopyResources();
         Script({});
         SetDefaultValue(kConnectKey, kConnectSound);
@@ -379,6 +382,11 @@ public:
                     MOVEFILE_REPLACE_EXISTING);
     }
     void Settings(const std::string& ini) { WriteFileBytes(dir_ + L"nastaveni.ini", ini); }
+    // The test build's card timer in milliseconds instead of a second (read at its start).
+    void CardTimer(int ms) {
+        WriteFileBytes(dir_ + L"vuzedo_probe.ini",
+                       "[probe]\r\nCardTimer=" + std::to_string(ms) + "\r\n");
+    }
     void AddSound() {
         CreateDirectoryW((dir_ + L"sound").c_str(), nullptr);
         CopyFileW(FromBuild(SOUND_FILE).c_str(), (dir_ + L"sound\\karta.wav").c_str(), FALSE);
