@@ -146,10 +146,12 @@ private:
     std::u16string LastChipID;
     TNastaveni FNastaveni;
     std::unique_ptr<card::TCardReader> FSCR;
-    // Wakes the cycle on reader events; none when the library cannot wait for them.
-    std::unique_ptr<card::TCardReaderWatcher> FCardWatcher;
-    std::atomic<bool> FCardWatcherPosted{false};
     TCardCycleGate FCardCycle;
+    // Set by the watcher's thread when it posts its message, cleared when the message arrives.
+    std::atomic<bool> FCardWatcherPosted{false};
+    // Wakes the cycle on reader events; none when the library cannot wait for them. Declared
+    // after what its thread touches, so that it is stopped before those go.
+    std::unique_ptr<card::TCardReaderWatcher> FCardWatcher;
     bool FMinimized = false;
     bool PnpSoundsEnabled = false;
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "card/uCardReaderWatcher.h"
-#include "tests/card/PcscHarness_posix.h"
+#include "tests/card/PcscTestDaemon_posix.h"
 
 using namespace std::chrono;
 using card::TCardReaderWatcher;
@@ -19,21 +19,7 @@ using pcsctest::WaitFor;
 
 namespace {
 
-PrivateDaemon* daemon_ = nullptr;
-
-class DaemonEnvironment : public testing::Environment {
-public:
-    void SetUp() override {
-        daemon_ = new PrivateDaemon();
-        ASSERT_TRUE(daemon_->Start()) << "private pcscd did not start; see " << daemon_->Folder();
-    }
-    void TearDown() override {
-        delete daemon_;
-        daemon_ = nullptr;
-    }
-};
-
-const auto* const registered = testing::AddGlobalTestEnvironment(new DaemonEnvironment);
+PrivateDaemon*& daemon_ = pcsctest::TestDaemon();
 
 // The system's library with the watcher's calls counted.
 struct CountedLibrary {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -401,14 +402,23 @@ bool Eventually(const std::function<bool()>& condition) {
     return true;
 }
 
+// The watcher on reader "A" of the test's library, counting its notices.
+class CardReaderWatcher : public testing::Test {
+protected:
+    void Watch() {
+        watcher = std::make_unique<TCardReaderWatcher>(library.Bind(), u"A", notices.Notify());
+    }
+    LiveLibrary library;
+    Notices notices;
+    std::unique_ptr<TCardReaderWatcher> watcher;
+};
+
 }  // namespace
 
-TEST(CardReaderWatcher, NoticesChangesOfTheChosenReaderAndFollowsAnother) {
-    LiveLibrary library;
+TEST_F(CardReaderWatcher, NoticesChangesOfTheChosenReaderAndFollowsAnother) {
     library.SetReader(u"A", kEmpty);
     library.SetReader(u"B", kEmpty);
-    Notices notices;
-    TCardReaderWatcher watcher(library.Bind(), u"A", notices.Notify());
+    Watch();
     // The first look is a notice; then it waits.
     ASSERT_TRUE(Eventually([&] { return notices.count == 1 && library.Waiting(); }));
 
@@ -420,8 +430,8 @@ TEST(CardReaderWatcher, NoticesChangesOfTheChosenReaderAndFollowsAnother) {
     EXPECT_EQ(notices.count, 2);
 
     // Another reader: the wait under way is cancelled at once and begun again for it.
-    watcher.SetCardReader(u"B");
-    EXPECT_EQ(watcher.CardReader(), u"B");
+    watcher->SetCardReader(u"B");
+    EXPECT_EQ(watcher->CardReader(), u"B");
     ASSERT_TRUE(Eventually([&] { return notices.count == 3 && library.Waiting(); }));
     EXPECT_EQ(library.Waits().back(), kPnP + u";B;");
     library.SetReader(u"A", kEmpty);
@@ -429,11 +439,9 @@ TEST(CardReaderWatcher, NoticesChangesOfTheChosenReaderAndFollowsAnother) {
     ASSERT_TRUE(Eventually([&] { return notices.count == 4; }));
 }
 
-TEST(CardReaderWatcher, ReaderUnpluggedAndPluggedBack) {
-    LiveLibrary library;
+TEST_F(CardReaderWatcher, ReaderUnpluggedAndPluggedBack) {
     library.SetReader(u"A", kPresent);
-    Notices notices;
-    TCardReaderWatcher watcher(library.Bind(), u"A", notices.Notify());
+    Watch();
     ASSERT_TRUE(Eventually([&] { return notices.count == 1 && library.Waiting(); }));
 
     library.Unplug(u"A");
@@ -449,66 +457,60 @@ TEST(CardReaderWatcher, ReaderUnpluggedAndPluggedBack) {
     EXPECT_EQ(library.Waits().back(), kPnP + u";A;");
 }
 
-TEST(CardReaderWatcher, StopWhileWaitingEndsTheThreadAndReleasesItsContext) {
-    LiveLibrary library;
+TEST_F(CardReaderWatcher, StopWhileWaitingEndsTheThreadAndReleasesItsContext) {
     library.SetReader(u"A", kEmpty);
-    TCardReaderWatcher watcher(library.Bind(), u"A", nullptr);
+    Watch();
     ASSERT_TRUE(Eventually([&] { return library.Waiting(); }));
-    EXPECT_TRUE(watcher.Running());
+    EXPECT_TRUE(watcher->Running());
     EXPECT_EQ(library.OpenContexts(), 1u);
-    watcher.Stop();  // the wait has no time-out: only the cancel ends it
-    EXPECT_FALSE(watcher.Running());
+    watcher->Stop();  // the wait has no time-out: only the cancel ends it
+    EXPECT_FALSE(watcher->Running());
     EXPECT_FALSE(library.Waiting());
     EXPECT_EQ(library.OpenContexts(), 0u);
-    watcher.Stop();
+    watcher->Stop();
 }
 
-TEST(CardReaderWatcher, CancelThatComesBeforeTheWaitIsRepeated) {
+TEST_F(CardReaderWatcher, CancelThatComesBeforeTheWaitIsRepeated) {
     // The thread is held on its way into the wait while Stop cancels: those cancels find nothing
     // waiting and are forgotten; one after the wait has begun ends it.
-    LiveLibrary library;
     library.SetReader(u"A", kEmpty);
-    TCardReaderWatcher watcher(library.Bind(), u"A", nullptr);
+    Watch();
     ASSERT_TRUE(Eventually([&] { return library.Waiting(); }));
     library.HoldWaits(true);
     library.SetReader(u"A", kPresent);  // ends the wait; the next one is held
     ASSERT_TRUE(Eventually([&] { return library.Held(); }));
     std::atomic<bool> stopped{false};
     std::thread stopper([&] {
-        watcher.Stop();
+        watcher->Stop();
         stopped = true;
     });
     std::this_thread::sleep_for(milliseconds(50));
     EXPECT_FALSE(stopped);
     library.HoldWaits(false);
     stopper.join();
-    EXPECT_FALSE(watcher.Running());
+    EXPECT_FALSE(watcher->Running());
     EXPECT_EQ(library.OpenContexts(), 0u);
 }
 
-TEST(CardReaderWatcher, ManyReaderChangesWhileEventsArrive) {
-    LiveLibrary library;
+TEST_F(CardReaderWatcher, ManyReaderChangesWhileEventsArrive) {
     library.SetReader(u"A", kEmpty);
     library.SetReader(u"B", kEmpty);
-    Notices notices;
-    TCardReaderWatcher watcher(library.Bind(), u"A", notices.Notify());
+    Watch();
     for (int i = 0; i < 200; ++i) {
-        watcher.SetCardReader(i % 2 ? u"B" : u"A");
+        watcher->SetCardReader(i % 2 ? u"B" : u"A");
         library.SetReader(i % 3 ? u"A" : u"B", i % 2 ? kPresent : kEmpty);
     }
-    watcher.SetCardReader(u"B");
+    watcher->SetCardReader(u"B");
     ASSERT_TRUE(Eventually([&] { return library.Waiting(); }));
     EXPECT_EQ(library.Waits().back(), kPnP + u";B;");
-    watcher.Stop();
+    watcher->Stop();
     EXPECT_EQ(library.OpenContexts(), 0u);
 }
 
-TEST(CardReaderWatcher, FailedAttemptsArePausedAndTheServiceIsFoundAgain) {
-    LiveLibrary library;
+TEST_F(CardReaderWatcher, FailedAttemptsArePausedAndTheServiceIsFoundAgain) {
     library.SetReader(u"A", kEmpty);
     library.SetService(false);
-    Notices notices;
-    TCardReaderWatcher watcher(library.Bind(), u"A", notices.Notify());
+    Watch();
     ASSERT_TRUE(Eventually([&] { return library.Attempts().size() >= 3; }));
     const auto attempts = library.Attempts();
     for (size_t i = 1; i < attempts.size(); ++i)
@@ -528,17 +530,16 @@ TEST(CardReaderWatcher, FailedAttemptsArePausedAndTheServiceIsFoundAgain) {
     // Stop also ends a pause at once.
     library.SetService(false);
     ASSERT_TRUE(Eventually([&] { return library.OpenContexts() == 0; }));
-    watcher.Stop();
-    EXPECT_FALSE(watcher.Running());
+    watcher->Stop();
+    EXPECT_FALSE(watcher->Running());
 }
 
-TEST(CardReaderWatcher, LibraryThatDoesNotWaitIsPaused) {
-    LiveLibrary library;
+TEST_F(CardReaderWatcher, LibraryThatDoesNotWaitIsPaused) {
     library.SetReader(u"A", kEmpty);
     library.SetSpinning(true);
-    TCardReaderWatcher watcher(library.Bind(), u"A", nullptr);
+    Watch();
     std::this_thread::sleep_for(milliseconds(1500));
-    watcher.Stop();
+    watcher->Stop();
     // At most the allowed rounds in each of the two seconds it ran in (and one to notice).
     EXPECT_LE(library.Waits().size(), 2u * (TCardReaderWatcher::MaxRoundsPerSecond + 1));
 }

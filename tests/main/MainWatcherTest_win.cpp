@@ -22,22 +22,22 @@ void Click(HWND button) {
     SendMessageW(button, BM_CLICK, 0, 0);
 }
 
-// A folder whose program waits for reader events and ticks only every ten minutes.
-void StretchedTimer(ProgramFolder& folder, const std::string& reader) {
+// Starts the test build with its timer stretched to ten minutes, the script's readers and the
+// chosen reader; true once the watcher's first look has run the first cycle.
+bool StartWatching(ProgramFolder& folder, const std::vector<std::string>& script,
+                   const std::string& reader) {
+    folder.Script(script);
     folder.CardTimer(kTenMinutes);
     folder.Settings(SettingsIni(reader, 2, true));
     folder.Launch();
+    return folder.MainWindow() && folder.WaitStatus(L"přiložte kartu ...");
 }
 
 }  // namespace
 
 TEST(MainWatcher, CardsAreTypedAtTheReadersEvent) {
     ProgramFolder folder(Build::Probe);
-    folder.Script({kReaderLine0});
-    StretchedTimer(folder, kReader0);
-    ASSERT_TRUE(folder.MainWindow());
-    // The watcher's first look runs the first cycle.
-    ASSERT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
+    ASSERT_TRUE(StartWatching(folder, {kReaderLine0}, kReader0));
     HWND target = folder.OpenTarget();
     ASSERT_TRUE(target);
 
@@ -56,8 +56,7 @@ TEST(MainWatcher, CardsAreTypedAtTheReadersEvent) {
     folder.Script({kReaderLine0});
     ASSERT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
     folder.Script({kReaderLine0, kCardB});
-    ASSERT_TRUE(
-        WaitFor([&] { return folder.Typed(target) == L"04A21B3C\r\n9C4F210A\r\n"; }))
+    ASSERT_TRUE(WaitFor([&] { return folder.Typed(target) == L"04A21B3C\r\n9C4F210A\r\n"; }))
         << WideToUtf8(folder.Typed(target));
     EXPECT_EQ(folder.KeysTyped(), folder.Typed(target));
     EXPECT_GT(folder.CardCalls("SCardGetStatusChangeW changed"), 0);
@@ -66,10 +65,7 @@ TEST(MainWatcher, CardsAreTypedAtTheReadersEvent) {
 
 TEST(MainWatcher, ReaderUnpluggedAndServiceRestartedAreSeenAtOnce) {
     ProgramFolder folder(Build::Probe);
-    folder.Script({kReaderLine0});
-    StretchedTimer(folder, kReader0);
-    ASSERT_TRUE(folder.MainWindow());
-    ASSERT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
+    ASSERT_TRUE(StartWatching(folder, {kReaderLine0}, kReader0));
     HWND target = folder.OpenTarget();
     ASSERT_TRUE(target);
 
@@ -95,10 +91,7 @@ TEST(MainWatcher, ReaderUnpluggedAndServiceRestartedAreSeenAtOnce) {
 
 TEST(MainWatcher, FollowsTheReaderChosenInTheWindow) {
     ProgramFolder folder(Build::Probe);
-    folder.Script({kReaderLine0, kReaderLine1});
-    StretchedTimer(folder, kReader1);
-    ASSERT_TRUE(folder.MainWindow());
-    ASSERT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
+    ASSERT_TRUE(StartWatching(folder, {kReaderLine0, kReaderLine1}, kReader1));
     // A card on the reader that is not chosen wakes nothing.
     folder.Script({kReaderLine0, kReaderLine1, kCardA});
     Sleep(1000);
