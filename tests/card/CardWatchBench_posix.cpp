@@ -120,10 +120,9 @@ private:
 struct Program {
     Program(bool watching, StampingSink& sink) {
         const std::u16string reader = PrivateDaemon::ReaderName(0);
-        cycle = std::make_unique<CycleLoop>(reader, milliseconds(1000),
-                                            [&sink](const std::u16string& id) {
-                                                app::TypeChipId(id, true, sink);
-                                            });
+        cycle = std::make_unique<CycleLoop>(
+            reader, milliseconds(1000),
+            [&sink](const std::u16string& id) { app::TypeChipId(id, true, sink); });
         if (watching) {
             watcher = std::make_unique<card::TCardReaderWatcher>(card::BindPcscLibrary(u""), reader,
                                                                  [this] { cycle->Wake(); });
@@ -164,7 +163,8 @@ std::vector<Tap> Taps(PrivateDaemon& daemon, bool watching, int count, std::mt19
         const auto inserted = Clock::now();
         if (!card.Lay()) break;
         Clock::time_point key, reported;
-        if (!WaitFor([&] { return sink.Seen(key) && observer.Present(reported); }, milliseconds(10000))) {
+        if (!WaitFor([&] { return sink.Seen(key) && observer.Present(reported); },
+                     milliseconds(10000))) {
             std::fprintf(stderr, "tap %d: no key within 10 s\n", i);
             continue;
         }
@@ -236,7 +236,8 @@ std::vector<double> Stops(int count) {
 
 void Row(const char* name, const std::vector<double>& v) {
     std::printf("  %-34s median %8.1f ms   p95 %8.1f ms   (min %.1f, max %.1f, n=%zu)\n", name,
-                Percentile(v, 0.5), Percentile(v, 0.95), v.empty() ? 0 : *std::min_element(v.begin(), v.end()),
+                Percentile(v, 0.5), Percentile(v, 0.95),
+                v.empty() ? 0 : *std::min_element(v.begin(), v.end()),
                 v.empty() ? 0 : *std::max_element(v.begin(), v.end()), v.size());
 }
 

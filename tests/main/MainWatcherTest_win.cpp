@@ -43,7 +43,10 @@ TEST(MainWatcher, CardsAreTypedAtTheReadersEvent) {
 
     folder.Script({kReaderLine0, kCardA});
     ASSERT_TRUE(WaitFor([&] { return folder.Typed(target) == L"04A21B3C\r\n"; }))
-        << WideToUtf8(folder.Typed(target));
+        << "typed \"" << WideToUtf8(folder.Typed(target)) << "\", status \""
+        << WideToUtf8(folder.Status()) << "\", foreground " << (GetForegroundWindow() == target)
+        << ", library log:\n"
+        << ReadFileBytes(folder.Path(L"simscard.log"));
     EXPECT_EQ(folder.Status(), L"přiložena karta číslo: 04A21B3C");
 
     // Held: the program's own connections to the card do not wake another cycle.

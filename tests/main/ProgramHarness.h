@@ -112,6 +112,12 @@ inline int CountLines(const std::string& text, const std::string& line) {
     return count;
 }
 
+inline std::string LastLines(const std::string& text, int n) {
+    size_t at = text.size();
+    for (int i = 0; i <= n && at != std::string::npos && at > 0; ++i) at = text.rfind('\n', at - 1);
+    return at == std::string::npos ? text : text.substr(at + 1);
+}
+
 inline int CountOf(const std::wstring& text, const std::wstring& part) {
     int count = 0;
     for (size_t at = text.find(part); !part.empty() && at != std::wstring::npos;
@@ -378,8 +384,12 @@ public:
         std::string text;
         for (const auto& l : lines) text += l + "\r\n";
         WriteFileBytes(dir_ + L"simscard.tmp", text);
-        MoveFileExW((dir_ + L"simscard.tmp").c_str(), (dir_ + L"simscard.txt").c_str(),
-                    MOVEFILE_REPLACE_EXISTING);
+        // The library has the script open now and then (a status-change wait looks at it every
+        // 20 ms); a file that is open cannot be replaced, so the replacement is tried again.
+        EXPECT_TRUE(WaitFor([&] {
+            return MoveFileExW((dir_ + L"simscard.tmp").c_str(), (dir_ + L"simscard.txt").c_str(),
+                               MOVEFILE_REPLACE_EXISTING) != FALSE;
+        })) << "the script could not be replaced";
     }
     void Settings(const std::string& ini) { WriteFileBytes(dir_ + L"nastaveni.ini", ini); }
     // The test build's card timer in milliseconds instead of a second (read at its start).
@@ -423,7 +433,9 @@ public:
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure()
                << "status line \"" << WideToUtf8(Status()) << "\", wanted \"" << WideToUtf8(text)
-               << "\"; error log: " << ReadFileBytes(dir_ + L"error_log.txt");
+               << "\"; error log: " << ReadFileBytes(dir_ + L"error_log.txt")
+               << "; the library's last calls:\n"
+               << LastLines(ReadFileBytes(dir_ + L"simscard.log"), 40);
     }
 
     // The keys synthesised since the folder was made, as the text they type.
