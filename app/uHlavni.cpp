@@ -35,6 +35,22 @@ platform::Bitmap32 TrayPicture(int AIndex) {
     return picture;
 }
 
+void TCardCycleGate::Run(const std::function<void()>& ACycle) {
+    if (FRunning) {
+        FPending = true;
+        return;
+    }
+    struct Done {
+        TCardCycleGate* gate;
+        ~Done() { gate->FRunning = gate->FPending = false; }
+    } done{this};
+    FRunning = true;
+    do {
+        FPending = false;
+        ACycle();
+    } while (FPending);
+}
+
 std::u16string ProgramTitle() {
     return FormatText(u"Dedovo zadav ver.: %s", ProgramVersion);
 }

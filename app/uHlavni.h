@@ -4,7 +4,9 @@
 // the tray icon, runs the once-a-second card cycle and types new card numbers into the foreground
 // application.
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +41,9 @@ std::u16string ProgramTitle();
 inline constexpr char16_t MainWindowClassName[] = u"TfrmHlavni";
 // Posted by a second start to the running instance's main window.
 inline constexpr uint32_t WM_SHOWMAINWINDOW = 0x0400 + 1;
+// Posted by the card reader watcher's thread to the main window (WM_APP + 1): a change on the
+// chosen reader, run the card cycle now. At most one is on its way at a time.
+inline constexpr uint32_t WM_CARDREADERCHANGE = 0x8000 + 1;
 
 // Addresses of the build.
 std::u16string HelpPageAddress();
@@ -82,6 +87,19 @@ enum TfrmHlavniControlId : int {
     idBevel2,
 };
 
+// Runs the card cycle one at a time, whichever asks for it (the timer, the watcher's message). A
+// request that comes while a cycle runs (through a message loop that a step of the cycle runs) is
+// not lost: one more cycle follows right after, for all such requests together.
+class TCardCycleGate {
+public:
+    void Run(const std::function<void()>& ACycle);
+    bool Running() const { return FRunning; }
+
+private:
+    bool FRunning = false;
+    bool FPending = false;
+};
+
 class TfrmHlavni : public platform::Form {
 public:
     explicit TfrmHlavni(platform::Component* AOwner);
@@ -92,6 +110,8 @@ public:
     void FormClose(platform::Component* Sender, platform::CloseAction& Action);
     void FormDestroy(platform::Component* Sender);
     void tmrCardReadTimer(platform::Component* Sender);
+    // The watcher's message: the same cycle at once, the timer left as it runs.
+    void CardWatcherChange();
     void cbbVyberCteckuChange(platform::Component* Sender);
     void zumbtnObnovSeznamKaretPress(platform::Component* Sender);
     void zuchckbxWindowsChange(platform::Component* Sender);
@@ -119,10 +139,19 @@ private:
     void SetStatus(const std::u16string& AMarkup);
     void SetTrayHint(const std::u16string& AHint);
     void SetTrayIconIndex(int AIndex);
+    // One card cycle: the reader's state, the read, and what a new number brings.
+    void CardCycle();
+    void StartCardWatcher();
 
     std::u16string LastChipID;
     TNastaveni FNastaveni;
     std::unique_ptr<card::TCardReader> FSCR;
+    TCardCycleGate FCardCycle;
+    // Set by the watcher's thread when it posts its message, cleared when the message arrives.
+    std::atomic<bool> FCardWatcherPosted{false};
+    // Wakes the cycle on reader events; none when the library cannot wait for them. Declared
+    // after what its thread touches, so that it is stopped before those go.
+    std::unique_ptr<card::TCardReaderWatcher> FCardWatcher;
     bool FMinimized = false;
     bool PnpSoundsEnabled = false;
 

@@ -11,6 +11,7 @@
 #include "app/uForeground.h"
 #include "app/uHlavni.h"
 #include "app/uTypeChipId.h"
+#include "card/uCardReaderWatcher.h"
 #include "platform/Application.h"
 #include "platform/Menu.h"
 #include "platform/Paths.h"
@@ -76,6 +77,11 @@ TfrmHlavni::TfrmHlavni(platform::Component* AOwner) : platform::Form(AOwner, Mai
     OnDestroy = [this](platform::Component* s) { FormDestroy(s); };
     SetMessageHandler(WM_SHOWMAINWINDOW, [this](platform::Message&) {
         ShowMainWindow();
+        return true;
+    });
+    SetMessageHandler(WM_CARDREADERCHANGE, [this](platform::Message&) {
+        FCardWatcherPosted = false;  // a change from now on needs a cycle of its own
+        CardWatcherChange();
         return true;
     });
 }
@@ -172,6 +178,7 @@ void TfrmHlavni::CreateControls() {
 
     // Components without a place on the window.
     tmrCardRead = new platform::Timer(this);
+    tmrCardRead->SetName(u"tmrCardRead");
     tmrCardRead->SetInterval(1000);
     tmrCardRead->SetOnTimer([this](platform::Component* s) { tmrCardReadTimer(s); });
 
@@ -236,6 +243,7 @@ void TfrmHlavni::FormCreate(platform::Component*) {
         FSCR->SetCardReader(cbbVyberCtecku->Item(cbbVyberCtecku->ItemIndex()));
     }
     cbbVyberCtecku->SetEnabled(cbbVyberCtecku->ItemCount() > 0);
+    StartCardWatcher();
 
     zuchckbxCRLF->SetChecked(FNastaveni.AddCRLF);
     zuchckbxUpozorneni->SetChecked(FNastaveni.PrehratZvuk);
@@ -270,6 +278,7 @@ void TfrmHlavni::FormClose(platform::Component*, platform::CloseAction& Action) 
 void TfrmHlavni::FormDestroy(platform::Component*) {
     tmrCardRead->SetTag(-1);
     tmrCardRead->SetEnabled(false);
+    FCardWatcher.reset();  // cancels its wait, ends its thread and releases its context
     // The machine is given back whatever the save does; a failed save is reported after that.
     const std::exception_ptr saveError = Caught([this] { SaveSettings(FNastaveni); });
     if (FSCR) FSCR->SetSmartCardPlugAndPlay(true);
@@ -314,6 +323,14 @@ void TfrmHlavni::SetTrayIconIndex(int AIndex) {
     zutrycnTI->SetIconIndex(AIndex);
 }
 
+void TfrmHlavni::StartCardWatcher() {
+    const HWND window = static_cast<HWND>(Handle());
+    FCardWatcher = FSCR->CreateWatcher([this, window] {
+        // From the watcher's thread: only the message, and no second one while one is on its way.
+        if (!FCardWatcherPosted.exchange(true)) PostMessageW(window, WM_CARDREADERCHANGE, 0, 0);
+    });
+}
+
 void TfrmHlavni::tmrCardReadTimer(platform::Component*) {
     tmrCardRead->SetEnabled(false);
     struct Reenable {
@@ -322,7 +339,15 @@ void TfrmHlavni::tmrCardReadTimer(platform::Component*) {
             if (timer->Tag() != -1) timer->SetEnabled(true);
         }
     } reenable{tmrCardRead};
+    FCardCycle.Run([this] { CardCycle(); });
+}
 
+void TfrmHlavni::CardWatcherChange() {
+    if (tmrCardRead->Tag() == -1) return;
+    FCardCycle.Run([this] { CardCycle(); });
+}
+
+void TfrmHlavni::CardCycle() {
     if (!FSCR) return;
     if (FSCR->CardReader().empty()) {
         LastChipID.clear();
@@ -415,6 +440,7 @@ void TfrmHlavni::cbbVyberCteckuChange(platform::Component*) {
         FNastaveni.Vuzedo = cbbVyberCtecku->Item(index);
     }
     if (FSCR) FSCR->SetCardReader(FNastaveni.Vuzedo);
+    if (FCardWatcher) FCardWatcher->SetCardReader(FNastaveni.Vuzedo);
 }
 
 void TfrmHlavni::zumbtnObnovSeznamKaretPress(platform::Component*) {

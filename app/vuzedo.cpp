@@ -2,10 +2,13 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "app/uHlavni.h"
 #include "app/uProbe.h"
 #include "app/uUtils.h"
 #include "platform/Application.h"
+#include "platform/Timer.h"
 #include "toolkit/controls/ZuStartup.h"
 #include "toolkit/controls/ZuTextEnvironment.h"
 
@@ -25,6 +28,24 @@ HWND FindRunningInstance(const std::u16string& title) {
     }
     return nullptr;
 }
+
+#ifdef VUZEDO_TEST_PROBE
+// Test build only: "vuzedo_probe.ini" beside the program, section [probe], CardTimer=<ms> gives the
+// card cycle's timer another interval, so that a black-box test can tell the reads that the
+// reader watcher starts from the timer's.
+void ProbeCardTimer(platform::Component* form) {
+    wchar_t path[MAX_PATH * 2];
+    const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH * 2);
+    std::wstring ini(path, n);
+    ini = ini.substr(0, ini.find_last_of(L"\\/") + 1) + L"vuzedo_probe.ini";
+    const UINT interval = GetPrivateProfileIntW(L"probe", L"CardTimer", 0, ini.c_str());
+    if (interval == 0) return;
+    for (platform::Component* c : form->Components())
+        if (c->Name() == u"tmrCardRead") static_cast<platform::Timer*>(c)->SetInterval(interval);
+}
+#else
+void ProbeCardTimer(platform::Component*) {}
+#endif
 
 }  // namespace
 
@@ -46,6 +67,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     application.SetMainFormOnTaskBar(true);
     application.SetTitle(title);
     auto* form = new app::TfrmHlavni(&application);
+    ProbeCardTimer(form);
     // A failure inside FormCreate (say, a settings file that cannot be read) is shown like any
     // other; the window still comes up with what was set until then.
     platform::Guarded([&] { application.CreateForm(form); });

@@ -1,7 +1,8 @@
 #pragma once
-// The eight PC/SC entry points that TCardReader uses, with one signature on every platform:
-// 32-bit status codes (0 is success) and UTF-16 texts. BindPcscLibrary builds it from a library
-// file; tests and fuzzers fill it with scripted fakes.
+// The eight PC/SC entry points that TCardReader uses, and the two optional ones through which the
+// reader watcher waits for reader events, with one signature on every platform: 32-bit status
+// codes (0 is success) and UTF-16 texts. BindPcscLibrary builds it from a library file; tests and
+// fuzzers fill it with scripted fakes.
 
 #include <cstdint>
 #include <functional>
@@ -34,6 +35,36 @@ constexpr uint32_t kSCardShareShared = 2;
 constexpr uint32_t kSCardProtocolT0OrT1 = 3;
 constexpr uint32_t kSCardUnpowerCard = 2;
 constexpr uint32_t kSCardSpecific = 6;  // card state: reset and a protocol established
+constexpr uint32_t kSCardCancelled = 0x80100002;
+constexpr uint32_t kSCardUnknownReader = 0x80100009;
+constexpr uint32_t kSCardTimeout = 0x8010000A;
+constexpr uint32_t kSCardInfinite = 0xFFFFFFFF;  // wait time-out: none
+
+// Reader states of SCardGetStatusChangeW (bits of dwCurrentState and dwEventState; the high 16
+// bits count the reader's events, or the readers of the readers-changed notification).
+constexpr uint32_t kSCardStateUnaware = 0x0000;
+constexpr uint32_t kSCardStateIgnore = 0x0001;
+constexpr uint32_t kSCardStateChanged = 0x0002;
+constexpr uint32_t kSCardStateUnknown = 0x0004;
+constexpr uint32_t kSCardStateUnavailable = 0x0008;
+constexpr uint32_t kSCardStateEmpty = 0x0010;
+constexpr uint32_t kSCardStatePresent = 0x0020;
+constexpr uint32_t kSCardStateExclusive = 0x0080;
+constexpr uint32_t kSCardStateInUse = 0x0100;
+constexpr uint32_t kSCardStateMute = 0x0200;
+// The pseudo reader whose state changes when a reader is attached or detached.
+inline constexpr char16_t kSCardPnPNotification[] = u"\\\\?PnP?\\Notification";
+
+// One reader of a status-change wait: SCARD_READERSTATEW (with the ATR buffer of the larger of the
+// platforms' records).
+struct TReaderState {
+    const char16_t* szReader = nullptr;
+    void* pvUserData = nullptr;
+    uint32_t dwCurrentState = 0;
+    uint32_t dwEventState = 0;
+    uint32_t cbAtr = 0;
+    uint8_t rgbAtr[36] = {};
+};
 
 using TSCardEstablishContext = std::function<uint32_t(uint32_t dwScope, SCARDCONTEXT* phContext)>;
 using TSCardReleaseContext = std::function<uint32_t(SCARDCONTEXT hContext)>;
@@ -54,6 +85,13 @@ using TSCardStatus = std::function<uint32_t(
     SCARDHANDLE hCard, char16_t* szReaderName, uint32_t* pcchReaderLen, uint32_t* pdwState,
     uint32_t* pdwProtocol, uint8_t* pbAtr, uint32_t* pcbAtrLen)>;
 
+// Waits until a reader's state differs from its dwCurrentState, the time-out passes or the wait is
+// cancelled; fills dwEventState (with kSCardStateChanged where it differs).
+using TSCardGetStatusChange = std::function<uint32_t(
+    SCARDCONTEXT hContext, uint32_t dwTimeout, TReaderState* rgReaderStates, uint32_t cReaders)>;
+// Ends a wait of the context from another thread (the wait gives kSCardCancelled).
+using TSCardCancel = std::function<uint32_t(SCARDCONTEXT hContext)>;
+
 struct TPcscBinding {
     // Keeps the library loaded while any copy of the binding exists; declared first, so the entry
     // points go before it.
@@ -69,6 +107,9 @@ struct TPcscBinding {
     TSCardDisconnect SCardDisconnect;
     TSCardTransmit SCardTransmit;
     TSCardStatus SCardStatusW;
+    // Optional: without them readers are only polled.
+    TSCardGetStatusChange SCardGetStatusChangeW;
+    TSCardCancel SCardCancel;
 };
 
 // The platform's own PC/SC library: "Winscard.dll" on Windows, libpcsclite.so.1 elsewhere.

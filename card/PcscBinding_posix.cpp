@@ -6,7 +6,8 @@
 //   SCARD_W_REMOVED_CARD: mapped to the latter;
 // - the card state of SCardStatus is a set of bit flags with an event counter, not the Windows
 //   enumeration: mapped to the enumeration, a powered card with an active protocol being the
-//   specific state (6), which pcsc-lite never reports by itself.
+//   specific state (6), which pcsc-lite never reports by itself;
+// - the reader states of SCardGetStatusChange have the Windows bits; only the records differ.
 // Every other status code is passed on as it is.
 
 #include <PCSC/winscard.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "card/PcscBinding.h"
 #include "platform/DynamicLibrary.h"
@@ -32,6 +34,8 @@ using PDisconnect = LONG (*)(::SCARDHANDLE, DWORD);
 using PTransmit = LONG (*)(::SCARDHANDLE, const ::SCARD_IO_REQUEST*, LPCBYTE, DWORD,
                            ::SCARD_IO_REQUEST*, LPBYTE, LPDWORD);
 using PStatus = LONG (*)(::SCARDHANDLE, LPSTR, LPDWORD, LPDWORD, LPDWORD, LPBYTE, LPDWORD);
+using PGetStatusChange = LONG (*)(::SCARDCONTEXT, DWORD, ::SCARD_READERSTATE*, DWORD);
+using PCancel = LONG (*)(::SCARDCONTEXT);
 
 uint32_t Code(LONG status) {
     return static_cast<uint32_t>(status);
@@ -186,6 +190,34 @@ TPcscBinding BindPcscLibrary(const std::u16string& path) {
                 *atrLength = static_cast<uint32_t>(atrN);
             }
             return Code(status);
+        };
+    }
+    if (auto f = library->Get<PGetStatusChange>("SCardGetStatusChange")) {
+        b.SCardGetStatusChangeW = [f](SCARDCONTEXT context, uint32_t timeout, TReaderState* states,
+                                      uint32_t count) {
+            std::vector<std::string> names(count);
+            std::vector<::SCARD_READERSTATE> records(count);
+            for (uint32_t i = 0; i < count; ++i) {
+                names[i] = Narrow(states[i].szReader);
+                records[i].szReader = names[i].c_str();
+                records[i].pvUserData = states[i].pvUserData;
+                records[i].dwCurrentState = states[i].dwCurrentState;
+            }
+            const DWORD wait = timeout == kSCardInfinite ? INFINITE : timeout;
+            const LONG status =
+                f(static_cast<::SCARDCONTEXT>(context), wait, records.data(), count);
+            for (uint32_t i = 0; i < count; ++i) {
+                states[i].dwEventState = static_cast<uint32_t>(records[i].dwEventState);
+                states[i].cbAtr = static_cast<uint32_t>(
+                    std::min<DWORD>(records[i].cbAtr, sizeof states[i].rgbAtr));
+                std::copy_n(records[i].rgbAtr, states[i].cbAtr, states[i].rgbAtr);
+            }
+            return Code(status);
+        };
+    }
+    if (auto f = library->Get<PCancel>("SCardCancel")) {
+        b.SCardCancel = [f](SCARDCONTEXT context) {
+            return Code(f(static_cast<::SCARDCONTEXT>(context)));
         };
     }
     return b;

@@ -1,6 +1,9 @@
 #include <windows.h>
 #include <winscard.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "card/PcscBinding.h"
 #include "platform/DynamicLibrary.h"
 
@@ -17,6 +20,8 @@ using PDisconnect = LONG(WINAPI*)(SCARDHANDLE, DWORD);
 using PTransmit = LONG(WINAPI*)(SCARDHANDLE, LPCSCARD_IO_REQUEST, LPCBYTE, DWORD,
                                 LPSCARD_IO_REQUEST, LPBYTE, LPDWORD);
 using PStatusW = LONG(WINAPI*)(SCARDHANDLE, LPWSTR, LPDWORD, LPDWORD, LPDWORD, LPBYTE, LPDWORD);
+using PGetStatusChangeW = LONG(WINAPI*)(SCARDCONTEXT, DWORD, LPSCARD_READERSTATEW, DWORD);
+using PCancel = LONG(WINAPI*)(SCARDCONTEXT);
 
 const wchar_t* W(const char16_t* s) {
     return reinterpret_cast<const wchar_t*>(s);
@@ -109,6 +114,27 @@ TPcscBinding BindPcscLibrary(const std::u16string& path) {
             *atrLength = atrN;
             return Code(status);
         };
+    }
+    if (auto f = library->Get<PGetStatusChangeW>("SCardGetStatusChangeW")) {
+        b.SCardGetStatusChangeW = [f](SCARDCONTEXT context, uint32_t timeout, TReaderState* states,
+                                      uint32_t count) {
+            std::vector<::SCARD_READERSTATEW> records(count);
+            for (uint32_t i = 0; i < count; ++i) {
+                records[i].szReader = W(states[i].szReader);
+                records[i].pvUserData = states[i].pvUserData;
+                records[i].dwCurrentState = states[i].dwCurrentState;
+            }
+            const LONG status = f(context, timeout, records.data(), count);
+            for (uint32_t i = 0; i < count; ++i) {
+                states[i].dwEventState = records[i].dwEventState;
+                states[i].cbAtr = std::min<DWORD>(records[i].cbAtr, sizeof states[i].rgbAtr);
+                std::copy_n(records[i].rgbAtr, states[i].cbAtr, states[i].rgbAtr);
+            }
+            return Code(status);
+        };
+    }
+    if (auto f = library->Get<PCancel>("SCardCancel")) {
+        b.SCardCancel = [f](SCARDCONTEXT context) { return Code(f(context)); };
     }
     return b;
 }

@@ -6,6 +6,7 @@
 
 #include "card/ChipIdFormat.h"
 #include "card/ReaderNameOrder.h"
+#include "card/uCardReaderWatcher.h"
 #include "platform/FormatSettings.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
@@ -101,6 +102,12 @@ void TCardReader::Construct(TPcscBinding ABinding, bool ACheckService) {
 }
 
 TCardReader::~TCardReader() = default;
+
+std::unique_ptr<TCardReaderWatcher> TCardReader::CreateWatcher(
+    std::function<void()> ANotify) const {
+    if (!FunctionsAssigned() || !TReaderWatch::Supported(FPcsc)) return nullptr;
+    return std::make_unique<TCardReaderWatcher>(FPcsc, FCardReader, std::move(ANotify));
+}
 
 bool TCardReader::IsServiceRunning(const std::u16string& AMachine, const std::u16string& AService) {
     return GetServiceState(AMachine, AService) == kServiceRunning;

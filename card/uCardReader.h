@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "card/PcscBinding.h"
@@ -23,6 +24,8 @@ enum class TChipIdFormat : uint8_t {
 // A window handle without the Windows headers (HWND on Windows).
 using WindowHandle = void*;
 
+class TCardReaderWatcher;
+
 class TCardReader {
 public:
     // ALibraryPath: a PC/SC library file; empty (or a file that does not exist) means the
@@ -39,6 +42,12 @@ public:
     // Chip identifier of the card on the reader, in the given format.
     std::u16string ReadChipId(const std::u16string& ACardReader = {},
                               TChipIdFormat AIdFormat = TChipIdFormat::cfUdefined);
+
+    // A watcher of CardReader over the same library that calls ANotify on its own thread after
+    // every change (see uCardReaderWatcher.h); none when the library lacks the entry points to
+    // wait with: then readers are only polled, as always. The eight entry points of every
+    // operation are checked as before, whatever this finds.
+    std::unique_ptr<TCardReaderWatcher> CreateWatcher(std::function<void()> ANotify) const;
 
     // Machine configuration for card use (Windows; elsewhere they change nothing).
     bool SetPlugUnplugDeviceSound(bool AActive);

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "card/uCardReader.h"
+#include "card/uCardReaderWatcher.h"
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
 #include "platform/ScopedWin.h"
@@ -196,6 +197,16 @@ TEST(CardReaderDllBinding, LibraryWithoutOneExportLoadsSilentlyAndEveryOperation
     EXPECT_EQ(reader.ReadChipId(u"r"), u"");
     EXPECT_EQ(reader.LastError(), kMissing);
     EXPECT_TRUE(fake.Calls().empty());
+}
+
+TEST(CardReaderDllBinding, LibraryWithoutTheWaitEntryPointsGetsNoWatcherAndWorksAsEver) {
+    FakeLibrary fake(u"fakescard.dll");
+    ASSERT_TRUE(fake.Usable());
+    TCardReader reader(Beside(u"fakescard.dll"));
+    EXPECT_EQ(reader.CreateWatcher([] {}), nullptr);
+    fake.Script("readers=r");
+    EXPECT_EQ(reader.GetCardReaderList(false, u"|"), u"r|");
+    EXPECT_EQ(reader.LastError(), u"");
 }
 
 TEST(CardReaderDllBinding, FileThatIsNoLibraryIsReportedAsTheSystemLibraryMissing) {

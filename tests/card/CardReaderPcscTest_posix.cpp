@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "card/uCardReader.h"
-#include "tests/card/PcscHarness_posix.h"
+#include "tests/card/PcscTestDaemon_posix.h"
 
 using card::TCardReader;
 using card::TChipIdFormat;
@@ -17,21 +17,7 @@ using pcsctest::WaitFor;
 
 namespace {
 
-PrivateDaemon* daemon_ = nullptr;
-
-class DaemonEnvironment : public testing::Environment {
-public:
-    void SetUp() override {
-        daemon_ = new PrivateDaemon();
-        ASSERT_TRUE(daemon_->Start()) << "private pcscd did not start; see " << daemon_->Folder();
-    }
-    void TearDown() override {
-        delete daemon_;
-        daemon_ = nullptr;
-    }
-};
-
-const auto* const registered = testing::AddGlobalTestEnvironment(new DaemonEnvironment);
+PrivateDaemon*& daemon_ = pcsctest::TestDaemon();
 
 const std::u16string kRemoved = u"Karta odebrána z dosahu čtečky";
 

@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <random>
 
+#include "card/uCardReader.h"
+
 extern char** environ;
 
 namespace pcsctest {
@@ -119,8 +121,9 @@ bool PrivateDaemon::Start() {
     posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     const char* debug = std::getenv("VUZEDO_PCSCD_DEBUG") ? "--debug" : "";
-    std::vector<char*> argv{const_cast<char*>(script.c_str()), const_cast<char*>(folder_.c_str()),
-                            const_cast<char*>(port.c_str()), const_cast<char*>(debug), nullptr};
+    std::vector<char*> argv{const_cast<char*>(script.c_str()),  const_cast<char*>(folder_.c_str()),
+                            const_cast<char*>(port.c_str()),    const_cast<char*>(debug),
+                            const_cast<char*>(family_.c_str()), nullptr};
     pid_t pid = -1;
     const int rc = posix_spawn(&pid, script.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -214,6 +217,57 @@ void VirtualCard::Serve() {
             answer = {0x6D, 0x00};  // instruction not supported
         }
         if (!SendMessage(s, answer)) return;
+    }
+}
+
+CycleLoop::CycleLoop(std::u16string reader, std::chrono::milliseconds interval, NewCard onNewCard)
+    : reader_(std::move(reader)), interval_(interval), onNewCard_(std::move(onNewCard)) {
+    thread_ = std::thread([this] { Run(); });
+}
+
+CycleLoop::~CycleLoop() {
+    {
+        std::lock_guard<std::mutex> lock(lock_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void CycleLoop::Wake() {
+    {
+        std::lock_guard<std::mutex> lock(lock_);
+        woken_ = true;
+    }
+    wake_.notify_all();
+}
+
+void CycleLoop::Run() {
+    card::TCardReader reader;
+    reader.SetCardReader(reader_);
+    std::u16string last;
+    auto nextTick = std::chrono::steady_clock::now() + interval_;
+    std::unique_lock<std::mutex> lock(lock_);
+    for (;;) {
+        wake_.wait_until(lock, nextTick, [this] { return woken_ || stopping_; });
+        if (stopping_) return;
+        const bool tick = !woken_;
+        woken_ = false;
+        lock.unlock();
+        if (!reader.GetCardReaderOnline()) {
+            lastSeen_ = -1;
+        } else {
+            const std::u16string id = reader.ReadChipId();
+            if (id.empty()) last.clear();
+            if (!id.empty() && id != last && id != u"přidržte kartu u čtečky déle") {
+                last = id;
+                if (onNewCard_) onNewCard_(id);
+            }
+            lastSeen_ = id.empty() ? 0 : 1;
+        }
+        ++cycles_;
+        lock.lock();
+        if (tick) nextTick = std::chrono::steady_clock::now() + interval_;
     }
 }
 

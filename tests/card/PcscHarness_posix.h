@@ -7,8 +7,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +30,10 @@ public:
     bool Start();
     void Stop();
     bool Running() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
+    // The vpcd readers' name at the next Start: another name than ReaderName's makes those
+    // readers absent (pcscd cannot unplug a configured reader while it runs).
+    void SetReaderFamily(std::string name) { family_ = std::move(name); }
 
     uint16_t Port(int slot) const { return static_cast<uint16_t>(port_ + slot); }
     static std::u16string ReaderName(int slot);
@@ -35,6 +41,7 @@ public:
 
 private:
     std::string folder_;
+    std::string family_ = "Virtual PCD";
     uint16_t port_ = 0;
     pid_t pid_ = -1;
 };
@@ -56,6 +63,36 @@ private:
     uint16_t port_;
     std::vector<uint8_t> uid_, statusWord_;
     int socket_ = -1;
+    std::thread thread_;
+};
+
+// The program's card cycle in a thread of its own: a tick every Interval, timed from the end of
+// the one before (as the program's timer), and at once on Wake (as the watcher's message); one
+// cycle at a time, a Wake during a cycle runs one more after it. A cycle asks whether the reader
+// is online and reads the card; a number other than the last one goes to the handler, an empty
+// read clears the last one.
+class CycleLoop {
+public:
+    using NewCard = std::function<void(const std::u16string& id)>;
+    CycleLoop(std::u16string reader, std::chrono::milliseconds interval, NewCard onNewCard);
+    ~CycleLoop();
+    CycleLoop(const CycleLoop&) = delete;
+    CycleLoop& operator=(const CycleLoop&) = delete;
+
+    void Wake();
+    int Cycles() const { return cycles_; }
+    // What the last cycle found: -1 offline, 0 no card, 1 a card.
+    int LastSeen() const { return lastSeen_; }
+
+private:
+    void Run();
+    std::u16string reader_;
+    std::chrono::milliseconds interval_;
+    NewCard onNewCard_;
+    std::mutex lock_;
+    std::condition_variable wake_;
+    bool woken_ = false, stopping_ = false;
+    std::atomic<int> cycles_{0}, lastSeen_{-2};
     std::thread thread_;
 };
 

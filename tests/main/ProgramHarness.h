@@ -112,6 +112,12 @@ inline int CountLines(const std::string& text, const std::string& line) {
     return count;
 }
 
+inline std::string LastLines(const std::string& text, int n) {
+    size_t at = text.size();
+    for (int i = 0; i <= n && at != std::string::npos && at > 0; ++i) at = text.rfind('\n', at - 1);
+    return at == std::string::npos ? text : text.substr(at + 1);
+}
+
 inline int CountOf(const std::wstring& text, const std::wstring& part) {
     int count = 0;
     for (size_t at = text.find(part); !part.empty() && at != std::wstring::npos;
@@ -346,11 +352,13 @@ inline void DeleteRunKeyValue() {
 
 // Which program a folder runs: the released one, or its test build that also notes its sounds.
 enum class Build { Release, Probe };
+// Which simulated library: one that can wait for reader events, or one without those entry points.
+enum class Library { Waits, PollOnly };
 
 // A folder with vuzedo.exe, the simulated library and the resource folder, removed at the end.
 class ProgramFolder {
 public:
-    explicit ProgramFolder(Build build = Build::Release) {
+    explicit ProgramFolder(Build build = Build::Release, Library library = Library::Waits) {
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
         static int serial = 0;
@@ -360,7 +368,7 @@ public:
         CopyFileW(FromBuild(build == Build::Probe ? VUZEDO_PROBE_EXE : VUZEDO_EXE).c_str(),
                   (dir_ + L"vuzedo.exe").c_str(), FALSE);
         CopyResources();
-        Prepare();
+        Prepare(library);
     }
     // A folder where the program already is (an installed copy, say): only the simulated library
     // and its script are added. `dir` ends in a separator.
@@ -373,10 +381,19 @@ public:
         std::string text;
         for (const auto& l : lines) text += l + "\r\n";
         WriteFileBytes(dir_ + L"simscard.tmp", text);
-        MoveFileExW((dir_ + L"simscard.tmp").c_str(), (dir_ + L"simscard.txt").c_str(),
-                    MOVEFILE_REPLACE_EXISTING);
+        // The library has the script open now and then (a status-change wait looks at it every
+        // 20 ms); a file that is open cannot be replaced, so the replacement is tried again.
+        EXPECT_TRUE(WaitFor([&] {
+            return MoveFileExW((dir_ + L"simscard.tmp").c_str(), (dir_ + L"simscard.txt").c_str(),
+                               MOVEFILE_REPLACE_EXISTING) != FALSE;
+        })) << "the script could not be replaced";
     }
     void Settings(const std::string& ini) { WriteFileBytes(dir_ + L"nastaveni.ini", ini); }
+    // The test build's card timer in milliseconds instead of a second (read at its start).
+    void CardTimer(int ms) {
+        WriteFileBytes(dir_ + L"vuzedo_probe.ini",
+                       "[probe]\r\nCardTimer=" + std::to_string(ms) + "\r\n");
+    }
     void AddSound() {
         CreateDirectoryW((dir_ + L"sound").c_str(), nullptr);
         CopyFileW(FromBuild(SOUND_FILE).c_str(), (dir_ + L"sound\\karta.wav").c_str(), FALSE);
@@ -415,7 +432,9 @@ public:
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure()
                << "status line \"" << WideToUtf8(Status()) << "\", wanted \"" << WideToUtf8(text)
-               << "\"; error log: " << ReadFileBytes(dir_ + L"error_log.txt");
+               << "\"; error log: " << ReadFileBytes(dir_ + L"error_log.txt")
+               << "; the library's last calls:\n"
+               << LastLines(ReadFileBytes(dir_ + L"simscard.log"), 40);
     }
 
     // The keys synthesised since the folder was made, as the text they type.
@@ -499,8 +518,9 @@ public:
     }
 
 private:
-    void Prepare() {
-        CopyFileW(FromBuild(SIMSCARD_DLL).c_str(), (dir_ + L"Winscard.dll").c_str(), FALSE);
+    void Prepare(Library library = Library::Waits) {
+        CopyFileW(FromBuild(library == Library::Waits ? SIMSCARD_DLL : SIMSCARD_NOWAIT_DLL).c_str(),
+                  (dir_ + L"Winscard.dll").c_str(), FALSE);
         Script({});
         SetDefaultValue(kConnectKey, kConnectSound);
         SetDefaultValue(kDisconnectKey, kDisconnectSound);

@@ -13,10 +13,18 @@
 // Writers replace the file atomically (write another file, then rename it over this one).
 //
 // Every connect, status and transmit call is appended to "simscard.log" beside the DLL (one name a
-// line), so a test can count polls instead of sleeping.
+// line), so a test can count polls instead of sleeping; so is every status-change wait, and its
+// end when it reports a change ("SCardGetStatusChangeW changed").
+//
+// Status-change waits (SCardGetStatusChangeW, ended early by SCardCancel) look at the script every
+// 20 ms and report as Windows does: a reader that is not attached as unknown, an attached one as
+// empty or present (and in use while a connection to it is open), the readers-changed
+// notification with the number of readers in the high 16 bits. A cancel reaches only a wait under
+// way. The build without these two exports (simscard_nowait.def) is a library that cannot wait.
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -35,11 +43,27 @@ constexpr Status kInvalidParameter = static_cast<Status>(0x80100004);
 constexpr Status kUnknownReader = static_cast<Status>(0x80100009);
 constexpr Status kInsufficientBuffer = static_cast<Status>(0x80100008);
 constexpr Status kNoService = static_cast<Status>(0x8010001D);
+constexpr Status kServiceStopped = static_cast<Status>(0x8010001E);
+constexpr Status kCancelled = static_cast<Status>(0x80100002);
+constexpr Status kTimeout = static_cast<Status>(0x8010000A);
 constexpr Status kNoReaders = static_cast<Status>(0x8010002E);
 constexpr Status kRemovedCard = static_cast<Status>(0x80100069);
 constexpr DWORD kAutoAllocate = 0xFFFFFFFF;
 constexpr DWORD kSpecific = 6;
 constexpr DWORD kProtocolT1 = 2;
+constexpr DWORD kStateChanged = 0x0002, kStateUnknown = 0x0004, kStateIgnore = 0x0001,
+                kStateEmpty = 0x0010, kStatePresent = 0x0020, kStateInUse = 0x0100;
+constexpr wchar_t kPnPNotification[] = L"\\\\?PnP?\\Notification";
+
+// SCARD_READERSTATEW, declared here as the other records.
+struct ReaderStateW {
+    LPCWSTR szReader;
+    void* pvUserData;
+    DWORD dwCurrentState;
+    DWORD dwEventState;
+    DWORD cbAtr;
+    BYTE rgbAtr[36];
+};
 
 struct Script {
     std::vector<std::wstring> readers;
@@ -50,15 +74,23 @@ struct Script {
 };
 
 struct Connection {
+    ULONG_PTR context = 0;  // released with it
     std::wstring reader;
     std::vector<uint8_t> uid;
     uint16_t sw = 0x9000;
+};
+
+// A context's cancel event, set by SCardCancel only while the context waits.
+struct Context {
+    platform::ScopedKernelHandle cancel{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    bool waiting = false;
 };
 
 std::mutex g_lock;
 HMODULE g_module = nullptr;
 ULONG_PTR g_nextHandle = 0x1000;
 std::map<ULONG_PTR, Connection> g_connections;
+std::map<ULONG_PTR, Context> g_contexts;
 bool g_probed = false;  // a status call succeeded since the last connect (for flaky=1)
 
 std::wstring Beside(const wchar_t* name) {
@@ -184,6 +216,36 @@ Status GiveBytes(const void* data, DWORD size, void* out, DWORD* length) {
     return kSuccess;
 }
 
+bool InUse(const std::wstring& reader) {
+    for (const auto& [handle, connection] : g_connections)
+        if (connection.reader == reader) return true;
+    return false;
+}
+
+// The reader's state now, as a status-change wait reports it.
+DWORD StateOf(const Script& script, const std::wstring& reader) {
+    if (reader == kPnPNotification) return static_cast<DWORD>(script.readers.size()) << 16;
+    if (!IsAttached(script, reader)) return kStateUnknown | kStateIgnore;
+    const DWORD card = script.cards.count(reader) ? kStatePresent : kStateEmpty;
+    return card | (InUse(reader) ? kStateInUse : 0);
+}
+
+// Fills the event states; true when one differs from what the caller knows.
+bool Compare(const Script& script, ReaderStateW* states, DWORD count) {
+    bool changed = false;
+    for (DWORD i = 0; i < count; ++i) {
+        if (!states[i].szReader) continue;
+        const DWORD now = StateOf(script, states[i].szReader);
+        const DWORD known = states[i].dwCurrentState & ~kStateChanged;
+        states[i].dwEventState = now;
+        if (now != known) {
+            states[i].dwEventState |= kStateChanged;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 }  // namespace
 
 extern "C" {
@@ -198,11 +260,70 @@ LONG WINAPI SCardEstablishContext(DWORD, LPCVOID, LPCVOID, ULONG_PTR* context) {
     std::lock_guard<std::mutex> guard(g_lock);
     if (ReadScript().noService) return kNoService;
     *context = g_nextHandle++;
+    g_contexts[*context];
     return kSuccess;
 }
 
-LONG WINAPI SCardReleaseContext(ULONG_PTR) {
+LONG WINAPI SCardReleaseContext(ULONG_PTR context) {
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_contexts.erase(context);
+    std::erase_if(g_connections, [&](const auto& c) { return c.second.context == context; });
     return kSuccess;
+}
+
+LONG WINAPI SCardCancel(ULONG_PTR context) {
+    std::lock_guard<std::mutex> guard(g_lock);
+    const auto it = g_contexts.find(context);
+    if (it == g_contexts.end()) return kInvalidHandle;
+    if (it->second.waiting) SetEvent(it->second.cancel.get());
+    return kSuccess;
+}
+
+LONG WINAPI SCardGetStatusChangeW(ULONG_PTR context, DWORD timeout, ReaderStateW* states,
+                                  DWORD count) {
+    if (!states && count > 0) return kInvalidParameter;
+    HANDLE cancel = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        const auto it = g_contexts.find(context);
+        if (it == g_contexts.end()) return kInvalidHandle;
+        it->second.waiting = true;
+        cancel = it->second.cancel.get();
+        ResetEvent(cancel);
+        Log("SCardGetStatusChangeW");
+    }
+    const ULONGLONG start = GetTickCount64();
+    Status status = kSuccess;
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> guard(g_lock);
+            const Script script = ReadScript();
+            if (script.noService) {
+                status = kServiceStopped;
+                break;
+            }
+            if (Compare(script, states, count)) {
+                Log("SCardGetStatusChangeW changed");
+                break;
+            }
+        }
+        const ULONGLONG waited = GetTickCount64() - start;
+        if (timeout != INFINITE && waited >= timeout) {
+            status = kTimeout;
+            break;
+        }
+        const DWORD pause = timeout == INFINITE
+                                ? 20
+                                : static_cast<DWORD>(std::min<ULONGLONG>(20, timeout - waited));
+        if (WaitForSingleObject(cancel, pause) == WAIT_OBJECT_0) {
+            status = kCancelled;
+            break;
+        }
+    }
+    std::lock_guard<std::mutex> guard(g_lock);
+    const auto it = g_contexts.find(context);
+    if (it != g_contexts.end()) it->second.waiting = false;
+    return status;
 }
 
 LONG WINAPI SCardFreeMemory(ULONG_PTR, LPCVOID memory) {
@@ -227,7 +348,7 @@ LONG WINAPI SCardListReadersW(ULONG_PTR, LPCWSTR, LPWSTR readers, DWORD* length)
     return status;
 }
 
-LONG WINAPI SCardConnectW(ULONG_PTR, LPCWSTR reader, DWORD, DWORD, ULONG_PTR* card,
+LONG WINAPI SCardConnectW(ULONG_PTR context, LPCWSTR reader, DWORD, DWORD, ULONG_PTR* card,
                           DWORD* protocol) {
     if (!reader || !card) return kInvalidParameter;
     std::lock_guard<std::mutex> guard(g_lock);
@@ -240,7 +361,7 @@ LONG WINAPI SCardConnectW(ULONG_PTR, LPCWSTR reader, DWORD, DWORD, ULONG_PTR* ca
     g_probed = false;
     if (it == script.cards.end() || lifted) return kRemovedCard;
     *card = g_nextHandle++;
-    g_connections[*card] = Connection{reader, it->second, script.sw};
+    g_connections[*card] = Connection{context, reader, it->second, script.sw};
     if (protocol) *protocol = kProtocolT1;
     return kSuccess;
 }
