@@ -106,7 +106,7 @@ TEST(MainWatcher, FollowsTheReaderChosenInTheWindow) {
     ASSERT_TRUE(folder.WaitStatus(L"čtečka není připojena ..."));
     HWND combo = folder.Inner(idVyberCtecku, 1);
     SetWindowTextW(combo, L"");
-    Click(folder.Inner(idObnovSeznamKaret));
+    Click(folder.Control(idObnovSeznamKaret));
     ASSERT_TRUE(WaitFor([&] { return WindowText(combo) == L"Sim Reader 0"; }));
     HWND target = folder.OpenTarget();
     ASSERT_TRUE(target);
