@@ -422,11 +422,14 @@ public:
     void Loaded() override;
     void ShowControl(bool focus) override;
 
-protected:
+    // The modification protocol of controls that keep an entered value beside the current one,
+    // and the name a control goes by in a form's list of errors.
     virtual bool GetModified() const { return false; }
     virtual void SetEnterToValue() {}
     virtual void SetValueToEnter() {}
     virtual std::u16string GetCaptionForErrorReport() const { return Name(); }
+
+protected:
     platform::Color GetFrameBaseColor() const override;
     void FocusEntered() override;
     void FocusLeft() override;
