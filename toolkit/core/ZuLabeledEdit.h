@@ -19,14 +19,13 @@
 #include <optional>
 #include <string>
 
+#include "toolkit/controls/ZuImageList.h"
 #include "toolkit/core/ZuUDef.h"
 #include "toolkit/core/ZuWinControl.h"
 #include "toolkit/core/ZuWinControlCaption.h"
 #include "toolkit/htmltext/HTMLTextString.h"
 
 namespace zu {
-
-class TZuImageList;
 
 enum THintAutoMode { hamDefault, hamHTML, hamText };
 enum TCharCaseInString {
@@ -256,7 +255,7 @@ public:
     // Whether the pointer is over the label area.
     bool LabelHovered() const { return FEnter; }
     // The label link under the pointer (empty when none).
-    const std::u16string& HotURL() const { return FHotURL; }
+    const std::u16string& HotURL() const { return FAnchors.HotURL(); }
 
     // The height follows the label: kLabeledEditFieldHeight plus a label above or below.
     bool Autosize() const { return FAutosize; }
@@ -293,11 +292,11 @@ public:
     // Image lists: the label's (and the hint's), and the value's.
     TCoreImageListType ImageListForControlType() const { return FImageListForControlType; }
     void SetImageListForControlType(TCoreImageListType value);
-    TZuImageList* ImageListForControl() const { return FImageListForControl; }
+    TZuImageList* ImageListForControl() const { return FImageListForControl.Get(); }
     void SetImageListForControl(TZuImageList* value);
     TCoreImageListType ImageListForDataType() const { return FImageListForDataType; }
     void SetImageListForDataType(TCoreImageListType value);
-    TZuImageList* ImageListForData() const { return FImageListForData; }
+    TZuImageList* ImageListForData() const { return FImageListForData.Get(); }
     void SetImageListForData(TZuImageList* value);
     virtual TZuImageList* GetImageListForData() const;
     virtual TZuImageList* GetDataImageList() const;
@@ -420,7 +419,6 @@ private:
     platform::Rect FrameInnerBase() const;
     void PaintLabel(platform::Canvas& canvas, const platform::Rect& r);
     void LabelImageListChanged();
-    void ReleaseImageLists();
     platform::Point WindowPointFromScreen(platform::Point screen) const;
     platform::Point WindowPointFromClient(int x, int y) const;
     bool InLabelArea(platform::Point windowPoint, bool rightEdgeInclusive = false) const;
@@ -430,7 +428,6 @@ private:
     void HandleKeyPress(char16_t& key);
     void HandleKeyUp(uint16_t& key, uint32_t shift);
     bool ConsumesEnter() const { return FClassCanUseEnter && !ReadOnly(); }
-    void LeaveAnchor();
     bool HandleMessage(platform::Message& message);
 
     bool FAutosize = false;
@@ -442,10 +439,8 @@ private:
     std::unique_ptr<TZuLabeledEditControlLabel> FLabelInfo;
     TCoreImageListType FImageListForControlType = ilt16;
     TCoreImageListType FImageListForDataType = ilt16;
-    TZuImageList* FImageListForControl = nullptr;
-    TZuImageList* FImageListForData = nullptr;
-    int FImageChangeLinkForControl = 0;
-    int FImageChangeLinkForData = 0;
+    TZuImageListRef FImageListForControl;
+    TZuImageListRef FImageListForData;
     std::unique_ptr<htmltext::THTImageList> FImageListForText;  // the label's list as text sees it
     std::u16string FTextEnter;
     bool FTestLengthUTF8 = false;
@@ -459,8 +454,7 @@ private:
     bool FInInvalidateByValid = false;
     bool FEntered = false;                           // focus came in from another control
     platform::WindowHandle FFocusPartner = nullptr;  // the other window of a focus change
-    std::u16string FHotURL;
-    std::u16string FOldHotURL;
+    TZuAnchorHover FAnchors;
     platform::FontSpec FFont;
 };
 

@@ -56,10 +56,10 @@ bool TZuLabeledEditControlLabel::HTMLEnabled() const {
 }
 
 void TZuLabeledEditControlLabel::SetHTMLEnabled(bool value) {
-    FOwner.FHotURL.clear();
+    FOwner.FAnchors.SetHotURL(u"");
     if (FCaptionText && HTMLEnabled() == value) return;
     const htmltext::THTImageList* list =
-        FOwner.FImageListForControl ? FOwner.FImageListForText.get() : nullptr;
+        FOwner.FImageListForControl.Get() ? FOwner.FImageListForText.get() : nullptr;
     const htmltext::THTMLTextString* old = FCaptionText.get();
     const TTextEllipsis ellipsis = old ? old->TextEllipsis() : teNone;
     const bool wordWrap = old ? old->WordWrap() : false;
@@ -196,6 +196,8 @@ TLabelGeometry TZuLabeledEditControlLabel::Geometry() const {
 TZuLabeledEditControl::TZuLabeledEditControl(platform::Component* owner, platform::Window* parent,
                                              std::u16string className)
     : TZuDataControl(owner, parent, std::move(className)),
+      FImageListForControl(*this, [this] { LabelImageListChanged(); }),
+      FImageListForData(*this, [this] { DataImageListUpdated(); }),
       FImageListForText(std::make_unique<TZuTextImageList>()) {
     SetTabStopWanted(true);
     const platform::Rect b = BoundsRect();
@@ -209,18 +211,7 @@ TZuLabeledEditControl::TZuLabeledEditControl(platform::Component* owner, platfor
     SetBevelKind(bkFlat);
 }
 
-TZuLabeledEditControl::~TZuLabeledEditControl() {
-    ReleaseImageLists();
-}
-
-void TZuLabeledEditControl::ReleaseImageLists() {
-    SetImageListForControl(nullptr);
-    if (FImageListForData) {
-        FImageListForData->RemoveChangeLink(FImageChangeLinkForData);
-        FImageListForData->RemoveFreeNotification(this);
-        FImageListForData = nullptr;
-    }
-}
+TZuLabeledEditControl::~TZuLabeledEditControl() = default;
 
 void TZuLabeledEditControl::Loaded() {
     TZuDataControl::Loaded();
@@ -397,9 +388,11 @@ void TZuLabeledEditControl::PaintLabel(platform::Canvas& canvas, const platform:
     GetCursorPos(&cursor);
     const platform::Point mouse = WindowPointFromScreen({cursor.x, cursor.y});
     TZuTextCanvas textCanvas(canvas);
+    std::u16string hotURL;
     text.Paint(textCanvas, Enabled(), light, shadow, FLabelInfo->ColorOfLight(),
                FLabelInfo->ColorOfShadow(), FLabelInfo->LabelShadeMode(),
-               FLabelInfo->LabelShiftOutline(), mouse, FHotURL);
+               FLabelInfo->LabelShiftOutline(), mouse, hotURL);
+    FAnchors.SetHotURL(hotURL);
     FLastEnter = FEnter;
 }
 
@@ -417,11 +410,7 @@ void TZuLabeledEditControl::ApplyLabelFont(htmltext::THTMLTextString& text,
     const platform::Color color = FEnter           ? enterColor
                                   : FCheckingValue ? platform::clBlue
                                                    : platform::clBlack;
-    // Only real changes: each of them throws the text's layout away.
-    if (text.InitFontName() != name) text.SetInitFontName(std::move(name));
-    if (text.InitFontHeight() != height) text.SetInitFontHeight(height);
-    if (text.InitFontStyle() != style) text.SetInitFontStyle(style);
-    if (text.InitFontColor() != color) text.SetInitFontColor(color);
+    SetInitialFont(text, std::move(name), height, color, style);
 }
 
 void TZuLabeledEditControl::RepaintFrame(bool now) {
@@ -583,13 +572,8 @@ std::u16string TZuLabeledEditControl::BuildDesignHint() {
 
 bool TZuLabeledEditControl::GetHintInfo(platform::Point clientPos, platform::HintInfo& info) {
     if (ClientRect().Contains(clientPos)) ClientHintShow();
-    if (FHotURL.empty()) return TZuDataControl::GetHintInfo(clientPos, info);
-    std::u16string url = FHotURL;
-    if (OnAnchorHint) OnAnchorHint(this, url);
-    info.Text = url;
-    const platform::Point screen = ClientToScreen(clientPos);
-    info.ScreenPos = {screen.X + 10, screen.Y - 10};
-    return !info.Text.empty();
+    if (FAnchors.HotURL().empty()) return TZuDataControl::GetHintInfo(clientPos, info);
+    return FAnchors.LinkHint(*this, clientPos, OnAnchorHint, info);
 }
 
 // ---- Image lists
@@ -601,24 +585,15 @@ void TZuLabeledEditControl::SetImageListForControlType(TCoreImageListType value)
 }
 
 void TZuLabeledEditControl::SetImageListForControl(TZuImageList* value) {
-    if (value == FImageListForControl) return;
-    if (FImageListForControl) {
-        FImageListForControl->RemoveChangeLink(FImageChangeLinkForControl);
-        FImageListForControl->RemoveFreeNotification(this);
-    }
-    FImageListForControl = value;
+    if (!FImageListForControl.Set(value)) return;
     static_cast<TZuTextImageList&>(*FImageListForText).SetList(value);
-    if (value) {
-        FImageChangeLinkForControl = value->AddChangeLink([this] { LabelImageListChanged(); });
-        value->FreeNotification(this);
-    }
     LabelImageListChanged();
     ControlImageListChanged();
 }
 
 void TZuLabeledEditControl::LabelImageListChanged() {
-    FLabelInfo->CaptionText().SetImageList(FImageListForControl ? FImageListForText.get()
-                                                                : nullptr);
+    FLabelInfo->CaptionText().SetImageList(FImageListForControl.Get() ? FImageListForText.get()
+                                                                      : nullptr);
     Invalidate();
 }
 
@@ -628,51 +603,38 @@ void TZuLabeledEditControl::SetImageListForDataType(TCoreImageListType value) {
 }
 
 void TZuLabeledEditControl::SetImageListForData(TZuImageList* value) {
-    if (value == FImageListForData) return;
+    if (value == FImageListForData.Get()) return;
     DataImageListReplacing();
-    if (FImageListForData) {
-        FImageListForData->RemoveChangeLink(FImageChangeLinkForData);
-        FImageListForData->RemoveFreeNotification(this);
-    }
-    FImageListForData = value;
-    if (value) {
-        FImageChangeLinkForData = value->AddChangeLink([this] { DataImageListUpdated(); });
-        value->FreeNotification(this);
-    }
+    FImageListForData.Set(value);
     DataImageListReplaced();
     Invalidate();
 }
 
 TZuImageList* TZuLabeledEditControl::GetImageListForHint() const {
     if (TZuImageList* list = ImageListForHint()) return list;
-    if (FImageListForControl) return FImageListForControl;
+    if (TZuImageList* list = FImageListForControl.Get()) return list;
     return SharedImageListOrNull(ImageListForHintType());
 }
 
 TZuImageList* TZuLabeledEditControl::GetImageListForData() const {
-    if (FImageListForData) return FImageListForData;
-    if (FImageListForControl) return FImageListForControl;
-    return SharedImageListOrNull(FImageListForDataType);
+    if (TZuImageList* list = FImageListForData.Get()) return list;
+    return GetDataImageList();
 }
 
 TZuImageList* TZuLabeledEditControl::GetDataImageList() const {
-    return FImageListForControl ? FImageListForControl
-                                : SharedImageListOrNull(FImageListForDataType);
+    if (TZuImageList* list = FImageListForControl.Get()) return list;
+    return SharedImageListOrNull(FImageListForDataType);
 }
 
 void TZuLabeledEditControl::Notification(platform::Component* component,
                                          platform::Operation operation) {
     TZuDataControl::Notification(component, operation);
     if (operation != platform::Operation::Remove) return;
-    if (component == FImageListForControl) {
-        FImageListForControl = nullptr;
+    if (FImageListForControl.Forget(component)) {
         static_cast<TZuTextImageList&>(*FImageListForText).SetList(nullptr);
         LabelImageListChanged();
     }
-    if (component == FImageListForData) {
-        FImageListForData = nullptr;
-        DataImageListRemoved();
-    }
+    if (FImageListForData.Forget(component)) DataImageListRemoved();
 }
 
 // ---- Focus
@@ -758,8 +720,8 @@ void TZuLabeledEditControl::MouseEntered() {
 
 void TZuLabeledEditControl::MouseLeft() {
     Revalidate();
-    LeaveAnchor();
-    FHotURL.clear();
+    FAnchors.SetHotURL(u"");
+    FAnchors.Leave(*this, OnAnchorExit);
     if (FEnter) {
         FEnter = false;
         LabelFont();
@@ -768,28 +730,11 @@ void TZuLabeledEditControl::MouseLeft() {
     TZuDataControl::MouseLeft();
 }
 
-void TZuLabeledEditControl::LeaveAnchor() {
-    if (GetCursor() != platform::Cursor::HandPoint) return;
-    SetCursor(platform::Cursor::Default);
-    platform::CancelHint();
-    if (OnAnchorExit) OnAnchorExit(this, FOldHotURL);
-}
-
 void TZuLabeledEditControl::MouseMove(uint32_t shift, int x, int y) {
     const platform::Point p = WindowPointFromClient(x, y);
     std::u16string url;
-    if (IsLabelAnchorAt(p, url)) {
-        FHotURL = url;
-        if (GetCursor() == platform::Cursor::Default || url != FOldHotURL) {
-            platform::CancelHint();
-            SetCursor(platform::Cursor::HandPoint);
-            if (OnAnchorEnter) OnAnchorEnter(this, url);
-            FOldHotURL = url;
-        }
-    } else {
-        FHotURL.clear();
-        LeaveAnchor();
-    }
+    if (!IsLabelAnchorAt(p, url)) url.clear();
+    FAnchors.Move(*this, url, OnAnchorEnter, OnAnchorExit);
     // The edit part ends the label's hover (a link of the label, reported here, keeps it).
     if (!InLabelArea(p) && (LeaveWatchRunning() || FEnter)) {
         StopLeaveWatch();
@@ -880,8 +825,8 @@ bool TZuLabeledEditControl::HandleMessage(platform::Message& m) {
             if (IsLabelAnchorAt(p, url)) {
                 m.Result = HTCLIENT;  // so that the press reaches the control
             } else {
-                FHotURL.clear();
-                LeaveAnchor();
+                FAnchors.SetHotURL(u"");
+                FAnchors.Leave(*this, OnAnchorExit);
             }
             return true;
         }
