@@ -12,6 +12,7 @@
 
 #include "../platform/WinPump.h"
 #include "Golden.h"
+#include "TestWindows_win.h"
 #include "platform/Form.h"
 #include "toolkit/core/ZuWinControl.h"
 
@@ -99,21 +100,15 @@ UINT EdgeOf(TBevelCut inner, TBevelCut outer) {
     return edge;
 }
 
-// A windowed control whose client area is white, painted whole (frame and client) off screen.
-class TFramedControl : public TZuWinControl {
+// A windowed control whose client area is white.
+class TFramedControl : public TPaintedWhole<TZuWinControl> {
 public:
-    using TZuWinControl::TZuWinControl;
-    platform::Bitmap32 PaintWhole() {
-        const platform::Rect b = BoundsRect();
-        platform::MemoryCanvas canvas(b.Width(), b.Height());
-        PaintFrame(canvas, {0, 0, b.Width(), b.Height()});
-        const platform::Rect c = ClientRect();
-        const platform::Point o = ClientOrigin();
+    using TPaintedWhole<TZuWinControl>::TPaintedWhole;
+
+protected:
+    void Paint(platform::Canvas& canvas) override {
         canvas.SetBrush(platform::clWhite);
-        canvas.FillRect(c.Moved(o.X, o.Y));
-        platform::Bitmap32 picture(b.Width(), b.Height());
-        picture.CopyFrom(canvas.Handle(), 0, 0);
-        return picture;
+        canvas.FillRect(ClientRect());
     }
 };
 
@@ -198,12 +193,7 @@ const GoldenCase kCases[] = {
     {"edges", bkTile, BevelEdgeBit(beLeft) | BevelEdgeBit(beBottom), true, bsSingle, 1},
 };
 
-struct Param {
-    const GoldenCase* c;
-    int dpi;
-};
-
-class FrameBevelGolden : public ::testing::TestWithParam<Param> {};
+class FrameBevelGolden : public ::testing::TestWithParam<golden::AtDpi<GoldenCase>> {};
 
 }  // namespace
 
@@ -252,15 +242,5 @@ TEST_P(FrameBevelGolden, PaintsAsTheReference) {
     Pump();
 }
 
-static std::vector<Param> AllCases() {
-    std::vector<Param> params;
-    for (const GoldenCase& c : kCases)
-        for (int dpi : {96, 144}) params.push_back({&c, dpi});
-    return params;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, FrameBevelGolden, ::testing::ValuesIn(AllCases()),
-                         [](const ::testing::TestParamInfo<Param>& info) {
-                             return std::string(info.param.c->name) + "_" +
-                                    std::to_string(info.param.dpi);
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, FrameBevelGolden, ::testing::ValuesIn(golden::AtDpis(kCases)),
+                         golden::NameAtDpi<GoldenCase>);

@@ -2,7 +2,7 @@
 // Test helper: the smallest labeled edit a descendant makes of the base, a plain text field. Its
 // value is the window text, typed characters are added (Backspace removes the last one) unless it
 // is read-only, a left press takes the focus, and it records which keys reached the field itself,
-// past the base's key handling. It can paint itself whole (frame and field) off screen.
+// past the base's key handling.
 
 #include <windows.h>
 
@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Bitmap32.h"
+#include "TestWindows_win.h"
 #include "platform/Canvas.h"
 #include "toolkit/core/ZuLabeledEdit.h"
 
-class TTestField : public zu::TZuLabeledEditControl {
+class TTestField : public TPaintedWhole<zu::TZuLabeledEditControl> {
 public:
-    using zu::TZuLabeledEditControl::TZuLabeledEditControl;
+    using TPaintedWhole<zu::TZuLabeledEditControl>::TPaintedWhole;
 
     std::vector<uint16_t> KeysReached;  // WM_KEYDOWN
     std::u16string CharsReached;        // WM_CHAR
@@ -25,24 +25,6 @@ public:
     std::optional<std::u16string> GetValueForHint() const override {
         if (Text().empty()) return std::nullopt;
         return Text();
-    }
-
-    platform::Bitmap32 PaintWhole() {
-        const platform::Rect b = BoundsRect();
-        platform::MemoryCanvas canvas(b.Width(), b.Height());
-        PaintFrame(canvas, {0, 0, b.Width(), b.Height()});
-        const platform::Rect c = ClientRect();
-        const platform::Point o = ClientOrigin();
-        if (!c.IsEmpty()) {
-            platform::MemoryCanvas client(c.Width(), c.Height());
-            PaintBackground(client, c);
-            Paint(client);
-            BitBlt(canvas.Handle(), o.X, o.Y, c.Width(), c.Height(), client.Handle(), 0, 0,
-                   SRCCOPY);
-        }
-        platform::Bitmap32 picture(b.Width(), b.Height());
-        picture.CopyFrom(canvas.Handle(), 0, 0);
-        return picture;
     }
 
 protected:
@@ -55,14 +37,14 @@ protected:
             m.Result = 0;
             return;
         }
-        zu::TZuLabeledEditControl::DefaultHandler(m);
+        TPaintedWhole::DefaultHandler(m);
     }
     void MouseDown(platform::MouseButton button, uint32_t shift, int x, int y) override {
         if (button == platform::MouseButton::Left && CanFocus()) SetFocus();
-        zu::TZuLabeledEditControl::MouseDown(button, shift, x, y);
+        TPaintedWhole::MouseDown(button, shift, x, y);
     }
     void Paint(platform::Canvas& canvas) override {
-        zu::TZuLabeledEditControl::Paint(canvas);
+        TPaintedWhole::Paint(canvas);
         canvas.SetFont(Font());
         const int y = (ClientRect().Height() - canvas.TextHeight(u"Ag")) / 2;
         canvas.WriteText(2, y, Text());

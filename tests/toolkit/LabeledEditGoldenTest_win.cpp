@@ -69,12 +69,7 @@ const GoldenCase kCases[] = {
      [](TTestField& f) { f.SetCheckingValue(true); }},
 };
 
-struct Param {
-    const GoldenCase* c;
-    int dpi;
-};
-
-class LabeledEditGolden : public ::testing::TestWithParam<Param> {};
+class LabeledEditGolden : public ::testing::TestWithParam<golden::AtDpi<GoldenCase>> {};
 
 }  // namespace
 
@@ -108,15 +103,5 @@ TEST_P(LabeledEditGolden, PaintsAsTheReference) {
     Pump();
 }
 
-static std::vector<Param> AllCases() {
-    std::vector<Param> params;
-    for (const GoldenCase& c : kCases)
-        for (int dpi : {96, 144}) params.push_back({&c, dpi});
-    return params;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, LabeledEditGolden, ::testing::ValuesIn(AllCases()),
-                         [](const ::testing::TestParamInfo<Param>& info) {
-                             return std::string(info.param.c->name) + "_" +
-                                    std::to_string(info.param.dpi);
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, LabeledEditGolden, ::testing::ValuesIn(golden::AtDpis(kCases)),
+                         golden::NameAtDpi<GoldenCase>);

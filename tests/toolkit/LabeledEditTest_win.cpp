@@ -14,6 +14,7 @@
 #include "../platform/WinPump.h"
 #include "LabeledEditField_win.h"
 #include "RealInput_win.h"
+#include "TestWindows_win.h"
 #include "platform/Form.h"
 #include "platform/ScopedWin.h"
 #include "toolkit/controls/ZuTextEnvironment.h"
@@ -23,22 +24,6 @@ using namespace zu;
 using platform::Component;
 
 namespace {
-
-// A toolkit hint window as the hint machinery sees it: records what it was asked to show.
-class TRecordingHintWindow : public platform::HintWindow {
-public:
-    static inline std::vector<std::u16string> Shown;
-    void ActivateHint(const platform::HintInfo& info) override {
-        Shown.push_back(info.Text);
-        showing_ = true;
-    }
-    void ReleaseHint() override { showing_ = false; }
-    bool Showing() const override { return showing_; }
-    platform::WindowHandle Handle() const override { return nullptr; }
-
-private:
-    bool showing_ = false;
-};
 
 class LabeledEditTest : public ::testing::Test {
 protected:
