@@ -14,6 +14,7 @@
 #include "Golden.h"
 #include "TestWindows_win.h"
 #include "platform/Form.h"
+#include "platform/ScopedWin.h"
 #include "toolkit/core/ZuWinControl.h"
 
 using namespace zu;
@@ -171,6 +172,55 @@ TEST(FrameBevel, ClientRectangleInsideBevelAndBand) {
         control->SetBorderWidth(c.border);
         const platform::Point o = control->ClientOrigin();
         EXPECT_EQ(control->ClientRect().Moved(o.X, o.Y), c.client) << int(&c - cases);
+    }
+    Component::Free(form);
+}
+
+namespace {
+
+// A control with both scroll bars.
+class TScrolledControl : public TFramedControl {
+public:
+    using TFramedControl::TFramedControl;
+
+protected:
+    void CreateParams(Params& params) override {
+        TFramedControl::CreateParams(params);
+        params.Style |= WS_VSCROLL | WS_HSCROLL;
+    }
+};
+
+}  // namespace
+
+TEST(FrameBevel, ScrollBarsStayTheSystemsInsideTheBevel) {
+    auto* form = new platform::Form(nullptr, u"TFrameScrollForm");
+    form->SetBorderStyle(platform::BorderStyle::None);
+    form->SetBounds(50, 50, 300, 200);
+    auto* control = new TScrolledControl(form, form);
+    control->SetBounds(10, 10, 200, 120);
+    control->SetColor(0x90B8D8);
+    control->SetBevelKind(bkFlat);
+    control->SetBevelInner(bvLowered);
+    control->SetBevelOuter(bvLowered);
+    control->EndLoading();
+    form->Show();
+    Pump();
+    const int cx = GetSystemMetrics(SM_CXVSCROLL), cy = GetSystemMetrics(SM_CYHSCROLL);
+    const platform::Point o = control->ClientOrigin();
+    EXPECT_EQ(o.X, 2);
+    EXPECT_EQ(control->ClientRect().Width(), 200 - 4 - cx);
+    EXPECT_EQ(control->ClientRect().Height(), 120 - 4 - cy);
+    RedrawWindow(control->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    const platform::ScopedGetWindowDC dc(control->Handle());
+    platform::Color light = 0, shadow = 0;
+    DeriveLightShadow(0x90B8D8, 50, light, shadow);
+    EXPECT_EQ(GetPixel(dc.get(), 0, 50), shadow);                                  // the bevel
+    EXPECT_EQ(GetPixel(dc.get(), 200 - 2 - cx / 2, 120 - 2 - cy / 2), 0x90B8D8u);  // the corner
+    // The bars themselves are the system's: neither the frame's colours nor the client's.
+    for (const POINT p : {POINT{200 - 2 - cx / 2, 60}, POINT{100, 120 - 2 - cy / 2}}) {
+        const COLORREF c = GetPixel(dc.get(), p.x, p.y);
+        EXPECT_NE(c, 0x90B8D8u) << p.x << "," << p.y;
+        EXPECT_NE(c, RGB(255, 255, 255)) << p.x << "," << p.y;
     }
     Component::Free(form);
 }
