@@ -40,7 +40,8 @@ public:
     void RemoveFreeNotification(Component* other);
 
     const std::u16string& Name() const { return name_; }
-    void SetName(std::u16string name) { name_ = std::move(name); }
+    // Virtual: a control whose caption follows its name renames both.
+    virtual void SetName(std::u16string name) { name_ = std::move(name); }
     intptr_t Tag() const { return tag_; }
     void SetTag(intptr_t tag) { tag_ = tag; }
 

@@ -489,7 +489,10 @@ void Control::PointerLeft() {
     if (gPointerControl == this) gPointerControl = nullptr;
     if (!mouseInside_) return;
     mouseInside_ = false;
-    HintManager::Instance().Forget(this);
+    // Leaving the client area for the control's own frame keeps its hint.
+    POINT cursor;
+    if (!GetCursorPos(&cursor) || WindowFromPoint(cursor) != ExistingHandle())
+        HintManager::Instance().Forget(this);
     MouseLeaveNotify();
 }
 
@@ -517,6 +520,10 @@ void Control::WndProc(Message& m) {
             PointerLeft();
             m.Result = 0;
             return;
+        case WM_NCMOUSEMOVE:
+            // The frame belongs to the control too (a labeled edit's title lives there).
+            HintManager::Instance().MouseMoved(this);
+            break;
         case WM_SETCURSOR:
             if (LOWORD(m.LParam) == HTCLIENT && cursor_ != Cursor::Default) {
                 ::SetCursor(SystemCursor(cursor_));

@@ -121,6 +121,23 @@ private:
     HDC dc_;
 };
 
+// The device context of a whole window, non-client area included (GetWindowDC / ReleaseDC).
+class ScopedGetWindowDC {
+public:
+    explicit ScopedGetWindowDC(HWND window) : window_(window), dc_(GetWindowDC(window)) {}
+    ~ScopedGetWindowDC() {
+        if (dc_) ReleaseDC(window_, dc_);
+    }
+    ScopedGetWindowDC(const ScopedGetWindowDC&) = delete;
+    ScopedGetWindowDC& operator=(const ScopedGetWindowDC&) = delete;
+    HDC get() const { return dc_; }
+    explicit operator bool() const { return dc_ != nullptr; }
+
+private:
+    HWND window_;
+    HDC dc_;
+};
+
 // The painting of one WM_PAINT: BeginPaint, and EndPaint however the painting ends.
 class ScopedPaint {
 public:

@@ -94,6 +94,8 @@ protected:
 private:
     friend struct WindowAccess;
     void Deliver(Message& message);
+    // Takes the bounds from the system window.
+    void ReadBounds();
 
     Params params_;
     WindowHandle handle_ = nullptr;

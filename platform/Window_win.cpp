@@ -185,19 +185,9 @@ void Window::WndProc(Message& m) {
         case WM_SIZE:
             Control::AlignChildren(*this);
             break;
-        case WM_WINDOWPOSCHANGED: {
-            RECT r;
-            if (handle_ && GetWindowRect(handle_, &r)) {
-                POINT tl{r.left, r.top}, br{r.right, r.bottom};
-                if (HWND parent = GetParent(handle_);
-                    parent && (GetWindowLongW(handle_, GWL_STYLE) & WS_CHILD)) {
-                    ::ScreenToClient(parent, &tl);
-                    ::ScreenToClient(parent, &br);
-                }
-                bounds_ = {tl.x, tl.y, br.x, br.y};
-            }
+        case WM_WINDOWPOSCHANGED:
+            ReadBounds();
             break;
-        }
     }
     DefaultHandler(m);
 }
@@ -229,8 +219,21 @@ Rect Window::BoundsRect() const {
 
 void Window::SetBounds(int left, int top, int width, int height) {
     bounds_ = {left, top, left + width, top + height};
-    if (handle_)
-        SetWindowPos(handle_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!handle_) return;
+    SetWindowPos(handle_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    ReadBounds();  // the window may have kept another size (nothing changed: no notification)
+}
+
+void Window::ReadBounds() {
+    RECT r;
+    if (!handle_ || !GetWindowRect(handle_, &r)) return;
+    POINT tl{r.left, r.top}, br{r.right, r.bottom};
+    if (HWND parent = GetParent(handle_);
+        parent && (GetWindowLongW(handle_, GWL_STYLE) & WS_CHILD)) {
+        ::ScreenToClient(parent, &tl);
+        ::ScreenToClient(parent, &br);
+    }
+    bounds_ = {tl.x, tl.y, br.x, br.y};
 }
 
 Rect Window::ClientRect() const {

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/Bitmap32.h"
 #include "platform/Png.h"
@@ -77,6 +79,27 @@ inline void ExpectMatches(const std::string& name, const platform::Bitmap32& act
     platform::SavePngFile(failed, actual);
     ADD_FAILURE() << name << ".png differs (" << (sameSize ? "" : "size, ") << differences
                   << " pixels); the painted image is in " << name << "-FAILED.png";
+}
+
+// A case of a parameterised golden test at one DPI; its test is named "<case>_<dpi>".
+template <class Case>
+struct AtDpi {
+    const Case* c;
+    int dpi;
+};
+
+template <class Case, size_t N>
+std::vector<AtDpi<Case>> AtDpis(const Case (&cases)[N],
+                                std::initializer_list<int> dpis = {96, 144}) {
+    std::vector<AtDpi<Case>> params;
+    for (const Case& c : cases)
+        for (int dpi : dpis) params.push_back({&c, dpi});
+    return params;
+}
+
+template <class Case>
+std::string NameAtDpi(const ::testing::TestParamInfo<AtDpi<Case>>& info) {
+    return std::string(info.param.c->name) + "_" + std::to_string(info.param.dpi);
 }
 
 }  // namespace golden

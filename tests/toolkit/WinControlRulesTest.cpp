@@ -1,7 +1,10 @@
 // Rules of the control roots that need no window: hint switch and composition, owner tags, the
-// settings-text rule, recolouring and light/shadow colours.
+// settings-text rule, recolouring and light/shadow colours, the bevel of the frame.
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 #include "toolkit/core/ZuWinControl.h"
 
@@ -95,4 +98,72 @@ TEST(ColorRules, LightAndShadowClamp) {
     DeriveLightShadow(0x20E080, 50, light, shadow);  // R=80 G=E0 B=20
     EXPECT_EQ(light, 0x52FFB2u);
     EXPECT_EQ(shadow, 0x00AE4Eu);
+}
+
+TEST(BevelRules, SizeOfTheBevel) {
+    struct Case {
+        TBevelKind kind;
+        TBevelCut inner, outer;
+        int width, size;
+    } cases[] = {
+        {bkNone, bvLowered, bvRaised, 1, 0}, {bkFlat, bvLowered, bvLowered, 1, 2},
+        {bkSoft, bvNone, bvRaised, 1, 1},    {bkTile, bvSpace, bvNone, 3, 3},
+        {bkSoft, bvNone, bvNone, 2, 0},  // a panel's default: a kind, but no cut
+        {bkTile, bvRaised, bvSpace, 2, 4},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BevelEdgeSize(c.kind, c.inner, c.outer, c.width), c.size) << int(&c - cases);
+    const platform::Rect r{0, 0, 50, 20};
+    EXPECT_EQ(ShrinkByBevel(r, AllBevelEdges, 2), (platform::Rect{2, 2, 48, 18}));
+    EXPECT_EQ(ShrinkByBevel(r, BevelEdgeBit(beTop) | BevelEdgeBit(beRight), 2),
+              (platform::Rect{0, 2, 48, 20}));
+}
+
+TEST(BevelRules, FlatLoweredIsAShadowLineWithABaseLineInside) {
+    const std::vector<TEdgeLine> lines =
+        BevelEdgeLines({0, 0, 10, 6}, bvLowered, bvLowered, AllBevelEdges, bkFlat);
+    const std::vector<TEdgeLine> expected = {
+        {{0, 0, 10, 1}, ecrBtnShadow}, {{0, 0, 1, 6}, ecrBtnShadow}, {{0, 5, 10, 6}, ecrBtnShadow},
+        {{9, 0, 10, 6}, ecrBtnShadow}, {{1, 1, 9, 2}, ecrBtnFace},   {{1, 1, 2, 5}, ecrBtnFace},
+        {{1, 4, 9, 5}, ecrBtnFace},    {{8, 1, 9, 5}, ecrBtnFace},
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(BevelRules, OneCutTakesTheOuterRing) {
+    for (TBevelKind kind : {bkTile, bkSoft, bkFlat}) {
+        for (const auto& [inner, outer] : {std::pair{bvRaised, bvNone}, std::pair{bvNone, bvRaised},
+                                           std::pair{bvLowered, bvSpace}}) {
+            for (const TEdgeLine& line :
+                 BevelEdgeLines({0, 0, 10, 6}, inner, outer, AllBevelEdges, kind)) {
+                const platform::Rect r = line.Rect;
+                EXPECT_TRUE(r.left == 0 || r.top == 0 || r.right == 10 || r.bottom == 6)
+                    << kind << " " << inner << " " << outer;
+            }
+        }
+        EXPECT_TRUE(BevelEdgeLines({0, 0, 10, 6}, bvSpace, bvNone, AllBevelEdges, kind).empty());
+    }
+}
+
+TEST(BevelRules, FrameColours) {
+    const TFramePalette hard = MakeFramePalette(0x808080, 0x0000FF, false);
+    const TFramePalette soft = MakeFramePalette(0x808080, 0x0000FF, true);
+    EXPECT_EQ(hard.Light, 0xB2B2B2u);
+    EXPECT_EQ(hard.Shadow, 0x4E4E4Eu);
+    struct Case {
+        TEdgeColorRole role;
+        platform::Color hard, soft;
+    } cases[] = {
+        {ecrWindow, platform::clWhite, platform::clWhite},
+        {ecrWindowFrame, 0x0000FF, 0x0000FF},
+        {ecrBtnFace, 0x808080, 0x808080},
+        {ecrBtnShadow, 0x4E4E4E, 0x4E4E4E},
+        {ecrBtnHighlight, 0xB2B2B2, 0xB2B2B2},
+        {ecrDarkShadow, 0x404040, 0x4E4E4E},
+        {ecrLight, 0x808080, 0xB2B2B2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FrameEdgeColor(c.role, hard), c.hard) << c.role;
+        EXPECT_EQ(FrameEdgeColor(c.role, soft), c.soft) << c.role;
+    }
 }

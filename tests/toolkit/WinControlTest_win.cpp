@@ -10,6 +10,7 @@
 
 #include "../platform/WinPump.h"
 #include "RealInput_win.h"
+#include "TestWindows_win.h"
 #include "platform/Form.h"
 #include "toolkit/core/ZuWinControl.h"
 
@@ -87,22 +88,6 @@ std::wstring TextOf(HWND w) {
     GetWindowTextW(w, buffer, 256);
     return buffer;
 }
-
-// A toolkit hint window as the hint machinery sees it: records what it was asked to show.
-class TRecordingHintWindow : public platform::HintWindow {
-public:
-    static inline std::vector<std::u16string> Shown;
-    void ActivateHint(const platform::HintInfo& info) override {
-        Shown.push_back(info.Text);
-        showing_ = true;
-    }
-    void ReleaseHint() override { showing_ = false; }
-    bool Showing() const override { return showing_; }
-    platform::WindowHandle Handle() const override { return nullptr; }
-
-private:
-    bool showing_ = false;
-};
 
 }  // namespace
 

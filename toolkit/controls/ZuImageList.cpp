@@ -240,4 +240,35 @@ void TZuImageList::Changed() {
         if (onChange) onChange();
 }
 
+// ---- TZuImageListRef
+
+TZuImageListRef::TZuImageListRef(platform::Component& owner, std::function<void()> onChange)
+    : FOwner(owner), FOnChange(std::move(onChange)) {}
+
+TZuImageListRef::~TZuImageListRef() {
+    Set(nullptr);
+}
+
+bool TZuImageListRef::Set(TZuImageList* list) {
+    if (list == FList) return false;
+    if (FList) {
+        FList->RemoveChangeLink(FLink);
+        FList->RemoveFreeNotification(&FOwner);
+    }
+    FList = list;
+    if (list) {
+        FLink = list->AddChangeLink([this] {
+            if (FOnChange) FOnChange();
+        });
+        list->FreeNotification(&FOwner);
+    }
+    return true;
+}
+
+bool TZuImageListRef::Forget(const platform::Component* removed) {
+    if (!FList || removed != FList) return false;
+    FList = nullptr;  // it is going away with its links
+    return true;
+}
+
 }  // namespace zu

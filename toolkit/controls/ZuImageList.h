@@ -102,6 +102,29 @@ private:
     int nextLink_ = 1;
 };
 
+// A control's reference to an image list it draws from and does not own. Changes of the list
+// reach `onChange`; when the list goes away, the owner's Notification passes the removed component
+// to Forget, which clears the reference. Set and Forget leave it to the owner what to redo.
+class TZuImageListRef {
+public:
+    TZuImageListRef(platform::Component& owner, std::function<void()> onChange);
+    ~TZuImageListRef();
+    TZuImageListRef(const TZuImageListRef&) = delete;
+    TZuImageListRef& operator=(const TZuImageListRef&) = delete;
+
+    TZuImageList* Get() const { return FList; }
+    // False when `list` is already the one referred to.
+    bool Set(TZuImageList* list);
+    // Whether `removed` was the list (now forgotten).
+    bool Forget(const platform::Component* removed);
+
+private:
+    platform::Component& FOwner;
+    std::function<void()> FOnChange;
+    TZuImageList* FList = nullptr;
+    int FLink = 0;
+};
+
 // The looks of single pixels (straight alpha in, straight alpha out; alpha is kept).
 //
 // Disabled, washed out: each colour channel v of a visible pixel (alpha a > 0), taken

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Control.h"
 #include "platform/Timer.h"
@@ -39,6 +40,9 @@ std::u16string HintOwnerTag(uint64_t identity);
 // The composed hint: the raw hint split at the first "|" into short and long parts, each
 // non-empty part prefixed by `ownerTag`, joined with "|" only when the parts differ.
 std::u16string ComposeHint(const std::u16string& rawHint, const std::u16string& ownerTag);
+// The same with each part passed through `composePart` before it gets its owner tag.
+std::u16string ComposeHint(const std::u16string& rawHint, const std::u16string& ownerTag,
+                           const std::function<std::u16string(const std::u16string&)>& composePart);
 // Reads an owner tag at the start of a hint; returns the text behind it (the whole text and
 // identity 0 when there is no tag).
 std::u16string SplitHintOwnerTag(const std::u16string& hint, uint64_t& identity);
@@ -49,6 +53,57 @@ bool SettingsMustSave(const std::u16string& current, const std::u16string& defau
 // resolved first).
 void DeriveLightShadow(platform::Color base, int delta, platform::Color& light,
                        platform::Color& shadow);
+
+// ---- Bevels of the non-client frame.
+
+// The two cuts of a bevel, the kind of its lines, and the sides it runs along.
+enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+enum TBevelKind { bkNone, bkTile, bkSoft, bkFlat };
+enum TBevelEdge { beLeft, beTop, beRight, beBottom };
+using TBevelEdges = uint8_t;  // a set of TBevelEdge bits
+constexpr TBevelEdges BevelEdgeBit(TBevelEdge edge) {
+    return static_cast<TBevelEdges>(1u << edge);
+}
+constexpr TBevelEdges AllBevelEdges = 0x0F;
+
+// The band a bevel takes on each of its sides: BevelWidth for every cut that is not bvNone, nothing
+// without a kind.
+int BevelEdgeSize(TBevelKind kind, TBevelCut inner, TBevelCut outer, int bevelWidth);
+// `r` without the bevel's bands on the listed sides.
+platform::Rect ShrinkByBevel(const platform::Rect& r, TBevelEdges edges, int edgeSize);
+
+// The system colours the platform's edge drawing (DrawEdge) takes its lines from.
+enum TEdgeColorRole {
+    ecrWindow,
+    ecrWindowFrame,
+    ecrBtnFace,
+    ecrBtnShadow,
+    ecrBtnHighlight,
+    ecrDarkShadow,
+    ecrLight
+};
+struct TEdgeLine {
+    platform::Rect Rect;  // one pixel wide or high
+    TEdgeColorRole Role;
+    friend bool operator==(const TEdgeLine&, const TEdgeLine&) = default;
+};
+// The lines the platform's edge drawing paints for a bevel in `r`, in painting order (a later line
+// covers an earlier one at the corners): an outer ring and, with both cuts, an inner ring; a single
+// cut takes the outer ring. bvSpace draws no line. `mono` is the edge drawing of flat 2-D controls.
+std::vector<TEdgeLine> BevelEdgeLines(const platform::Rect& r, TBevelCut inner, TBevelCut outer,
+                                      TBevelEdges edges, TBevelKind kind, bool mono = false);
+
+// The colours a toolkit frame paints instead of the system's: base B (the frame's base colour),
+// its light L and shadow S (DeriveLightShadow), and the frame colour.
+struct TFramePalette {
+    platform::Color Base = 0;
+    platform::Color Light = 0;
+    platform::Color Shadow = 0;
+    platform::Color Frame = 0;
+    bool SoftenThenSoft = false;  // softer dark shadow and light
+};
+TFramePalette MakeFramePalette(platform::Color base, platform::Color frame, bool softenThenSoft);
+platform::Color FrameEdgeColor(TEdgeColorRole role, const TFramePalette& palette);
 
 // The colour set of a data control.
 struct TZuDataControlColors {
@@ -75,6 +130,9 @@ public:
 
     // Position and size in 96-DPI design pixels, converted through the core.
     void SetDesignBounds(int left, int top, int width, int height);
+    // The form scales by m/d: position and size (and, for windowed controls, their children) with
+    // MulDiv; controls scale their own pixel sizes after that.
+    virtual void ChangeScale(int m, int d);
 
     const std::u16string& Hint() const { return FHint; }
     void SetHint(const std::u16string& value);
@@ -150,12 +208,15 @@ protected:
     void MouseLeaveNotify() override;
     void Notification(platform::Component* component, platform::Operation operation) override;
     bool Quiet() const { return Loading() || Destroying(); }
+    // Ends the leave watch without reporting a leave.
+    void StopLeaveWatch();
+    // The owner tag that starts each part of this control's hint (empty without the toolkit's
+    // hint window).
+    std::u16string OwnerTag() const;
 
     std::u16string FDefaultSettings;
 
 private:
-    void StopLeaveWatch();
-
     TTranslateType FTranslateType = trBasic;
     bool FZooming = true;
     THintHTMLEnabledMode FHTMLEnabledForHint = hhemAuto;
@@ -200,6 +261,21 @@ public:
     void SetColorOfFrame(platform::Color value);
     int BorderWidth() const { return FBorderWidth; }
     void SetBorderWidth(int value);
+    // The bevel of the frame (drawn inside the border, outside the border-width band).
+    TBevelCut BevelInner() const { return FBevelInner; }
+    void SetBevelInner(TBevelCut value);
+    TBevelCut BevelOuter() const { return FBevelOuter; }
+    void SetBevelOuter(TBevelCut value);
+    TBevelKind BevelKind() const { return FBevelKind; }
+    void SetBevelKind(TBevelKind value);
+    TBevelEdges BevelEdges() const { return FBevelEdges; }
+    void SetBevelEdges(TBevelEdges value);
+    int BevelWidth() const { return FBevelWidth; }
+    void SetBevelWidth(int value);
+    // Softer bevel colours: the light line in L instead of B, the dark one in S instead of
+    // $404040.
+    bool SoftenThenSoft() const { return FSoftenThenSoft; }
+    void SetSoftenThenSoft(bool value);
     bool TemporaryStopRepaint() const { return FTempStopRepaint; }
     void StopRepaint() { FTempStopRepaint = true; }
     void StartRepaint();
@@ -216,6 +292,7 @@ public:
                                           bool allowWinControls, bool allLevels);
     virtual void ShowControl(bool focus);
     virtual void HideControl();
+    void ChangeScale(int m, int d) override;
     // Client coordinates counting the non-client frame.
     platform::Point ClientFromScreen(platform::Point screen) const {
         return ScreenToClient(screen);
@@ -246,15 +323,26 @@ protected:
         (void)r;
     }
     virtual void BeforeFramePaint() {}
+    // Paints what a control adds to its frame inside the bevel (window coordinates).
+    virtual void PaintFrameExtra(platform::Canvas& canvas, const platform::Rect& r) {
+        (void)canvas;
+        (void)r;
+    }
     virtual platform::Color GetFrameBaseColor() const { return BackgroundColor(); }
     // Paints the frame into a window-sized canvas (the client area is left alone).
     void PaintFrame(platform::Canvas& canvas, const platform::Rect& window);
 
     bool FInvalidateErasesBKGND = false;
 
+    // The frame's size or look changed: the client rectangle is computed again and the frame
+    // repainted.
+    void FrameChanged();
+
 private:
     void CalcClientRect(platform::Rect& r);
-    void HandleNcPaint();
+    void HandleNcPaint(platform::Message& message);
+    void PaintBevel(platform::Canvas& canvas, platform::Rect& r, const TFramePalette& palette);
+    void PaintScrollBarCorner(platform::Canvas& canvas, platform::Rect& r, platform::Color base);
 
     bool FTempStopRepaint = false;
     bool FBusy = false;
@@ -262,6 +350,12 @@ private:
     TZuBorderStyle FBorderStyle = bsNone;
     platform::Color FColorOfFrame = platform::clSystemColor | 6;  // clWindowFrame
     int FBorderWidth = 0;
+    TBevelCut FBevelInner = bvRaised;
+    TBevelCut FBevelOuter = bvLowered;
+    TBevelKind FBevelKind = bkNone;
+    TBevelEdges FBevelEdges = AllBevelEdges;
+    int FBevelWidth = 1;
+    bool FSoftenThenSoft = false;
 };
 
 // Read-only handling and the tab-stop wish.
@@ -328,11 +422,14 @@ public:
     void Loaded() override;
     void ShowControl(bool focus) override;
 
-protected:
+    // The modification protocol of controls that keep an entered value beside the current one,
+    // and the name a control goes by in a form's list of errors.
     virtual bool GetModified() const { return false; }
     virtual void SetEnterToValue() {}
     virtual void SetValueToEnter() {}
     virtual std::u16string GetCaptionForErrorReport() const { return Name(); }
+
+protected:
     platform::Color GetFrameBaseColor() const override;
     void FocusEntered() override;
     void FocusLeft() override;

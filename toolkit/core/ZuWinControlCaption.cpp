@@ -118,6 +118,14 @@ TAlignFlags LabelHAlign(TLabelPosition position) {
     return position == lpLeft ? afRight : afLeft;
 }
 
+void SetInitialFont(htmltext::THTMLTextString& text, std::u16string name, int height,
+                    platform::Color color, platform::FontStyles style) {
+    if (text.InitFontName() != name) text.SetInitFontName(std::move(name));
+    if (text.InitFontHeight() != height) text.SetInitFontHeight(height);
+    if (text.InitFontColor() != color) text.SetInitFontColor(color);
+    if (text.InitFontStyle() != style) text.SetInitFontStyle(style);
+}
+
 // ---- TZuCaptionedComponentCaption
 
 TZuCaptionedComponentCaption::TZuCaptionedComponentCaption(TZuStyledObject* directOwner,
@@ -252,12 +260,7 @@ void TZuCaptionedComponentCaption::DoUpdateFont(bool resetCaptionTextElement) {
     platform::Color color = platform::clBlack;
     platform::FontStyles style = 0;
     if (OnUpdateFont) OnUpdateFont(*this, resetCaptionTextElement, name, height, color, style);
-    // Only real changes: each of them throws the text's parse and layout away.
-    htmltext::THTMLTextString& text = *FCaptionText;
-    if (text.InitFontName() != name) text.SetInitFontName(std::move(name));
-    if (text.InitFontHeight() != height) text.SetInitFontHeight(height);
-    if (text.InitFontColor() != color) text.SetInitFontColor(color);
-    if (text.InitFontStyle() != style) text.SetInitFontStyle(style);
+    SetInitialFont(*FCaptionText, std::move(name), height, color, style);
     if (resetCaptionTextElement) InvalidateOwner();
 }
 

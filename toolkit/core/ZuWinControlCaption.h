@@ -13,6 +13,7 @@
 
 #include "platform/Control.h"
 #include "platform/Timer.h"
+#include "toolkit/controls/ZuImageList.h"
 #include "toolkit/core/ZuUDef.h"
 #include "toolkit/core/ZuWinControl.h"
 #include "toolkit/htmltext/HTMLTextString.h"
@@ -180,6 +181,32 @@ private:
     std::unique_ptr<htmltext::THTMLTextString> FCaptionText;
 };
 
+// Gives a text its initial font, touching only what differs: every change throws the text's parse
+// and layout away.
+void SetInitialFont(htmltext::THTMLTextString& text, std::u16string name, int height,
+                    platform::Color color, platform::FontStyles style);
+
+// The caption link under the pointer of a control: entering a link, or moving on to another one,
+// shows the hand and reports the link once; leaving it shows the ordinary pointer again and
+// reports the exit. A hint asked for at a link is the link itself, beside the pointer.
+class TZuAnchorHover {
+public:
+    const std::u16string& HotURL() const { return FHotURL; }
+    void SetHotURL(const std::u16string& url) { FHotURL = url; }
+    // The pointer moved over the control; `url` is the link under it (empty: none).
+    void Move(platform::Control& control, const std::u16string& url,
+              const TAnchorClickEvent& onEnter, const TAnchorClickEvent& onExit);
+    // The pointer is on no link any more (or left the control).
+    void Leave(platform::Control& control, const TAnchorClickEvent& onExit);
+    // The hint for the link under the pointer; only while HotURL is not empty.
+    bool LinkHint(platform::Control& control, platform::Point clientPos,
+                  const TAnchorHintEvent& onHint, platform::HintInfo& info) const;
+
+private:
+    std::u16string FHotURL;     // the link under the pointer
+    std::u16string FOldHotURL;  // the last link entered
+};
+
 // The variants differ only in their defaults (and their ancestry).
 template <class Base, bool WW, TAlignFlags AH, TAlignmentVert AV, TTextEllipsis TE>
 class TZuCaptionVariant : public Base {
@@ -224,8 +251,6 @@ std::unique_ptr<TZuCaptionedComponentCaption> CreateCaptionOf(TZuStyledObject* d
 
 // ---- Windowless controls with a caption (labels).
 
-class TZuImageList;
-
 class TZuGraphicControlWithCaption : public TZuGraphicControl {
 public:
     ~TZuGraphicControlWithCaption() override;
@@ -257,7 +282,7 @@ public:
 
     TCoreImageListType ImageListForControlType() const { return FImageListForControlType; }
     void SetImageListForControlType(TCoreImageListType value);
-    TZuImageList* ImageListForControl() const { return FImageListForControl; }
+    TZuImageList* ImageListForControl() const { return FImageListForControl.Get(); }
     void SetImageListForControl(TZuImageList* value);
 
     bool AutoSize() const { return FAutoSize; }
@@ -281,12 +306,12 @@ public:
     void SetFocusControl(platform::Control* value);
 
     // The link under the pointer (empty when none).
-    const std::u16string& HotURL() const { return FHotURL; }
+    const std::u16string& HotURL() const { return FAnchors.HotURL(); }
 
     // Hints draw their images from the control's own list when it has one.
     TZuImageList* ShowHintWithImageList1() const override {
-        return FImageListForControl ? FImageListForControl
-                                    : TZuGraphicControl::ShowHintWithImageList1();
+        return FImageListForControl.Get() ? FImageListForControl.Get()
+                                          : TZuGraphicControl::ShowHintWithImageList1();
     }
 
     TAnchorHintEvent OnAnchorHint;
@@ -315,14 +340,12 @@ protected:
 private:
     void BlinkTick();
     void ImageListChanged();
-    void LeaveAnchor();
 
     TZuCaptionClass FCaptionClass;
     std::unique_ptr<TZuCaptionedComponentCaption> FCaptionInfo;
     TCoreImageListType FImageListForControlType = ilt16;
-    TZuImageList* FImageListForControl = nullptr;
+    TZuImageListRef FImageListForControl;
     std::unique_ptr<htmltext::THTImageList> FImageListForText;  // the list as the text sees it
-    int FImageChangeLinkForControl = 0;
     std::u16string FCaptionFormat;
     bool FAutoSize = false;
     bool FBlink = false;
@@ -331,8 +354,7 @@ private:
     TAutoSizeType FAutoSizeType = asBoth;
     platform::Control* FFocusControl = nullptr;
     bool FInside = false;
-    std::u16string FHotURL;
-    std::u16string FOldHotURL;
+    TZuAnchorHover FAnchors;
     std::unique_ptr<platform::Timer> FBlinkTimer;
     int FBlinkState = 0;
 };

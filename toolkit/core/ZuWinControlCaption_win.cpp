@@ -27,13 +27,14 @@ TZuGraphicControlWithCaption::TZuGraphicControlWithCaption(platform::Component* 
     : TZuGraphicControl(owner, parent, std::move(className)),
       FCaptionClass(captionClass),
       FCaptionInfo(captionClass(this, this)),
+      FImageListForControl(*this, [this] { ImageListChanged(); }),
       FImageListForText(std::make_unique<TZuTextImageList>()) {
     FCaptionInfo->OnSetHotURL = [this](TZuCaptionedComponentCaption&, const std::u16string& url) {
-        FHotURL = url;
+        FAnchors.SetHotURL(url);
     };
     FCaptionInfo->OnGetImageList =
         [this](TZuCaptionedComponentCaption&) -> const htmltext::THTImageList* {
-        return FImageListForControl ? FImageListForText.get() : nullptr;
+        return FImageListForControl.Get() ? FImageListForText.get() : nullptr;
     };
     FCaptionInfo->OnGetCaptionText = [this](TZuCaptionedComponentCaption&) { return Caption(); };
     FCaptionInfo->OnUpdateFont = [this](TZuCaptionedComponentCaption&, bool reset,
@@ -100,17 +101,8 @@ void TZuGraphicControlWithCaption::SetImageListForControlType(TCoreImageListType
 }
 
 void TZuGraphicControlWithCaption::SetImageListForControl(TZuImageList* value) {
-    if (value == FImageListForControl) return;
-    if (FImageListForControl) {
-        FImageListForControl->RemoveChangeLink(FImageChangeLinkForControl);
-        FImageListForControl->RemoveFreeNotification(this);
-    }
-    FImageListForControl = value;
+    if (!FImageListForControl.Set(value)) return;
     static_cast<TZuTextImageList&>(*FImageListForText).SetList(value);
-    if (value) {
-        FImageChangeLinkForControl = value->AddChangeLink([this] { ImageListChanged(); });
-        value->FreeNotification(this);
-    }
     ImageListChanged();
 }
 
@@ -123,8 +115,7 @@ void TZuGraphicControlWithCaption::Notification(platform::Component* component,
                                                 platform::Operation operation) {
     TZuGraphicControl::Notification(component, operation);
     if (operation != platform::Operation::Remove) return;
-    if (component == FImageListForControl) {
-        FImageListForControl = nullptr;
+    if (FImageListForControl.Forget(component)) {
         static_cast<TZuTextImageList&>(*FImageListForText).SetList(nullptr);
         ImageListChanged();
     }
@@ -203,28 +194,42 @@ void TZuGraphicControlWithCaption::BlinkTick() {
 
 // ---- Links
 
-void TZuGraphicControlWithCaption::MouseMove(uint32_t shift, int x, int y) {
-    std::u16string url;
-    if (FCaptionInfo->IsAnchor({x, y}, url)) {
-        FHotURL = url;
-        if (GetCursor() == platform::Cursor::Default || url != FOldHotURL) {
-            platform::CancelHint();
-            SetCursor(platform::Cursor::HandPoint);
-            if (OnAnchorEnter) OnAnchorEnter(this, url);
-            FOldHotURL = url;
-        }
-    } else {
-        FHotURL.clear();
-        LeaveAnchor();
+void TZuAnchorHover::Move(platform::Control& control, const std::u16string& url,
+                          const TAnchorClickEvent& onEnter, const TAnchorClickEvent& onExit) {
+    FHotURL = url;
+    if (url.empty()) {
+        Leave(control, onExit);
+        return;
     }
-    TZuGraphicControl::MouseMove(shift, x, y);
+    if (control.GetCursor() != platform::Cursor::Default && url == FOldHotURL) return;
+    platform::CancelHint();
+    control.SetCursor(platform::Cursor::HandPoint);
+    if (onEnter) onEnter(&control, url);
+    FOldHotURL = url;
 }
 
-void TZuGraphicControlWithCaption::LeaveAnchor() {
-    if (GetCursor() != platform::Cursor::HandPoint) return;
-    SetCursor(platform::Cursor::Default);
+void TZuAnchorHover::Leave(platform::Control& control, const TAnchorClickEvent& onExit) {
+    if (control.GetCursor() != platform::Cursor::HandPoint) return;
+    control.SetCursor(platform::Cursor::Default);
     platform::CancelHint();
-    if (OnAnchorExit) OnAnchorExit(this, FOldHotURL);
+    if (onExit) onExit(&control, FOldHotURL);
+}
+
+bool TZuAnchorHover::LinkHint(platform::Control& control, platform::Point clientPos,
+                              const TAnchorHintEvent& onHint, platform::HintInfo& info) const {
+    std::u16string url = FHotURL;
+    if (onHint) onHint(&control, url);
+    info.Text = url;
+    const platform::Point screen = control.ClientToScreen(clientPos);
+    info.ScreenPos = {screen.X + 10, screen.Y - 10};
+    return !info.Text.empty();
+}
+
+void TZuGraphicControlWithCaption::MouseMove(uint32_t shift, int x, int y) {
+    std::u16string url;
+    if (!FCaptionInfo->IsAnchor({x, y}, url)) url.clear();
+    FAnchors.Move(*this, url, OnAnchorEnter, OnAnchorExit);
+    TZuGraphicControl::MouseMove(shift, x, y);
 }
 
 void TZuGraphicControlWithCaption::MouseUp(platform::MouseButton button, uint32_t shift, int x,
@@ -244,23 +249,18 @@ void TZuGraphicControlWithCaption::MouseEntered() {
 }
 
 void TZuGraphicControlWithCaption::MouseLeft() {
-    FHotURL.clear();
+    FAnchors.SetHotURL(u"");
     FInside = false;
     // Leaving the control straight from a link leaves the link too, so that every enter has its
     // exit and the hand does not come back with the pointer.
-    LeaveAnchor();
+    FAnchors.Leave(*this, OnAnchorExit);
     TZuGraphicControl::MouseLeft();
 }
 
 bool TZuGraphicControlWithCaption::GetHintInfo(platform::Point clientPos,
                                                platform::HintInfo& info) {
-    if (FHotURL.empty()) return TZuGraphicControl::GetHintInfo(clientPos, info);
-    std::u16string url = FHotURL;
-    if (OnAnchorHint) OnAnchorHint(this, url);
-    info.Text = url;
-    const platform::Point screen = ClientToScreen(clientPos);
-    info.ScreenPos = {screen.X + 10, screen.Y - 10};
-    return !info.Text.empty();
+    if (FAnchors.HotURL().empty()) return TZuGraphicControl::GetHintInfo(clientPos, info);
+    return FAnchors.LinkHint(*this, clientPos, OnAnchorHint, info);
 }
 
 // ---- Accelerator

@@ -66,6 +66,12 @@ void TZuBaseControl::SetDesignBounds(int left, int top, int width, int height) {
               core.GetDPIpix(height));
 }
 
+void TZuBaseControl::ChangeScale(int m, int d) {
+    const platform::Rect b = BoundsRect();
+    const int left = MulDiv(b.left, m, d), top = MulDiv(b.top, m, d);
+    SetBounds(left, top, MulDiv(b.right, m, d) - left, MulDiv(b.bottom, m, d) - top);
+}
+
 void TZuBaseControl::SetHint(const std::u16string& value) {
     FHint = value;
     UpdateHint();
@@ -116,10 +122,13 @@ TZuBaseControl* TZuBaseControl::FromHintOwnerTag(const std::u16string& hint) {
     return nullptr;
 }
 
+std::u16string TZuBaseControl::OwnerTag() const {
+    return platform::CustomHintWindowInstalled() ? HintOwnerTag(IdentityOf(this))
+                                                 : std::u16string();
+}
+
 std::u16string TZuBaseControl::BuildHint() {
-    const std::u16string tag =
-        platform::CustomHintWindowInstalled() ? HintOwnerTag(IdentityOf(this)) : std::u16string();
-    return ComposeHint(FHint, tag);
+    return ComposeHint(FHint, OwnerTag());
 }
 
 void TZuBaseControl::UpdateHint() {
@@ -266,13 +275,62 @@ void TZuWinControl::SetColorOfFrame(platform::Color value) {
     Invalidate();
 }
 
+void TZuWinControl::ChangeScale(int m, int d) {
+    TZuBaseControl::ChangeScale(m, d);
+    for (platform::Window* w : Children())
+        if (auto* child = dynamic_cast<TZuBaseControl*>(w)) child->ChangeScale(m, d);
+}
+
+void TZuWinControl::FrameChanged() {
+    if (HandleAllocated())
+        SetWindowPos(ExistingHandle(), nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    Invalidate();
+}
+
 void TZuWinControl::SetBorderWidth(int value) {
     value = std::max(0, value);
     if (value == FBorderWidth) return;
     FBorderWidth = value;
-    if (HandleAllocated())
-        SetWindowPos(ExistingHandle(), nullptr, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    FrameChanged();
+}
+
+void TZuWinControl::SetBevelInner(TBevelCut value) {
+    if (value == FBevelInner) return;
+    FBevelInner = value;
+    FrameChanged();
+}
+
+void TZuWinControl::SetBevelOuter(TBevelCut value) {
+    if (value == FBevelOuter) return;
+    FBevelOuter = value;
+    FrameChanged();
+}
+
+void TZuWinControl::SetBevelKind(TBevelKind value) {
+    if (value == FBevelKind) return;
+    FBevelKind = value;
+    FrameChanged();
+}
+
+void TZuWinControl::SetBevelEdges(TBevelEdges value) {
+    value &= AllBevelEdges;
+    if (value == FBevelEdges) return;
+    FBevelEdges = value;
+    FrameChanged();
+}
+
+void TZuWinControl::SetBevelWidth(int value) {
+    value = std::max(1, value);
+    if (value == FBevelWidth) return;
+    FBevelWidth = value;
+    FrameChanged();
+}
+
+void TZuWinControl::SetSoftenThenSoft(bool value) {
+    if (value == FSoftenThenSoft) return;
+    FSoftenThenSoft = value;
+    Invalidate();
 }
 
 void TZuWinControl::StartRepaint() {
@@ -407,6 +465,8 @@ void TZuWinControl::ChildStateChanged() {
 void TZuWinControl::CalcClientRect(platform::Rect& r) {
     AdjustFrameBefore(r);
     r = Shrunk(r, FBorderWidth);
+    r = ShrinkByBevel(r, FBevelEdges,
+                      BevelEdgeSize(FBevelKind, FBevelInner, FBevelOuter, FBevelWidth));
     AdjustFrameAfter(r);
     if (r.right < r.left) r.right = r.left;
     if (r.bottom < r.top) r.bottom = r.top;
@@ -437,33 +497,73 @@ void TZuWinControl::PaintFrame(platform::Canvas& canvas, const platform::Rect& w
         Ring(canvas, Shrunk(r, 1), kDarkFrame, base);
         r = Shrunk(r, 2);
     }
-    if (FBorderWidth > 0) {
+    if (FBevelKind != bkNone || FBorderWidth > 0) {
+        // The bands of bvSpace cuts and of wide bevels keep the control's colour.
         canvas.SetBrush(BackgroundColor());
         canvas.FillRect(r);
+        PaintBevel(canvas, r, MakeFramePalette(base, FColorOfFrame, FSoftenThenSoft));
     }
+    PaintScrollBarCorner(canvas, r, base);
+    PaintFrameExtra(canvas, r);
 }
 
-void TZuWinControl::HandleNcPaint() {
+void TZuWinControl::PaintBevel(platform::Canvas& canvas, platform::Rect& r,
+                               const TFramePalette& palette) {
+    if (FBevelKind == bkNone) return;
+    for (const TEdgeLine& line :
+         BevelEdgeLines(r, FBevelInner, FBevelOuter, FBevelEdges, FBevelKind)) {
+        canvas.SetBrush(FrameEdgeColor(line.Role, palette));
+        canvas.FillRect(line.Rect);
+    }
+    r = ShrinkByBevel(r, FBevelEdges,
+                      BevelEdgeSize(FBevelKind, FBevelInner, FBevelOuter, FBevelWidth));
+}
+
+void TZuWinControl::PaintScrollBarCorner(platform::Canvas& canvas, platform::Rect& r,
+                                         platform::Color base) {
+    // The system paints the bars themselves (HandleNcPaint leaves them alone); only the square
+    // where two bars meet is the frame's.
+    const LONG style = GetWindowLongW(ExistingHandle(), GWL_STYLE);
+    const bool vertical = style & WS_VSCROLL, horizontal = style & WS_HSCROLL;
+    const int cx = vertical ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+    const int cy = horizontal ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+    if (vertical && horizontal) {
+        canvas.SetBrush(base);
+        canvas.FillRect({r.right - cx, r.bottom - cy, r.right, r.bottom});
+    }
+    r.right -= cx;
+    r.bottom -= cy;
+}
+
+void TZuWinControl::HandleNcPaint(platform::Message& m) {
     if (FBusy) return;
     FBusy = true;
     BeforeFramePaint();
-    RECT window, client;
     HWND hwnd = ExistingHandle();
+    const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
+    const bool scrollBars = style & (WS_VSCROLL | WS_HSCROLL);
+    if (scrollBars) DefaultHandler(m);
+    RECT window, client;
     GetWindowRect(hwnd, &window);
     GetClientRect(hwnd, &client);
     const platform::Point origin = ClientOrigin();
     const int w = window.right - window.left, h = window.bottom - window.top;
-    const platform::Rect c{origin.X, origin.Y, origin.X + client.right, origin.Y + client.bottom};
+    platform::Rect c{origin.X, origin.Y, origin.X + client.right, origin.Y + client.bottom};
     if (w > 0 && h > 0 && (c.left > 0 || c.top > 0 || c.right < w || c.bottom < h)) {
         platform::MemoryCanvas buffer(w, h);
         PaintFrame(buffer, {0, 0, w, h});
-        HDC dc = GetWindowDC(hwnd);
+        const platform::ScopedGetWindowDC dc(hwnd);
+        const platform::ScopedSaveDC saved(dc.get());
+        const int cx = (style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+        const int cy = (style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+        if (cx) ExcludeClipRect(dc.get(), c.right, c.top, c.right + cx, c.bottom);
+        if (cy) ExcludeClipRect(dc.get(), c.left, c.bottom, c.right, c.bottom + cy);
         HDC src = buffer.Handle();
-        BitBlt(dc, 0, 0, w, c.top, src, 0, 0, SRCCOPY);
-        BitBlt(dc, 0, c.bottom, w, h - c.bottom, src, 0, c.bottom, SRCCOPY);
-        BitBlt(dc, 0, c.top, c.left, c.bottom - c.top, src, 0, c.top, SRCCOPY);
-        BitBlt(dc, c.right, c.top, w - c.right, c.bottom - c.top, src, c.right, c.top, SRCCOPY);
-        ReleaseDC(hwnd, dc);
+        BitBlt(dc.get(), 0, 0, w, c.top, src, 0, 0, SRCCOPY);
+        BitBlt(dc.get(), 0, c.bottom, w, h - c.bottom, src, 0, c.bottom, SRCCOPY);
+        BitBlt(dc.get(), 0, c.top, c.left, c.bottom - c.top, src, 0, c.top, SRCCOPY);
+        BitBlt(dc.get(), c.right, c.top, w - c.right, c.bottom - c.top, src, c.right, c.top,
+               SRCCOPY);
     }
     FBusy = false;
 }
@@ -480,7 +580,7 @@ void TZuWinControl::WndProc(platform::Message& m) {
             return;
         }
         case WM_NCPAINT:
-            HandleNcPaint();
+            HandleNcPaint(m);
             m.Result = 0;
             return;
         case WM_PAINT:

@@ -167,8 +167,10 @@ def close(c):  # 95: end the program
 
 
 def wavy(c):  # 590: the wavy underline
-    pts = [(x / 20.0, 0.85 + 0.06 * math.sin(x / 20.0 * 4 * math.pi)) for x in range(21)]
-    c.line(pts, 0.07, RED)
+    # The text engine tiles this cell from the text's baseline down, clipped to the line: only the
+    # top rows (the descent) show, so the wave runs there.
+    pts = [(x / 20.0, 0.1 + 0.05 * math.sin(x / 20.0 * 4 * math.pi)) for x in range(21)]
+    c.line(pts, 0.08, RED)
 
 
 def combo_button(c):  # 558: the combo box's open button
