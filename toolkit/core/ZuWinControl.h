@@ -328,11 +328,13 @@ public:
     void Loaded() override;
     void ShowControl(bool focus) override;
 
-protected:
+    // The modification protocol, as forms and panels check and reset their fields.
     virtual bool GetModified() const { return false; }
     virtual void SetEnterToValue() {}
     virtual void SetValueToEnter() {}
     virtual std::u16string GetCaptionForErrorReport() const { return Name(); }
+
+protected:
     platform::Color GetFrameBaseColor() const override;
     void FocusEntered() override;
     void FocusLeft() override;
