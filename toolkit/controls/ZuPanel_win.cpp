@@ -70,6 +70,7 @@ void TCustomZuPanel::Paint(platform::Canvas& canvas) {
     if (!usedBackGround) {
         // The canvas is the window's off-screen 32-bit buffer: filled with C, then the caption.
         if (client.IsEmpty()) return;
+        canvas.SetBrush(colors.Back);  // the owner may have changed it
         canvas.FillRect(client);
     }
     CaptionInfo().PaintTo(canvas, Shrunk(client, FMarginSize), Enabled(), colors.Light,
