@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/Bitmap32.h"
 #include "platform/Png.h"
@@ -77,6 +79,32 @@ inline void ExpectMatches(const std::string& name, const platform::Bitmap32& act
     platform::SavePngFile(failed, actual);
     ADD_FAILURE() << name << ".png differs (" << (sameSize ? "" : "size, ") << differences
                   << " pixels); the painted image is in " << name << "-FAILED.png";
+}
+
+}  // namespace golden
+
+namespace golden {
+
+// One case of a table at one DPI: the parameter of a golden test over the table.
+template <class Case>
+struct AtDpi {
+    const Case* c;
+    int dpi;
+};
+
+// Every case of the table at each of the DPIs.
+template <class Case, size_t N>
+std::vector<AtDpi<Case>> AtDpis(const Case (&cases)[N], std::initializer_list<int> dpis) {
+    std::vector<AtDpi<Case>> params;
+    for (const Case& c : cases)
+        for (int dpi : dpis) params.push_back({&c, dpi});
+    return params;
+}
+
+// The test's name: the case's name and the DPI ("markup_144").
+template <class Case>
+std::string NameAtDpi(const ::testing::TestParamInfo<AtDpi<Case>>& info) {
+    return std::string(info.param.c->name) + "_" + std::to_string(info.param.dpi);
 }
 
 }  // namespace golden

@@ -12,6 +12,7 @@
 
 #include "../platform/WinPump.h"
 #include "Golden.h"
+#include "PaintedControl_win.h"
 #include "RealInput_win.h"
 #include "platform/Form.h"
 #include "toolkit/controls/ZuBevel.h"
@@ -25,36 +26,9 @@ namespace {
 
 constexpr platform::Color kParentColor = 0x4080C0;  // a brown the derived colours stand out on
 
-// A parent with a colour of its own, which it also paints below transparent children.
-class TColouredParent : public platform::Control {
-public:
-    using platform::Control::Control;
-
-protected:
-    bool Opaque() const override { return true; }
-    void Paint(platform::Canvas& canvas) override {
-        canvas.SetBrush(BackgroundColor());
-        canvas.FillRect(ClientRect());
-    }
-};
-
-// Paints a control as its window would, into a bitmap.
-template <class Base>
-class TPainted : public Base {
-public:
-    using Base::Base;
-    platform::Bitmap32 PaintOffScreen() {
-        const platform::Rect client = this->ClientRect();
-        platform::MemoryCanvas canvas(client.Width(), client.Height());
-        this->PaintBackground(canvas, client);
-        this->Paint(canvas);
-        platform::Bitmap32 picture(client.Width(), client.Height());
-        picture.CopyFrom(canvas.Handle(), 0, 0);
-        return picture;
-    }
-};
-using TPaintedBevel = TPainted<TZuBevel>;
-using TPaintedPanel = TPainted<TZuPanel>;
+using TPaintedBevel = golden::TPainted<TZuBevel>;
+using TPaintedPanel = golden::TPainted<TZuPanel>;
+using golden::TColouredParent;
 
 struct Scene {
     platform::Form* form = nullptr;
@@ -127,10 +101,7 @@ const GoldenCase kCases[] = {
      [](Scene& s) { return PaintPanel(s, [](TZuPanel& p) { p.SetParentBackground(true); }); }},
 };
 
-struct Param {
-    const GoldenCase* c;
-    int dpi;
-};
+using Param = golden::AtDpi<GoldenCase>;
 
 class PanelGolden : public ::testing::TestWithParam<Param> {};
 
@@ -159,15 +130,5 @@ TEST_P(PanelGolden, PaintsAsTheReference) {
     Pump();
 }
 
-static std::vector<Param> AllCases() {
-    std::vector<Param> params;
-    for (const GoldenCase& c : kCases)
-        for (int dpi : {96, 144}) params.push_back({&c, dpi});
-    return params;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, PanelGolden, ::testing::ValuesIn(AllCases()),
-                         [](const ::testing::TestParamInfo<Param>& info) {
-                             return std::string(info.param.c->name) + "_" +
-                                    std::to_string(info.param.dpi);
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, PanelGolden, ::testing::ValuesIn(golden::AtDpis(kCases, {96, 144})),
+                         golden::NameAtDpi<GoldenCase>);

@@ -41,9 +41,10 @@ protected:
 };
 
 // What the operations ask of a labeled edit, as its unit will offer it.
-class TStandInEdit : public TClickable {
+template <class Base>
+class TStandInEdit : public Base {
 public:
-    using TClickable::TClickable;
+    using Base::Base;
     bool Valid() const { return valid; }
     bool RequiredValue() const { return required; }
     bool CheckingValue() const { return checking; }
@@ -57,27 +58,18 @@ public:
     bool valid = true, required = false, checking = false;
     std::u16string text = u"hodnota", enter = u"hodnota";
 };
+using TStandInPlainEdit = TStandInEdit<TClickable>;
 
-// The labeled edit is a data control: a stand-in on TZuDataControl with the same questions.
-class TStandInDataEdit : public TZuDataControl {
+// The labeled edit is a data control: its value beside the entered value.
+class TStandInDataEdit : public TStandInEdit<TZuDataControl> {
 public:
-    using TZuDataControl::TZuDataControl;
-    bool Valid() const { return valid; }
-    bool RequiredValue() const { return false; }
-    bool CheckingValue() const { return false; }
-    bool Empty() const { return text.empty(); }
-    void SetEmpty(bool value) {
-        if (value) text.clear();
-    }
-    void ClearEnter() { text.clear(); }
-    void ClearEnterValue() { enter.clear(); }
+    using TStandInEdit<TZuDataControl>::TStandInEdit;
     bool GetModified() const override { return text != enter; }
     void SetValueToEnter() override { enter = text; }
     void SetEnterToValue() override { text = enter; }
     std::u16string GetCaptionForErrorReport() const override { return caption; }
 
-    bool valid = true;
-    std::u16string caption, text = u"Brno", enter = u"Brno";
+    std::u16string caption;
 };
 
 class TStandInCheckBox : public TClickable {
@@ -289,11 +281,11 @@ TEST_F(PanelTest, DisablingAPanelDisablesExactlyTheEnabledChildren) {
 }
 
 TEST_F(PanelTest, OperationsOverRealChildren) {
-    PlugInLabeledEdit<TStandInEdit>();
+    PlugInLabeledEdit<TStandInPlainEdit>();
     PlugInLabeledEdit<TStandInDataEdit>();
     PlugInCheckBox<TStandInCheckBox>();
     auto* panel = Add(new TZuPanel(form, form), 10, 10, 440, 260);
-    auto* jmeno = Add(new TStandInEdit(form, panel), 10, 10, 80, 24);
+    auto* jmeno = Add(new TStandInPlainEdit(form, panel), 10, 10, 80, 24);
     auto* souhlas = Add(new TStandInCheckBox(form, panel), 100, 10, 80, 24);
     Add(new TZuLabel(form, panel), 10, 50, 100, 20);
     auto* adresa = Add(new TZuPanel(form, panel), 10, 100, 300, 120);
@@ -313,7 +305,7 @@ TEST_F(PanelTest, OperationsOverRealChildren) {
     EXPECT_FALSE(panel->IsAnyComponentModified(false));
     EXPECT_TRUE(panel->IsAnyComponentModified(true));
     panel->SetAllEnterToValue(true);
-    EXPECT_EQ(mesto->text, u"Brno");
+    EXPECT_EQ(mesto->text, u"hodnota");
     jmeno->required = true;
     EXPECT_TRUE(panel->IsAnyComponentRequired(false));
 

@@ -6,9 +6,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 
-#include "platform/Timer.h"
 #include "toolkit/controls/ZuPanelStyleCtrl.h"
 
 namespace zu {
@@ -37,19 +35,18 @@ class TCustomZuPanel : public TCustomZuPanelStyleCtrl {
 public:
     static const TZuClass Class;
     const TZuClass* ClassType() const override { return &Class; }
-    ~TCustomZuPanel() override;
 
     // Pixels between the edges and the caption.
     int MarginSize() const { return FMarginSize; }
     void SetMarginSize(int value);
-    bool Blink() const { return FBlink; }
-    void SetBlink(bool value);
-    int BlinkInterval() const { return FBlinkInterval; }
-    void SetBlinkInterval(int value);
-    platform::Color BlinkColor() const { return FBlinkColor; }
+    bool Blink() const { return FBlink.Blink(); }
+    void SetBlink(bool value) { FBlink.SetBlink(value, Designing()); }
+    int BlinkInterval() const { return FBlink.Interval(); }
+    void SetBlinkInterval(int value) { FBlink.SetInterval(value); }
+    platform::Color BlinkColor() const { return FBlink.Color(); }
     void SetBlinkColor(platform::Color value);
     // 0 or 1; the caption takes BlinkColor in phase 1.
-    int BlinkState() const { return FBlinkState; }
+    int BlinkState() const { return FBlink.State(); }
     // The form scales by m/d: the margin scales with it.
     void ChangeScale(int m, int d);
 
@@ -78,18 +75,13 @@ protected:
     void WndProc(platform::Message& message) override;
 
 private:
-    void BlinkTick();
     // The erase step: the owner may paint the background.
     void EraseBackground(platform::Canvas& canvas);
     void InvalidateForOwnerPaint();
     void KeyDown(platform::Message& message);
 
     int FMarginSize = 1;
-    int FBlinkInterval = 500;
-    platform::Color FBlinkColor = platform::clRed;
-    bool FBlink = false;
-    std::unique_ptr<platform::Timer> FBlinkTimer;
-    int FBlinkState = 0;
+    TZuCaptionBlink FBlink;
     int FMoveStartPositionX = 0;
     int FMoveStartPositionY = 0;
     bool FMoveStart = false;

@@ -250,7 +250,9 @@ class TZuImageList;
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 TAlignment ControlsAlignmentOf(TAlignFlags captionAlignment);
 
-class TCustomZuPanelBoxStyleCtrl : public TZuControl, public TZuChildOperations {
+class TCustomZuPanelBoxStyleCtrl : public TZuControl,
+                                   public TZuChildOperations,
+                                   public TZuAnchorEvents {
 public:
     static const TZuClass Class;
     const TZuClass* ClassType() const override { return &Class; }
@@ -264,14 +266,14 @@ public:
 
     TCoreImageListType ImageListForControlType() const { return FImageListForControlType; }
     void SetImageListForControlType(TCoreImageListType value);
-    TZuImageList* ImageListForControl() const { return FImageListForControl; }
+    TZuImageList* ImageListForControl() const { return FImageList.List(); }
     void SetImageListForControl(TZuImageList* value);
     bool Hot() const { return FHot; }
     void SetHot(bool value);
     // Whether the pointer is inside (outside design mode).
     bool Inside() const { return FInside; }
     // The link under the pointer (empty when none).
-    const std::u16string& HotURL() const { return FHotURL; }
+    const std::u16string& HotURL() const { return FLinks.HotURL(); }
     // The accelerator characters of the caption, as the group box painting found them.
     const std::u16string& AccelatorList() const { return FAccelatorList; }
     const platform::FontSpec& Font() const { return FFont; }
@@ -281,11 +283,6 @@ public:
 
     TZuImageList* ShowHintWithImageList1() const override;
     void Loaded() override;
-
-    TAnchorHintEvent OnAnchorHint;
-    TAnchorClickEvent OnAnchorEnter;
-    TAnchorClickEvent OnAnchorExit;
-    TAnchorClickEvent OnAnchorClick;
 
 protected:
     TCustomZuPanelBoxStyleCtrl(platform::Component* owner, platform::Window* parent,
@@ -299,6 +296,8 @@ protected:
                                    platform::FontStyles& fontStyle);
     virtual platform::FontSpec GetCaptionFont() const { return FFont; }
     virtual void CaptionChanged();
+    // The size has changed: repaints the control.
+    virtual void SizeChanged();
     // The colour the parent paints with (a form's face when the parent is no control).
     platform::Color ParentBrushColor() const;
 
@@ -325,17 +324,13 @@ protected:
 private:
     void ConnectCaption() const;
     void ImageListChanged();
-    void LeaveAnchor();
 
     mutable std::unique_ptr<TZuCaptionedComponentCaption> FCaptionInfo;
     TCoreImageListType FImageListForControlType = ilt16;
-    TZuImageList* FImageListForControl = nullptr;
-    std::unique_ptr<htmltext::THTImageList> FImageListForText;  // the list as the text sees it
-    int FImageChangeLinkForControl = 0;
+    TZuCaptionImageList FImageList;
     bool FHot = false;
     bool FInside = false;
-    std::u16string FHotURL;
-    std::u16string FOldHotURL;
+    TZuCaptionLinks FLinks;
     platform::FontSpec FFont;
     bool FParentBackground = false;
 };
@@ -362,11 +357,10 @@ protected:
     TCustomZuPanelStyleCtrl(platform::Component* owner, platform::Window* parent,
                             std::u16string className);
     TZuCaptionClass GetCaptionClass() const override;
-    void WndProc(platform::Message& message) override;
+    // Only what the new size uncovers, unless FullRepaint or a caption needs all.
+    void SizeChanged() override;
 
 private:
-    void SizeChanged();
-
     bool FLocked = false;
     bool FFullRepaint = true;
     bool FAutoSizeDocking = false;

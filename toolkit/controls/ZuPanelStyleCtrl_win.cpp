@@ -1,9 +1,7 @@
 #include <windows.h>
 
 #include "platform/Form.h"
-#include "toolkit/controls/ZuImageList.h"
 #include "toolkit/controls/ZuPanelStyleCtrl.h"
-#include "toolkit/controls/ZuTextEnvironment.h"
 
 namespace zu {
 
@@ -110,15 +108,14 @@ TCustomZuPanelBoxStyleCtrl::TCustomZuPanelBoxStyleCtrl(platform::Component* owne
                                                        platform::Window* parent,
                                                        std::u16string className)
     : TZuControl(owner, parent, std::move(className)),
-      FImageListForText(std::make_unique<TZuTextImageList>()) {
+      FImageList(*this, [this] { ImageListChanged(); }),
+      FLinks(*this, *this) {
     GetCore().SetFontToCoreFont(FFont);
     SetDesignBounds(0, 0, 185, 105);
     SetTabStopWanted(false);
 }
 
-TCustomZuPanelBoxStyleCtrl::~TCustomZuPanelBoxStyleCtrl() {
-    SetImageListForControl(nullptr);
-}
+TCustomZuPanelBoxStyleCtrl::~TCustomZuPanelBoxStyleCtrl() = default;
 
 TZuCaptionClass TCustomZuPanelBoxStyleCtrl::GetCaptionClass() const {
     return &CreateCaptionOf<TZuCaptionedComponentCaptionWWfAl>;
@@ -137,10 +134,10 @@ void TCustomZuPanelBoxStyleCtrl::ConnectCaption() const {
     auto* self = const_cast<TCustomZuPanelBoxStyleCtrl*>(this);
     TZuCaptionedComponentCaption& caption = *FCaptionInfo;
     caption.OnSetHotURL = [self](TZuCaptionedComponentCaption&, const std::u16string& url) {
-        self->FHotURL = url;
+        self->FLinks.SetHotURL(url);
     };
     caption.OnGetImageList = [self](TZuCaptionedComponentCaption&) {
-        return self->FImageListForControl ? self->FImageListForText.get() : nullptr;
+        return self->FImageList.ForText();
     };
     caption.OnGetCaptionText = [self](TZuCaptionedComponentCaption&) { return self->Caption(); };
     caption.OnUpdateFont = [self](TZuCaptionedComponentCaption&, bool reset, std::u16string& name,
@@ -200,7 +197,7 @@ platform::Color TCustomZuPanelBoxStyleCtrl::ParentBrushColor() const {
 }
 
 TZuImageList* TCustomZuPanelBoxStyleCtrl::ShowHintWithImageList1() const {
-    return FImageListForControl ? FImageListForControl : TZuControl::ShowHintWithImageList1();
+    return FImageList.List() ? FImageList.List() : TZuControl::ShowHintWithImageList1();
 }
 
 // ---- Image list of the caption
@@ -212,18 +209,7 @@ void TCustomZuPanelBoxStyleCtrl::SetImageListForControlType(TCoreImageListType v
 }
 
 void TCustomZuPanelBoxStyleCtrl::SetImageListForControl(TZuImageList* value) {
-    if (value == FImageListForControl) return;
-    if (FImageListForControl) {
-        FImageListForControl->RemoveChangeLink(FImageChangeLinkForControl);
-        FImageListForControl->RemoveFreeNotification(this);
-    }
-    FImageListForControl = value;
-    static_cast<TZuTextImageList&>(*FImageListForText).SetList(value);
-    if (value) {
-        FImageChangeLinkForControl = value->AddChangeLink([this] { ImageListChanged(); });
-        value->FreeNotification(this);
-    }
-    if (!Destroying()) ImageListChanged();
+    FImageList.SetList(value);
 }
 
 void TCustomZuPanelBoxStyleCtrl::ImageListChanged() {
@@ -235,10 +221,7 @@ void TCustomZuPanelBoxStyleCtrl::ImageListChanged() {
 void TCustomZuPanelBoxStyleCtrl::Notification(platform::Component* component,
                                               platform::Operation operation) {
     TZuControl::Notification(component, operation);
-    if (operation != platform::Operation::Remove || component != FImageListForControl) return;
-    FImageListForControl = nullptr;
-    static_cast<TZuTextImageList&>(*FImageListForText).SetList(nullptr);
-    ImageListChanged();
+    if (operation == platform::Operation::Remove) FImageList.Removed(component);
 }
 
 // ---- Children
@@ -292,6 +275,11 @@ void TCustomZuPanelBoxStyleCtrl::Loaded() {
 void TCustomZuPanelBoxStyleCtrl::WndProc(platform::Message& m) {
     TZuControl::WndProc(m);
     if (m.Msg == WM_SETTEXT) CaptionChanged();
+    if (m.Msg == WM_SIZE) SizeChanged();
+}
+
+void TCustomZuPanelBoxStyleCtrl::SizeChanged() {
+    Invalidate();
 }
 
 // ---- Pointer: hot caption and links
@@ -305,9 +293,7 @@ void TCustomZuPanelBoxStyleCtrl::MouseEntered() {
 }
 
 void TCustomZuPanelBoxStyleCtrl::MouseLeft() {
-    FHotURL.clear();
-    // Leaving the control straight from a link leaves the link too.
-    LeaveAnchor();
+    FLinks.MouseLeft();
     if (!Designing()) {
         FInside = false;
         if (FHot) CaptionInfo().DoUpdateFont(true);
@@ -316,48 +302,19 @@ void TCustomZuPanelBoxStyleCtrl::MouseLeft() {
 }
 
 void TCustomZuPanelBoxStyleCtrl::MouseMove(uint32_t shift, int x, int y) {
-    std::u16string url;
-    if (CaptionInfo().IsAnchor({x, y}, url)) {
-        FHotURL = url;
-        if (GetCursor() == platform::Cursor::Default || url != FOldHotURL) {
-            platform::CancelHint();
-            SetCursor(platform::Cursor::HandPoint);
-            if (OnAnchorEnter) OnAnchorEnter(this, url);
-            FOldHotURL = url;
-        }
-    } else {
-        FHotURL.clear();
-        LeaveAnchor();
-    }
+    FLinks.MouseMove(CaptionInfo(), {x, y});
     TZuControl::MouseMove(shift, x, y);
-}
-
-void TCustomZuPanelBoxStyleCtrl::LeaveAnchor() {
-    if (GetCursor() != platform::Cursor::HandPoint) return;
-    SetCursor(platform::Cursor::Default);
-    platform::CancelHint();
-    if (OnAnchorExit) OnAnchorExit(this, FOldHotURL);
 }
 
 void TCustomZuPanelBoxStyleCtrl::MouseUp(platform::MouseButton button, uint32_t shift, int x,
                                          int y) {
     TZuControl::MouseUp(button, shift, x, y);
-    std::u16string url;
-    if (!CaptionInfo().IsAnchor({x, y}, url)) return;
-    if (OnAnchorClick)
-        OnAnchorClick(this, url);
-    else
-        TZuCaptionedComponentCaption::ExecuteAnchor(url);
+    FLinks.MouseUp(CaptionInfo(), {x, y});
 }
 
 bool TCustomZuPanelBoxStyleCtrl::GetHintInfo(platform::Point clientPos, platform::HintInfo& info) {
-    if (FHotURL.empty()) return TZuControl::GetHintInfo(clientPos, info);
-    std::u16string url = FHotURL;
-    if (OnAnchorHint) OnAnchorHint(this, url);
-    info.Text = url;
-    const platform::Point screen = ClientToScreen(clientPos);
-    info.ScreenPos = {screen.X + 10, screen.Y - 10};
-    return !info.Text.empty();
+    if (FLinks.OnLink()) return FLinks.LinkHint(clientPos, info);
+    return TZuControl::GetHintInfo(clientPos, info);
 }
 
 // ---- TCustomZuPanelStyleCtrl
@@ -379,11 +336,6 @@ void TCustomZuPanelStyleCtrl::SetParentBackground(bool value) {
 
 TAlignment TCustomZuPanelStyleCtrl::GetControlsAlignment() const {
     return ControlsAlignmentOf(CaptionInfo().AlignmentHorz());
-}
-
-void TCustomZuPanelStyleCtrl::WndProc(platform::Message& m) {
-    TCustomZuPanelBoxStyleCtrl::WndProc(m);
-    if (m.Msg == WM_SIZE) SizeChanged();
 }
 
 void TCustomZuPanelStyleCtrl::SizeChanged() {

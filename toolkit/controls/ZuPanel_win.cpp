@@ -22,11 +22,8 @@ platform::Rect Shrunk(const platform::Rect& r, int by) {
 
 TCustomZuPanel::TCustomZuPanel(platform::Component* owner, platform::Window* parent,
                                std::u16string className)
-    : TCustomZuPanelStyleCtrl(owner, parent, std::move(className)) {}
-
-TCustomZuPanel::~TCustomZuPanel() {
-    FBlinkTimer.reset();
-}
+    : TCustomZuPanelStyleCtrl(owner, parent, std::move(className)),
+      FBlink([this] { CaptionInfo().DoUpdateFont(true); }) {}
 
 void TCustomZuPanel::SetMarginSize(int value) {
     if (value == FMarginSize) return;
@@ -46,7 +43,7 @@ void TCustomZuPanel::UpdateCaptionFont(bool resetCaptionTextElement, std::u16str
     (void)fontName;
     (void)fontHeight;
     (void)fontStyle;
-    if (FBlinkState == 1) fontColor = FBlinkColor;
+    FBlink.ApplyTo(fontColor);
 }
 
 // ---- Painting
@@ -83,36 +80,10 @@ void TCustomZuPanel::InvalidateForOwnerPaint() {
 
 // ---- Blinking
 
-void TCustomZuPanel::SetBlink(bool value) {
-    if (value == FBlink) return;
-    FBlink = value;
-    if (Designing()) return;
-    FBlinkState = 0;
-    if (value) {
-        FBlinkTimer = std::make_unique<platform::Timer>();
-        FBlinkTimer->SetInterval(static_cast<uint32_t>(FBlinkInterval));
-        FBlinkTimer->SetOnTimer([this](platform::Component*) { BlinkTick(); });
-        FBlinkTimer->SetEnabled(true);
-    } else {
-        FBlinkTimer.reset();
-    }
-    CaptionInfo().DoUpdateFont(true);
-}
-
-void TCustomZuPanel::SetBlinkInterval(int value) {
-    FBlinkInterval = value;
-    if (FBlinkTimer) FBlinkTimer->SetInterval(static_cast<uint32_t>(value));
-}
-
 void TCustomZuPanel::SetBlinkColor(platform::Color value) {
-    if (value == FBlinkColor) return;
-    FBlinkColor = value;
+    if (value == FBlink.Color()) return;
+    FBlink.SetColor(value);
     Invalidate();
-}
-
-void TCustomZuPanel::BlinkTick() {
-    FBlinkState = 1 - FBlinkState;
-    CaptionInfo().DoUpdateFont(true);
 }
 
 // ---- Pointer: drags

@@ -222,11 +222,105 @@ std::unique_ptr<TZuCaptionedComponentCaption> CreateCaptionOf(TZuStyledObject* d
     return std::make_unique<T>(directOwner, ownerControl);
 }
 
-// ---- Windowless controls with a caption (labels).
+// ---- What captioned controls share: links, blinking, the caption's own image list.
 
 class TZuImageList;
 
-class TZuGraphicControlWithCaption : public TZuGraphicControl {
+// The events of a caption's links, as captioned controls publish them.
+struct TZuAnchorEvents {
+    TAnchorHintEvent OnAnchorHint;
+    TAnchorClickEvent OnAnchorEnter;
+    TAnchorClickEvent OnAnchorExit;
+    TAnchorClickEvent OnAnchorClick;
+};
+
+// The links of a caption under the pointer, for the control that shows it: the hand cursor with
+// the enter and exit events, the click that reports a link or opens it, and the link as the hint.
+class TZuCaptionLinks {
+public:
+    TZuCaptionLinks(platform::Control& control, const TZuAnchorEvents& events)
+        : FControl(control), FEvents(events) {}
+
+    // The link under the pointer (empty when none).
+    const std::u16string& HotURL() const { return FHotURL; }
+    void SetHotURL(const std::u16string& url) { FHotURL = url; }
+    void MouseMove(TZuCaptionedComponentCaption& caption, platform::Point p);
+    void MouseUp(TZuCaptionedComponentCaption& caption, platform::Point p);
+    // The pointer left the control; leaving it straight from a link leaves the link too, so
+    // that every enter has its exit and the hand does not come back with the pointer.
+    void MouseLeft();
+    // The link as the hint, 10 pixels right of and above the pointer (none when OnAnchorHint
+    // empties it); only while a link is under the pointer.
+    bool OnLink() const { return !FHotURL.empty(); }
+    bool LinkHint(platform::Point clientPos, platform::HintInfo& info) const;
+
+private:
+    void LeaveAnchor();
+
+    platform::Control& FControl;
+    const TZuAnchorEvents& FEvents;
+    std::u16string FHotURL;
+    std::u16string FOldHotURL;
+};
+
+// A caption's blinking: a timer of its own flips the phase and repaints; in phase 1 the caption
+// takes the blink colour.
+class TZuCaptionBlink {
+public:
+    explicit TZuCaptionBlink(std::function<void()> repaint) : FRepaint(std::move(repaint)) {}
+
+    bool Blink() const { return FBlink; }
+    // In design mode the setting is only stored.
+    void SetBlink(bool value, bool designing);
+    int Interval() const { return FInterval; }
+    void SetInterval(int value);
+    platform::Color Color() const { return FColor; }
+    void SetColor(platform::Color value) { FColor = value; }
+    // 0 or 1.
+    int State() const { return FState; }
+    // The caption's font colour in the present phase.
+    void ApplyTo(platform::Color& fontColor) const {
+        if (FState == 1) fontColor = FColor;
+    }
+
+private:
+    std::function<void()> FRepaint;
+    bool FBlink = false;
+    int FInterval = 500;
+    platform::Color FColor = platform::clRed;
+    std::unique_ptr<platform::Timer> FTimer;
+    int FState = 0;
+};
+
+// A captioned control's own image list for the images of its caption, watched by a change link
+// and a free notification (a freed list is forgotten); `changed` runs after every change.
+class TZuCaptionImageList {
+public:
+    TZuCaptionImageList(platform::Component& owner, std::function<void()> changed);
+    ~TZuCaptionImageList();
+    TZuCaptionImageList(const TZuCaptionImageList&) = delete;
+    TZuCaptionImageList& operator=(const TZuCaptionImageList&) = delete;
+
+    TZuImageList* List() const { return FList; }
+    void SetList(TZuImageList* value);
+    // The list as the text engine sees it (nullptr without a list).
+    const htmltext::THTImageList* ForText() const;
+    // From the owner's Notification: a component went away.
+    void Removed(platform::Component* component);
+
+private:
+    void Unlink();
+
+    platform::Component& FOwner;
+    std::function<void()> FChanged;
+    TZuImageList* FList = nullptr;
+    std::unique_ptr<htmltext::THTImageList> FForText;
+    int FChangeLink = 0;
+};
+
+// ---- Windowless controls with a caption (labels).
+
+class TZuGraphicControlWithCaption : public TZuGraphicControl, public TZuAnchorEvents {
 public:
     ~TZuGraphicControlWithCaption() override;
 
@@ -257,7 +351,7 @@ public:
 
     TCoreImageListType ImageListForControlType() const { return FImageListForControlType; }
     void SetImageListForControlType(TCoreImageListType value);
-    TZuImageList* ImageListForControl() const { return FImageListForControl; }
+    TZuImageList* ImageListForControl() const { return FImageList.List(); }
     void SetImageListForControl(TZuImageList* value);
 
     bool AutoSize() const { return FAutoSize; }
@@ -267,32 +361,26 @@ public:
     // Fits the control to its text where AutoSize allows it; every paint starts with it.
     void DoAutosize();
 
-    bool Blink() const { return FBlink; }
-    void SetBlink(bool value);
-    int BlinkInterval() const { return FBlinkInterval; }
-    void SetBlinkInterval(int value);
-    platform::Color BlinkColor() const { return FBlinkColor; }
+    bool Blink() const { return FBlink.Blink(); }
+    void SetBlink(bool value) { FBlink.SetBlink(value, Designing()); }
+    int BlinkInterval() const { return FBlink.Interval(); }
+    void SetBlinkInterval(int value) { FBlink.SetInterval(value); }
+    platform::Color BlinkColor() const { return FBlink.Color(); }
     void SetBlinkColor(platform::Color value);
     // 0 or 1; the text takes BlinkColor in phase 1.
-    int BlinkState() const { return FBlinkState; }
+    int BlinkState() const { return FBlink.State(); }
 
     // The control an accelerator of the caption (Alt + the character) gives the focus to.
     platform::Control* FocusControl() const { return FFocusControl; }
     void SetFocusControl(platform::Control* value);
 
     // The link under the pointer (empty when none).
-    const std::u16string& HotURL() const { return FHotURL; }
+    const std::u16string& HotURL() const { return FLinks.HotURL(); }
 
     // Hints draw their images from the control's own list when it has one.
     TZuImageList* ShowHintWithImageList1() const override {
-        return FImageListForControl ? FImageListForControl
-                                    : TZuGraphicControl::ShowHintWithImageList1();
+        return FImageList.List() ? FImageList.List() : TZuGraphicControl::ShowHintWithImageList1();
     }
-
-    TAnchorHintEvent OnAnchorHint;
-    TAnchorClickEvent OnAnchorEnter;
-    TAnchorClickEvent OnAnchorExit;
-    TAnchorClickEvent OnAnchorClick;
 
 protected:
     TZuGraphicControlWithCaption(
@@ -313,28 +401,19 @@ protected:
     bool DialogChar(char16_t ch, uint32_t shift) override;
 
 private:
-    void BlinkTick();
     void ImageListChanged();
-    void LeaveAnchor();
 
     TZuCaptionClass FCaptionClass;
     std::unique_ptr<TZuCaptionedComponentCaption> FCaptionInfo;
     TCoreImageListType FImageListForControlType = ilt16;
-    TZuImageList* FImageListForControl = nullptr;
-    std::unique_ptr<htmltext::THTImageList> FImageListForText;  // the list as the text sees it
-    int FImageChangeLinkForControl = 0;
+    TZuCaptionImageList FImageList;
     std::u16string FCaptionFormat;
     bool FAutoSize = false;
-    bool FBlink = false;
-    int FBlinkInterval = 500;
-    platform::Color FBlinkColor = platform::clRed;
+    TZuCaptionBlink FBlink;
     TAutoSizeType FAutoSizeType = asBoth;
     platform::Control* FFocusControl = nullptr;
     bool FInside = false;
-    std::u16string FHotURL;
-    std::u16string FOldHotURL;
-    std::unique_ptr<platform::Timer> FBlinkTimer;
-    int FBlinkState = 0;
+    TZuCaptionLinks FLinks;
 };
 
 }  // namespace zu
