@@ -130,6 +130,9 @@ WindowHandle Window::Handle() {
 
 void Window::CreateWnd() {
     CreateParams(params_);
+    // A child asked for its window before its parent had one: making the parent's window made
+    // the child's as well.
+    if (handle_) return;
     RegisterClassOnce(params_.ClassName, &WindowAccess::Proc);
     HWND hwnd = CreateWindowExW(params_.ExStyle, W(params_.ClassName), W(caption_), params_.Style,
                                 bounds_.left, bounds_.top, bounds_.Width(), bounds_.Height(),

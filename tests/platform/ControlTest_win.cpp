@@ -1,5 +1,5 @@
-// Child controls: alignment inside the parent's client area, and the pointer shape over a control
-// under real mouse input.
+// Child controls: alignment inside the parent's client area, one window for a child whose window is
+// asked for before its parent's, and the pointer shape over a control under real mouse input.
 
 #include "platform/Control.h"
 
@@ -41,6 +41,25 @@ TEST(Control, AlignedChildrenShareTheClientAreaInOrder) {
     form->SetBounds(0, 0, 400, 200);  // a new size lays them out again
     EXPECT_EQ(controls[0]->BoundsRect(), (Rect{0, 0, 400, 20}));
     EXPECT_EQ(controls[4]->BoundsRect(), (Rect{360, 20, 400, 180}));
+    Component::Free(form);
+}
+
+TEST(Control, ChildWindowAskedForBeforeItsParentsIsMadeOnce) {
+    auto* form = new Form(nullptr, u"TFirstChildForm");
+    auto* control = new Control(form, form, u"TFirstChild");
+    control->SetBounds(0, 0, 50, 20);
+    WindowHandle child = control->Handle();
+    ASSERT_TRUE(form->HandleAllocated());
+    EXPECT_EQ(GetParent(child), form->Handle());
+    int windows = 0;
+    EnumChildWindows(
+        form->Handle(),
+        [](HWND, LPARAM count) {
+            ++*reinterpret_cast<int*>(count);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    EXPECT_EQ(windows, 1);
     Component::Free(form);
 }
 

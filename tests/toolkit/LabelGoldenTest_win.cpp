@@ -10,6 +10,7 @@
 
 #include "../platform/WinPump.h"
 #include "Golden.h"
+#include "PaintedControl_win.h"
 #include "RealInput_win.h"
 #include "platform/Form.h"
 #include "toolkit/controls/ZuLabel.h"
@@ -20,32 +21,8 @@ using platform::Component;
 
 namespace {
 
-// A parent with a colour of its own, which it also paints below transparent children.
-class TColouredParent : public platform::Control {
-public:
-    using platform::Control::Control;
-
-protected:
-    bool Opaque() const override { return true; }
-    void Paint(platform::Canvas& canvas) override {
-        canvas.SetBrush(BackgroundColor());
-        canvas.FillRect(ClientRect());
-    }
-};
-
-class TPaintedLabel : public TZuLabel {
-public:
-    using TZuLabel::TZuLabel;
-    platform::Bitmap32 PaintOffScreen() {
-        const platform::Rect client = ClientRect();
-        platform::MemoryCanvas canvas(client.Width(), client.Height());
-        PaintBackground(canvas, client);
-        Paint(canvas);
-        platform::Bitmap32 picture(client.Width(), client.Height());
-        picture.CopyFrom(canvas.Handle(), 0, 0);
-        return picture;
-    }
-};
+using golden::TColouredParent;
+using TPaintedLabel = golden::TPainted<TZuLabel>;
 
 const char16_t kMarkup[] =
     u"<b>Tučně</b>, <font color=\"red\">červeně</font>, <i>kurzívou</i> a "
@@ -96,10 +73,7 @@ const GoldenCase kCases[] = {
      }},
 };
 
-struct Param {
-    const GoldenCase* c;
-    int dpi;
-};
+using Param = golden::AtDpi<GoldenCase>;
 
 class LabelGolden : public ::testing::TestWithParam<Param> {};
 
@@ -134,15 +108,5 @@ TEST_P(LabelGolden, PaintsAsTheReference) {
     Pump();
 }
 
-static std::vector<Param> AllCases() {
-    std::vector<Param> params;
-    for (const GoldenCase& c : kCases)
-        for (int dpi : {96, 144}) params.push_back({&c, dpi});
-    return params;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, LabelGolden, ::testing::ValuesIn(AllCases()),
-                         [](const ::testing::TestParamInfo<Param>& info) {
-                             return std::string(info.param.c->name) + "_" +
-                                    std::to_string(info.param.dpi);
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, LabelGolden, ::testing::ValuesIn(golden::AtDpis(kCases, {96, 144})),
+                         golden::NameAtDpi<GoldenCase>);

@@ -12,6 +12,10 @@ void ToolkitStartup();
 // Frees the shared image lists. The core itself lives until the program ends.
 void ToolkitShutdown();
 
+// Lets the panels' operations over children see labeled edits and check boxes (the controls exist
+// on Windows only; elsewhere there is nothing to plug in).
+void PlugInChildViews();
+
 class TZuToolkitUnit {
 public:
     TZuToolkitUnit() { ToolkitStartup(); }

@@ -205,7 +205,7 @@ private:
 using TKeyEvent = std::function<void(platform::Component* sender, uint16_t& key, uint32_t shift)>;
 using TKeyPressEvent = std::function<void(platform::Component* sender, char16_t& key)>;
 
-class TZuLabeledEditControl : public TZuDataControl {
+class TZuLabeledEditControl : public TZuDataControl, public TZuAnchorEvents {
 public:
     static const TZuClass Class;
     const TZuClass* ClassType() const override { return &Class; }
@@ -312,10 +312,6 @@ public:
 
     TOnValidateEditEvent OnValid;
     platform::NotifyEvent OnChangeValid;
-    TAnchorHintEvent OnAnchorHint;
-    TAnchorClickEvent OnAnchorEnter;
-    TAnchorClickEvent OnAnchorExit;
-    TAnchorClickEvent OnAnchorClick;
     TKeyEvent OnKeyDown;
     TKeyPressEvent OnKeyPress;
     TKeyEvent OnKeyUp;
@@ -454,7 +450,7 @@ private:
     bool FInInvalidateByValid = false;
     bool FEntered = false;                           // focus came in from another control
     platform::WindowHandle FFocusPartner = nullptr;  // the other window of a focus change
-    TZuAnchorHover FAnchors;
+    TZuCaptionLinks FAnchors{*this, *this};
     platform::FontSpec FFont;
 };
 

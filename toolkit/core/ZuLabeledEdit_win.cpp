@@ -573,7 +573,7 @@ std::u16string TZuLabeledEditControl::BuildDesignHint() {
 bool TZuLabeledEditControl::GetHintInfo(platform::Point clientPos, platform::HintInfo& info) {
     if (ClientRect().Contains(clientPos)) ClientHintShow();
     if (FAnchors.HotURL().empty()) return TZuDataControl::GetHintInfo(clientPos, info);
-    return FAnchors.LinkHint(*this, clientPos, OnAnchorHint, info);
+    return FAnchors.LinkHint(clientPos, info);
 }
 
 // ---- Image lists
@@ -720,8 +720,7 @@ void TZuLabeledEditControl::MouseEntered() {
 
 void TZuLabeledEditControl::MouseLeft() {
     Revalidate();
-    FAnchors.SetHotURL(u"");
-    FAnchors.Leave(*this, OnAnchorExit);
+    FAnchors.MouseLeft();
     if (FEnter) {
         FEnter = false;
         LabelFont();
@@ -734,7 +733,7 @@ void TZuLabeledEditControl::MouseMove(uint32_t shift, int x, int y) {
     const platform::Point p = WindowPointFromClient(x, y);
     std::u16string url;
     if (!IsLabelAnchorAt(p, url)) url.clear();
-    FAnchors.Move(*this, url, OnAnchorEnter, OnAnchorExit);
+    FAnchors.MoveToURL(url);
     // The edit part ends the label's hover (a link of the label, reported here, keeps it).
     if (!InLabelArea(p) && (LeaveWatchRunning() || FEnter)) {
         StopLeaveWatch();
@@ -825,8 +824,7 @@ bool TZuLabeledEditControl::HandleMessage(platform::Message& m) {
             if (IsLabelAnchorAt(p, url)) {
                 m.Result = HTCLIENT;  // so that the press reaches the control
             } else {
-                FAnchors.SetHotURL(u"");
-                FAnchors.Leave(*this, OnAnchorExit);
+                FAnchors.MouseLeft();
             }
             return true;
         }

@@ -422,8 +422,9 @@ public:
     void Loaded() override;
     void ShowControl(bool focus) override;
 
-    // The modification protocol of controls that keep an entered value beside the current one,
-    // and the name a control goes by in a form's list of errors.
+    // The modification protocol of controls that keep an entered value beside the current one (as
+    // forms and panels check and reset their fields), and the name a control goes by in a form's
+    // list of errors.
     virtual bool GetModified() const { return false; }
     virtual void SetEnterToValue() {}
     virtual void SetValueToEnter() {}

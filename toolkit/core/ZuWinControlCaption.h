@@ -186,27 +186,6 @@ private:
 void SetInitialFont(htmltext::THTMLTextString& text, std::u16string name, int height,
                     platform::Color color, platform::FontStyles style);
 
-// The caption link under the pointer of a control: entering a link, or moving on to another one,
-// shows the hand and reports the link once; leaving it shows the ordinary pointer again and
-// reports the exit. A hint asked for at a link is the link itself, beside the pointer.
-class TZuAnchorHover {
-public:
-    const std::u16string& HotURL() const { return FHotURL; }
-    void SetHotURL(const std::u16string& url) { FHotURL = url; }
-    // The pointer moved over the control; `url` is the link under it (empty: none).
-    void Move(platform::Control& control, const std::u16string& url,
-              const TAnchorClickEvent& onEnter, const TAnchorClickEvent& onExit);
-    // The pointer is on no link any more (or left the control).
-    void Leave(platform::Control& control, const TAnchorClickEvent& onExit);
-    // The hint for the link under the pointer; only while HotURL is not empty.
-    bool LinkHint(platform::Control& control, platform::Point clientPos,
-                  const TAnchorHintEvent& onHint, platform::HintInfo& info) const;
-
-private:
-    std::u16string FHotURL;     // the link under the pointer
-    std::u16string FOldHotURL;  // the last link entered
-};
-
 // The variants differ only in their defaults (and their ancestry).
 template <class Base, bool WW, TAlignFlags AH, TAlignmentVert AV, TTextEllipsis TE>
 class TZuCaptionVariant : public Base {
@@ -249,9 +228,104 @@ std::unique_ptr<TZuCaptionedComponentCaption> CreateCaptionOf(TZuStyledObject* d
     return std::make_unique<T>(directOwner, ownerControl);
 }
 
+// ---- What captioned controls share: links, blinking, the caption's own image list.
+
+class TZuImageList;
+
+// The events of a caption's links, as captioned controls publish them.
+struct TZuAnchorEvents {
+    TAnchorHintEvent OnAnchorHint;
+    TAnchorClickEvent OnAnchorEnter;
+    TAnchorClickEvent OnAnchorExit;
+    TAnchorClickEvent OnAnchorClick;
+};
+
+// The links of a caption under the pointer, for the control that shows it: the hand cursor with
+// the enter and exit events, the click that reports a link or opens it, and the link as the hint.
+class TZuCaptionLinks {
+public:
+    TZuCaptionLinks(platform::Control& control, const TZuAnchorEvents& events)
+        : FControl(control), FEvents(events) {}
+
+    // The link under the pointer (empty when none).
+    const std::u16string& HotURL() const { return FHotURL; }
+    void SetHotURL(const std::u16string& url) { FHotURL = url; }
+    void MouseMove(TZuCaptionedComponentCaption& caption, platform::Point p);
+    // The pointer moved; `url` is the link under it (empty: none), for a control whose text is
+    // not a caption object.
+    void MoveToURL(const std::u16string& url);
+    void MouseUp(TZuCaptionedComponentCaption& caption, platform::Point p);
+    // The pointer left the control; leaving it straight from a link leaves the link too, so
+    // that every enter has its exit and the hand does not come back with the pointer.
+    void MouseLeft();
+    // The link as the hint, 10 pixels right of and above the pointer (none when OnAnchorHint
+    // empties it); only while a link is under the pointer.
+    bool OnLink() const { return !FHotURL.empty(); }
+    bool LinkHint(platform::Point clientPos, platform::HintInfo& info) const;
+
+private:
+    void LeaveAnchor();
+
+    platform::Control& FControl;
+    const TZuAnchorEvents& FEvents;
+    std::u16string FHotURL;
+    std::u16string FOldHotURL;
+};
+
+// A caption's blinking: a timer of its own flips the phase and repaints; in phase 1 the caption
+// takes the blink colour.
+class TZuCaptionBlink {
+public:
+    explicit TZuCaptionBlink(std::function<void()> repaint) : FRepaint(std::move(repaint)) {}
+
+    bool Blink() const { return FBlink; }
+    // In design mode the setting is only stored.
+    void SetBlink(bool value, bool designing);
+    int Interval() const { return FInterval; }
+    void SetInterval(int value);
+    platform::Color Color() const { return FColor; }
+    void SetColor(platform::Color value) { FColor = value; }
+    // 0 or 1.
+    int State() const { return FState; }
+    // The caption's font colour in the present phase.
+    void ApplyTo(platform::Color& fontColor) const {
+        if (FState == 1) fontColor = FColor;
+    }
+
+private:
+    std::function<void()> FRepaint;
+    bool FBlink = false;
+    int FInterval = 500;
+    platform::Color FColor = platform::clRed;
+    std::unique_ptr<platform::Timer> FTimer;
+    int FState = 0;
+};
+
+// A captioned control's own image list for the images of its caption, watched by a change link
+// and a free notification (a freed list is forgotten); `changed` runs after every change.
+class TZuCaptionImageList {
+public:
+    TZuCaptionImageList(platform::Component& owner, std::function<void()> changed);
+    ~TZuCaptionImageList();
+    TZuCaptionImageList(const TZuCaptionImageList&) = delete;
+    TZuCaptionImageList& operator=(const TZuCaptionImageList&) = delete;
+
+    TZuImageList* List() const { return FList.Get(); }
+    void SetList(TZuImageList* value);
+    // The list as the text engine sees it (nullptr without a list).
+    const htmltext::THTImageList* ForText() const;
+    // From the owner's Notification: a component went away.
+    void Removed(platform::Component* component);
+
+private:
+    std::function<void()> FChanged;
+    TZuImageListRef FList;
+    std::unique_ptr<htmltext::THTImageList> FForText;
+};
+
 // ---- Windowless controls with a caption (labels).
 
-class TZuGraphicControlWithCaption : public TZuGraphicControl {
+class TZuGraphicControlWithCaption : public TZuGraphicControl, public TZuAnchorEvents {
 public:
     ~TZuGraphicControlWithCaption() override;
 
@@ -282,7 +356,7 @@ public:
 
     TCoreImageListType ImageListForControlType() const { return FImageListForControlType; }
     void SetImageListForControlType(TCoreImageListType value);
-    TZuImageList* ImageListForControl() const { return FImageListForControl.Get(); }
+    TZuImageList* ImageListForControl() const { return FImageList.List(); }
     void SetImageListForControl(TZuImageList* value);
 
     bool AutoSize() const { return FAutoSize; }
@@ -292,32 +366,26 @@ public:
     // Fits the control to its text where AutoSize allows it; every paint starts with it.
     void DoAutosize();
 
-    bool Blink() const { return FBlink; }
-    void SetBlink(bool value);
-    int BlinkInterval() const { return FBlinkInterval; }
-    void SetBlinkInterval(int value);
-    platform::Color BlinkColor() const { return FBlinkColor; }
+    bool Blink() const { return FBlink.Blink(); }
+    void SetBlink(bool value) { FBlink.SetBlink(value, Designing()); }
+    int BlinkInterval() const { return FBlink.Interval(); }
+    void SetBlinkInterval(int value) { FBlink.SetInterval(value); }
+    platform::Color BlinkColor() const { return FBlink.Color(); }
     void SetBlinkColor(platform::Color value);
     // 0 or 1; the text takes BlinkColor in phase 1.
-    int BlinkState() const { return FBlinkState; }
+    int BlinkState() const { return FBlink.State(); }
 
     // The control an accelerator of the caption (Alt + the character) gives the focus to.
     platform::Control* FocusControl() const { return FFocusControl; }
     void SetFocusControl(platform::Control* value);
 
     // The link under the pointer (empty when none).
-    const std::u16string& HotURL() const { return FAnchors.HotURL(); }
+    const std::u16string& HotURL() const { return FLinks.HotURL(); }
 
     // Hints draw their images from the control's own list when it has one.
     TZuImageList* ShowHintWithImageList1() const override {
-        return FImageListForControl.Get() ? FImageListForControl.Get()
-                                          : TZuGraphicControl::ShowHintWithImageList1();
+        return FImageList.List() ? FImageList.List() : TZuGraphicControl::ShowHintWithImageList1();
     }
-
-    TAnchorHintEvent OnAnchorHint;
-    TAnchorClickEvent OnAnchorEnter;
-    TAnchorClickEvent OnAnchorExit;
-    TAnchorClickEvent OnAnchorClick;
 
 protected:
     TZuGraphicControlWithCaption(
@@ -338,25 +406,19 @@ protected:
     bool DialogChar(char16_t ch, uint32_t shift) override;
 
 private:
-    void BlinkTick();
     void ImageListChanged();
 
     TZuCaptionClass FCaptionClass;
     std::unique_ptr<TZuCaptionedComponentCaption> FCaptionInfo;
     TCoreImageListType FImageListForControlType = ilt16;
-    TZuImageListRef FImageListForControl;
-    std::unique_ptr<htmltext::THTImageList> FImageListForText;  // the list as the text sees it
+    TZuCaptionImageList FImageList;
     std::u16string FCaptionFormat;
     bool FAutoSize = false;
-    bool FBlink = false;
-    int FBlinkInterval = 500;
-    platform::Color FBlinkColor = platform::clRed;
+    TZuCaptionBlink FBlink;
     TAutoSizeType FAutoSizeType = asBoth;
     platform::Control* FFocusControl = nullptr;
     bool FInside = false;
-    TZuAnchorHover FAnchors;
-    std::unique_ptr<platform::Timer> FBlinkTimer;
-    int FBlinkState = 0;
+    TZuCaptionLinks FLinks;
 };
 
 }  // namespace zu

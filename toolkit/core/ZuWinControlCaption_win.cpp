@@ -18,6 +18,109 @@ void TZuCaptionedComponentCaption::PaintTo(platform::Canvas& canvas,
     PaintTo(text, paintRect, enabled, colorBtnHighlight, colorBtnShadow, mousePt);
 }
 
+// ---- TZuCaptionLinks
+
+void TZuCaptionLinks::MouseMove(TZuCaptionedComponentCaption& caption, platform::Point p) {
+    std::u16string url;
+    if (!caption.IsAnchor(p, url)) url.clear();
+    MoveToURL(url);
+}
+
+void TZuCaptionLinks::MoveToURL(const std::u16string& url) {
+    if (url.empty()) {
+        FHotURL.clear();
+        LeaveAnchor();
+        return;
+    }
+    FHotURL = url;
+    if (FControl.GetCursor() != platform::Cursor::Default && url == FOldHotURL) return;
+    platform::CancelHint();
+    FControl.SetCursor(platform::Cursor::HandPoint);
+    if (FEvents.OnAnchorEnter) FEvents.OnAnchorEnter(&FControl, url);
+    FOldHotURL = url;
+}
+
+void TZuCaptionLinks::LeaveAnchor() {
+    if (FControl.GetCursor() != platform::Cursor::HandPoint) return;
+    FControl.SetCursor(platform::Cursor::Default);
+    platform::CancelHint();
+    if (FEvents.OnAnchorExit) FEvents.OnAnchorExit(&FControl, FOldHotURL);
+}
+
+void TZuCaptionLinks::MouseUp(TZuCaptionedComponentCaption& caption, platform::Point p) {
+    std::u16string url;
+    if (!caption.IsAnchor(p, url)) return;
+    if (FEvents.OnAnchorClick)
+        FEvents.OnAnchorClick(&FControl, url);
+    else
+        TZuCaptionedComponentCaption::ExecuteAnchor(url);
+}
+
+void TZuCaptionLinks::MouseLeft() {
+    FHotURL.clear();
+    LeaveAnchor();
+}
+
+bool TZuCaptionLinks::LinkHint(platform::Point clientPos, platform::HintInfo& info) const {
+    std::u16string url = FHotURL;
+    if (FEvents.OnAnchorHint) FEvents.OnAnchorHint(&FControl, url);
+    info.Text = url;
+    const platform::Point screen = FControl.ClientToScreen(clientPos);
+    info.ScreenPos = {screen.X + 10, screen.Y - 10};
+    return !info.Text.empty();
+}
+
+// ---- TZuCaptionBlink
+
+void TZuCaptionBlink::SetBlink(bool value, bool designing) {
+    if (value == FBlink) return;
+    FBlink = value;
+    if (designing) return;
+    FState = 0;
+    if (!value) {
+        FTimer.reset();
+        FRepaint();
+        return;
+    }
+    FTimer = std::make_unique<platform::Timer>();
+    FTimer->SetInterval(static_cast<uint32_t>(FInterval));
+    FTimer->SetOnTimer([this](platform::Component*) {
+        FState = 1 - FState;
+        FRepaint();
+    });
+    FTimer->SetEnabled(true);
+}
+
+void TZuCaptionBlink::SetInterval(int value) {
+    FInterval = value;
+    if (FTimer) FTimer->SetInterval(static_cast<uint32_t>(value));
+}
+
+// ---- TZuCaptionImageList
+
+TZuCaptionImageList::TZuCaptionImageList(platform::Component& owner, std::function<void()> changed)
+    : FChanged(std::move(changed)),
+      FList(owner, [this] { FChanged(); }),
+      FForText(std::make_unique<TZuTextImageList>()) {}
+
+TZuCaptionImageList::~TZuCaptionImageList() = default;
+
+void TZuCaptionImageList::SetList(TZuImageList* value) {
+    if (!FList.Set(value)) return;
+    static_cast<TZuTextImageList&>(*FForText).SetList(value);
+    FChanged();
+}
+
+const htmltext::THTImageList* TZuCaptionImageList::ForText() const {
+    return FList.Get() ? FForText.get() : nullptr;
+}
+
+void TZuCaptionImageList::Removed(platform::Component* component) {
+    if (!FList.Forget(component)) return;
+    static_cast<TZuTextImageList&>(*FForText).SetList(nullptr);
+    FChanged();
+}
+
 // ---- TZuGraphicControlWithCaption
 
 TZuGraphicControlWithCaption::TZuGraphicControlWithCaption(platform::Component* owner,
@@ -27,14 +130,14 @@ TZuGraphicControlWithCaption::TZuGraphicControlWithCaption(platform::Component* 
     : TZuGraphicControl(owner, parent, std::move(className)),
       FCaptionClass(captionClass),
       FCaptionInfo(captionClass(this, this)),
-      FImageListForControl(*this, [this] { ImageListChanged(); }),
-      FImageListForText(std::make_unique<TZuTextImageList>()) {
+      FImageList(*this, [this] { ImageListChanged(); }),
+      FBlink([this] { FCaptionInfo->DoUpdateFont(true); }),
+      FLinks(*this, *this) {
     FCaptionInfo->OnSetHotURL = [this](TZuCaptionedComponentCaption&, const std::u16string& url) {
-        FAnchors.SetHotURL(url);
+        FLinks.SetHotURL(url);
     };
-    FCaptionInfo->OnGetImageList =
-        [this](TZuCaptionedComponentCaption&) -> const htmltext::THTImageList* {
-        return FImageListForControl.Get() ? FImageListForText.get() : nullptr;
+    FCaptionInfo->OnGetImageList = [this](TZuCaptionedComponentCaption&) {
+        return FImageList.ForText();
     };
     FCaptionInfo->OnGetCaptionText = [this](TZuCaptionedComponentCaption&) { return Caption(); };
     FCaptionInfo->OnUpdateFont = [this](TZuCaptionedComponentCaption&, bool reset,
@@ -45,9 +148,7 @@ TZuGraphicControlWithCaption::TZuGraphicControlWithCaption(platform::Component* 
 }
 
 TZuGraphicControlWithCaption::~TZuGraphicControlWithCaption() {
-    SetImageListForControl(nullptr);
     SetFocusControl(nullptr);
-    FBlinkTimer.reset();
 }
 
 void TZuGraphicControlWithCaption::SetCaption(const std::u16string& value) {
@@ -89,7 +190,7 @@ void TZuGraphicControlWithCaption::UpdateFont(bool resetCaptionTextElement,
     (void)fontName;
     (void)fontHeight;
     (void)fontStyle;
-    if (FBlinkState == 1) fontColor = FBlinkColor;
+    FBlink.ApplyTo(fontColor);
 }
 
 // ---- Image lists
@@ -101,9 +202,7 @@ void TZuGraphicControlWithCaption::SetImageListForControlType(TCoreImageListType
 }
 
 void TZuGraphicControlWithCaption::SetImageListForControl(TZuImageList* value) {
-    if (!FImageListForControl.Set(value)) return;
-    static_cast<TZuTextImageList&>(*FImageListForText).SetList(value);
-    ImageListChanged();
+    FImageList.SetList(value);
 }
 
 void TZuGraphicControlWithCaption::ImageListChanged() {
@@ -115,10 +214,7 @@ void TZuGraphicControlWithCaption::Notification(platform::Component* component,
                                                 platform::Operation operation) {
     TZuGraphicControl::Notification(component, operation);
     if (operation != platform::Operation::Remove) return;
-    if (FImageListForControl.Forget(component)) {
-        static_cast<TZuTextImageList&>(*FImageListForText).SetList(nullptr);
-        ImageListChanged();
-    }
+    FImageList.Removed(component);
     if (component == FFocusControl) FFocusControl = nullptr;
 }
 
@@ -160,87 +256,23 @@ void TZuGraphicControlWithCaption::DoAutosize() {
 
 // ---- Blinking
 
-void TZuGraphicControlWithCaption::SetBlink(bool value) {
-    if (value == FBlink) return;
-    FBlink = value;
-    if (Designing()) return;
-    FBlinkState = 0;
-    if (value) {
-        FBlinkTimer = std::make_unique<platform::Timer>();
-        FBlinkTimer->SetInterval(static_cast<uint32_t>(FBlinkInterval));
-        FBlinkTimer->SetOnTimer([this](platform::Component*) { BlinkTick(); });
-        FBlinkTimer->SetEnabled(true);
-    } else {
-        FBlinkTimer.reset();
-        Invalidate();
-    }
-}
-
-void TZuGraphicControlWithCaption::SetBlinkInterval(int value) {
-    FBlinkInterval = value;
-    if (FBlinkTimer) FBlinkTimer->SetInterval(static_cast<uint32_t>(value));
-}
-
 void TZuGraphicControlWithCaption::SetBlinkColor(platform::Color value) {
-    if (value == FBlinkColor) return;
-    FBlinkColor = value;
+    if (value == FBlink.Color()) return;
+    FBlink.SetColor(value);
     Invalidate();
-}
-
-void TZuGraphicControlWithCaption::BlinkTick() {
-    FBlinkState = 1 - FBlinkState;
-    FCaptionInfo->DoUpdateFont(true);
 }
 
 // ---- Links
 
-void TZuAnchorHover::Move(platform::Control& control, const std::u16string& url,
-                          const TAnchorClickEvent& onEnter, const TAnchorClickEvent& onExit) {
-    FHotURL = url;
-    if (url.empty()) {
-        Leave(control, onExit);
-        return;
-    }
-    if (control.GetCursor() != platform::Cursor::Default && url == FOldHotURL) return;
-    platform::CancelHint();
-    control.SetCursor(platform::Cursor::HandPoint);
-    if (onEnter) onEnter(&control, url);
-    FOldHotURL = url;
-}
-
-void TZuAnchorHover::Leave(platform::Control& control, const TAnchorClickEvent& onExit) {
-    if (control.GetCursor() != platform::Cursor::HandPoint) return;
-    control.SetCursor(platform::Cursor::Default);
-    platform::CancelHint();
-    if (onExit) onExit(&control, FOldHotURL);
-}
-
-bool TZuAnchorHover::LinkHint(platform::Control& control, platform::Point clientPos,
-                              const TAnchorHintEvent& onHint, platform::HintInfo& info) const {
-    std::u16string url = FHotURL;
-    if (onHint) onHint(&control, url);
-    info.Text = url;
-    const platform::Point screen = control.ClientToScreen(clientPos);
-    info.ScreenPos = {screen.X + 10, screen.Y - 10};
-    return !info.Text.empty();
-}
-
 void TZuGraphicControlWithCaption::MouseMove(uint32_t shift, int x, int y) {
-    std::u16string url;
-    if (!FCaptionInfo->IsAnchor({x, y}, url)) url.clear();
-    FAnchors.Move(*this, url, OnAnchorEnter, OnAnchorExit);
+    FLinks.MouseMove(*FCaptionInfo, {x, y});
     TZuGraphicControl::MouseMove(shift, x, y);
 }
 
 void TZuGraphicControlWithCaption::MouseUp(platform::MouseButton button, uint32_t shift, int x,
                                            int y) {
     TZuGraphicControl::MouseUp(button, shift, x, y);
-    std::u16string url;
-    if (!FCaptionInfo->IsAnchor({x, y}, url)) return;
-    if (OnAnchorClick)
-        OnAnchorClick(this, url);
-    else
-        TZuCaptionedComponentCaption::ExecuteAnchor(url);
+    FLinks.MouseUp(*FCaptionInfo, {x, y});
 }
 
 void TZuGraphicControlWithCaption::MouseEntered() {
@@ -249,18 +281,15 @@ void TZuGraphicControlWithCaption::MouseEntered() {
 }
 
 void TZuGraphicControlWithCaption::MouseLeft() {
-    FAnchors.SetHotURL(u"");
     FInside = false;
-    // Leaving the control straight from a link leaves the link too, so that every enter has its
-    // exit and the hand does not come back with the pointer.
-    FAnchors.Leave(*this, OnAnchorExit);
+    FLinks.MouseLeft();
     TZuGraphicControl::MouseLeft();
 }
 
 bool TZuGraphicControlWithCaption::GetHintInfo(platform::Point clientPos,
                                                platform::HintInfo& info) {
-    if (FAnchors.HotURL().empty()) return TZuGraphicControl::GetHintInfo(clientPos, info);
-    return FAnchors.LinkHint(*this, clientPos, OnAnchorHint, info);
+    if (FLinks.OnLink()) return FLinks.LinkHint(clientPos, info);
+    return TZuGraphicControl::GetHintInfo(clientPos, info);
 }
 
 // ---- Accelerator

@@ -1,0 +1,403 @@
+#include <windows.h>
+
+#include "platform/Form.h"
+#include "toolkit/controls/ZuPanelStyleCtrl.h"
+
+namespace zu {
+
+// ---- Real controls as children
+
+TZuControl* TZuControlChild::ZuControl() const {
+    return dynamic_cast<TZuControl*>(&FControl);
+}
+
+TZuDataControl* TZuControlChild::DataControl() const {
+    return dynamic_cast<TZuDataControl*>(&FControl);
+}
+
+TZuChildOperations* TZuControlChild::Container() const {
+    return dynamic_cast<TCustomZuPanelBoxStyleCtrl*>(&FControl);
+}
+
+bool TZuControlChild::CanFocus() const {
+    return FControl.CanFocus();
+}
+
+void TZuControlChild::SetFocus() {
+    FControl.SetFocus();
+}
+
+bool TZuControlChild::TabStop() const {
+    if (TZuControl* zu = ZuControl()) return zu->TabStop();
+    return FControl.HandleAllocated() &&
+           (GetWindowLongW(FControl.ExistingHandle(), GWL_STYLE) & WS_TABSTOP);
+}
+
+void TZuControlChild::SetTabStop(bool value) {
+    if (TZuControl* zu = ZuControl()) zu->SetTabStopWanted(value);
+}
+
+bool TZuControlChild::Enabled() const {
+    return FControl.Enabled();
+}
+
+void TZuControlChild::SetEnabled(bool value) {
+    FControl.SetEnabled(value);
+}
+
+bool TZuControlChild::ReadOnly() const {
+    TZuControl* zu = ZuControl();
+    return zu && zu->ReadOnly();
+}
+
+void TZuControlChild::SetReadOnly(bool value) {
+    if (TZuControl* zu = ZuControl()) zu->SetReadOnly(value);
+}
+
+bool TZuControlChild::GetModified() const {
+    TZuDataControl* data = DataControl();
+    return data && data->GetModified();
+}
+
+void TZuControlChild::SetValueToEnter() {
+    if (TZuDataControl* data = DataControl()) data->SetValueToEnter();
+}
+
+void TZuControlChild::SetEnterToValue() {
+    if (TZuDataControl* data = DataControl()) data->SetEnterToValue();
+}
+
+std::u16string TZuControlChild::CaptionForErrorReport() const {
+    TZuDataControl* data = DataControl();
+    return data ? data->GetCaptionForErrorReport() : FControl.Name();
+}
+
+namespace {
+
+std::vector<TZuChildViewMaker>& ViewMakers() {
+    static std::vector<TZuChildViewMaker> makers;
+    return makers;
+}
+
+// Controls in tab order: windowless toolkit controls never take the focus and are left out.
+void AddTabOrder(platform::Window& window, bool allLevels, TZuChildList& list) {
+    for (platform::Window* w : window.Children()) {
+        auto* control = dynamic_cast<platform::Control*>(w);
+        if (!control || dynamic_cast<TZuGraphicControl*>(control)) continue;
+        list.push_back(ChildValuesOf(*control));
+        if (allLevels) AddTabOrder(*control, true, list);
+    }
+}
+
+}  // namespace
+
+void AddChildViewMaker(TZuChildViewMaker maker) {
+    auto& makers = ViewMakers();
+    if (std::find(makers.begin(), makers.end(), maker) == makers.end()) makers.push_back(maker);
+}
+
+std::unique_ptr<TZuChildValues> ChildValuesOf(platform::Control& control) {
+    for (TZuChildViewMaker maker : ViewMakers())
+        if (auto view = maker(control)) return view;
+    return std::make_unique<TZuControlChild>(control);
+}
+
+// ---- TCustomZuPanelBoxStyleCtrl
+
+TCustomZuPanelBoxStyleCtrl::TCustomZuPanelBoxStyleCtrl(platform::Component* owner,
+                                                       platform::Window* parent,
+                                                       std::u16string className)
+    : TZuControl(owner, parent, std::move(className)),
+      FImageList(*this, [this] { ImageListChanged(); }),
+      FLinks(*this, *this) {
+    GetCore().SetFontToCoreFont(FFont);
+    SetDesignBounds(0, 0, 185, 105);
+    SetTabStopWanted(false);
+}
+
+TCustomZuPanelBoxStyleCtrl::~TCustomZuPanelBoxStyleCtrl() = default;
+
+TZuCaptionClass TCustomZuPanelBoxStyleCtrl::GetCaptionClass() const {
+    return &CreateCaptionOf<TZuCaptionedComponentCaptionWWfAl>;
+}
+
+TZuCaptionedComponentCaption& TCustomZuPanelBoxStyleCtrl::CaptionInfo() const {
+    if (!FCaptionInfo) {
+        auto* self = const_cast<TCustomZuPanelBoxStyleCtrl*>(this);
+        FCaptionInfo = GetCaptionClass()(self, self);
+        ConnectCaption();
+    }
+    return *FCaptionInfo;
+}
+
+void TCustomZuPanelBoxStyleCtrl::ConnectCaption() const {
+    auto* self = const_cast<TCustomZuPanelBoxStyleCtrl*>(this);
+    TZuCaptionedComponentCaption& caption = *FCaptionInfo;
+    caption.OnSetHotURL = [self](TZuCaptionedComponentCaption&, const std::u16string& url) {
+        self->FLinks.SetHotURL(url);
+    };
+    caption.OnGetImageList = [self](TZuCaptionedComponentCaption&) {
+        return self->FImageList.ForText();
+    };
+    caption.OnGetCaptionText = [self](TZuCaptionedComponentCaption&) { return self->Caption(); };
+    caption.OnUpdateFont = [self](TZuCaptionedComponentCaption&, bool reset, std::u16string& name,
+                                  int& height, platform::Color& color,
+                                  platform::FontStyles& style) {
+        self->UpdateCaptionFont(reset, name, height, color, style);
+    };
+    caption.CaptionText().SetValue(Caption());
+    caption.CaptionText().SetImageListForControlType1(FImageListForControlType);
+    caption.CaptionText().SetImageList(caption.OnGetImageList(caption));
+}
+
+void TCustomZuPanelBoxStyleCtrl::SetCaption(const std::u16string& value) {
+    // With a window the text arrives as WM_SETTEXT, which updates the caption.
+    const bool viaWindow = HandleAllocated();
+    platform::Window::SetCaption(value);
+    if (!viaWindow) CaptionChanged();
+}
+
+void TCustomZuPanelBoxStyleCtrl::CaptionChanged() {
+    CaptionInfo().CaptionText().SetValue(Caption());
+    Invalidate();
+}
+
+void TCustomZuPanelBoxStyleCtrl::UpdateCaptionFont(bool resetCaptionTextElement,
+                                                   std::u16string& fontName, int& fontHeight,
+                                                   platform::Color& fontColor,
+                                                   platform::FontStyles& fontStyle) {
+    (void)resetCaptionTextElement;
+    (void)fontName;
+    (void)fontHeight;
+    (void)fontStyle;
+    if (FHot && FInside) fontColor = platform::clRed;
+    if (ReadOnly()) fontColor = platform::clBlack;
+}
+
+void TCustomZuPanelBoxStyleCtrl::SetFont(const platform::FontSpec& value) {
+    FFont = value;
+    CaptionInfo().DoUpdateFont(true);
+}
+
+void TCustomZuPanelBoxStyleCtrl::SetParentBackground(bool value) {
+    if (value == FParentBackground) return;
+    FParentBackground = value;
+    Invalidate();
+}
+
+void TCustomZuPanelBoxStyleCtrl::SetHot(bool value) {
+    if (value == FHot) return;
+    FHot = value;
+    CaptionInfo().DoUpdateFont(true);
+}
+
+platform::Color TCustomZuPanelBoxStyleCtrl::ParentBrushColor() const {
+    if (auto* parent = dynamic_cast<platform::Control*>(Parent())) return parent->BackgroundColor();
+    return platform::clBtnFace;  // a form's face
+}
+
+TZuImageList* TCustomZuPanelBoxStyleCtrl::ShowHintWithImageList1() const {
+    return FImageList.List() ? FImageList.List() : TZuControl::ShowHintWithImageList1();
+}
+
+// ---- Image list of the caption
+
+void TCustomZuPanelBoxStyleCtrl::SetImageListForControlType(TCoreImageListType value) {
+    FImageListForControlType = value;
+    CaptionInfo().CaptionText().SetImageListForControlType1(value);
+    Invalidate();
+}
+
+void TCustomZuPanelBoxStyleCtrl::SetImageListForControl(TZuImageList* value) {
+    FImageList.SetList(value);
+}
+
+void TCustomZuPanelBoxStyleCtrl::ImageListChanged() {
+    TZuCaptionedComponentCaption& caption = CaptionInfo();
+    caption.CaptionText().SetImageList(caption.OnGetImageList(caption));
+    Invalidate();
+}
+
+void TCustomZuPanelBoxStyleCtrl::Notification(platform::Component* component,
+                                              platform::Operation operation) {
+    TZuControl::Notification(component, operation);
+    if (operation == platform::Operation::Remove) FImageList.Removed(component);
+}
+
+// ---- Children
+
+TZuChildList TCustomZuPanelBoxStyleCtrl::ChildrenInTabOrder(bool allLevels) {
+    TZuChildList list;
+    AddTabOrder(*this, allLevels, list);
+    return list;
+}
+
+TZuChildList TCustomZuPanelBoxStyleCtrl::ChildrenInOrder() {
+    TZuChildList list;
+    for (platform::Window* w : Children())
+        if (auto* control = dynamic_cast<platform::Control*>(w))
+            list.push_back(ChildValuesOf(*control));
+    return list;
+}
+
+bool TCustomZuPanelBoxStyleCtrl::ContainerFormShowing() const {
+    platform::Window* w = Parent();
+    while (auto* control = dynamic_cast<platform::Control*>(w)) w = control->Parent();
+    auto* form = dynamic_cast<platform::Form*>(w);
+    return form && form->HandleAllocated() && form->Visible();
+}
+
+void TCustomZuPanelBoxStyleCtrl::EnabledChanged() {
+    if (!Loading()) {
+        if (Enabled())
+            RestoreChildStates(TZuChildState::Enabled);
+        else
+            SaveChildStates(TZuChildState::Enabled);
+    }
+    TZuControl::EnabledChanged();
+}
+
+void TCustomZuPanelBoxStyleCtrl::ReadOnlyChanged(bool value) {
+    TZuControl::ReadOnlyChanged(value);
+    if (Loading()) return;
+    if (value)
+        SaveChildStates(TZuChildState::ReadOnly);
+    else
+        RestoreChildStates(TZuChildState::ReadOnly);
+    CaptionInfo().DoUpdateFont(true);
+}
+
+void TCustomZuPanelBoxStyleCtrl::Loaded() {
+    TZuControl::Loaded();  // applies the read-only state to the children
+    if (!Enabled()) SaveChildStates(TZuChildState::Enabled);
+}
+
+void TCustomZuPanelBoxStyleCtrl::WndProc(platform::Message& m) {
+    TZuControl::WndProc(m);
+    if (m.Msg == WM_SETTEXT) CaptionChanged();
+    if (m.Msg == WM_SIZE) SizeChanged();
+}
+
+void TCustomZuPanelBoxStyleCtrl::SizeChanged() {
+    Invalidate();
+}
+
+// ---- Pointer: hot caption and links
+
+void TCustomZuPanelBoxStyleCtrl::MouseEntered() {
+    if (!Designing()) {
+        FInside = true;
+        if (FHot) CaptionInfo().DoUpdateFont(true);
+    }
+    TZuControl::MouseEntered();
+}
+
+void TCustomZuPanelBoxStyleCtrl::MouseLeft() {
+    FLinks.MouseLeft();
+    if (!Designing()) {
+        FInside = false;
+        if (FHot) CaptionInfo().DoUpdateFont(true);
+    }
+    TZuControl::MouseLeft();
+}
+
+void TCustomZuPanelBoxStyleCtrl::MouseMove(uint32_t shift, int x, int y) {
+    FLinks.MouseMove(CaptionInfo(), {x, y});
+    TZuControl::MouseMove(shift, x, y);
+}
+
+void TCustomZuPanelBoxStyleCtrl::MouseUp(platform::MouseButton button, uint32_t shift, int x,
+                                         int y) {
+    TZuControl::MouseUp(button, shift, x, y);
+    FLinks.MouseUp(CaptionInfo(), {x, y});
+}
+
+bool TCustomZuPanelBoxStyleCtrl::GetHintInfo(platform::Point clientPos, platform::HintInfo& info) {
+    if (FLinks.OnLink()) return FLinks.LinkHint(clientPos, info);
+    return TZuControl::GetHintInfo(clientPos, info);
+}
+
+// ---- TCustomZuPanelStyleCtrl
+
+TCustomZuPanelStyleCtrl::TCustomZuPanelStyleCtrl(platform::Component* owner,
+                                                 platform::Window* parent, std::u16string className)
+    : TCustomZuPanelBoxStyleCtrl(owner, parent, std::move(className)) {
+    SetColor(platform::clBtnFace);
+}
+
+TZuCaptionClass TCustomZuPanelStyleCtrl::GetCaptionClass() const {
+    return &CreateCaptionOf<TZuCaptionedComponentCaptionWWfAc>;
+}
+
+void TCustomZuPanelStyleCtrl::SetParentBackground(bool value) {
+    FParentBackgroundSet = true;
+    TCustomZuPanelBoxStyleCtrl::SetParentBackground(value);
+}
+
+TAlignment TCustomZuPanelStyleCtrl::GetControlsAlignment() const {
+    return ControlsAlignmentOf(CaptionInfo().AlignmentHorz());
+}
+
+void TCustomZuPanelStyleCtrl::SizeChanged() {
+    if (FFullRepaint || !Caption().empty()) {
+        Invalidate();
+        return;
+    }
+    // Only the border bands at the right and bottom edges move with the size.
+    const platform::Rect client = ClientRect();
+    const int band = BorderWidth() + 1;
+    const RECT right{client.right - band, 0, client.right, client.bottom};
+    const RECT bottom{0, client.bottom - band, client.right, client.bottom};
+    InvalidateRect(ExistingHandle(), &right, FALSE);
+    InvalidateRect(ExistingHandle(), &bottom, FALSE);
+}
+
+// ---- TCustomZuGroupBoxStyleCtrl
+
+TCustomZuGroupBoxStyleCtrl::TCustomZuGroupBoxStyleCtrl(platform::Component* owner,
+                                                       platform::Window* parent,
+                                                       std::u16string className)
+    : TCustomZuPanelBoxStyleCtrl(owner, parent, std::move(className)) {
+    SetParentBackground(true);
+}
+
+void TCustomZuGroupBoxStyleCtrl::SetTransparent(bool value) {
+    if (value == FTransparent) return;
+    FTransparent = value;
+    if (value) SetParentBackground(true);
+    Invalidate();
+}
+
+void TCustomZuGroupBoxStyleCtrl::Paint(platform::Canvas& canvas) {
+    // A transparent box stands on what its parent painted below it (the platform's background).
+    if (!FTransparent) {
+        canvas.SetBrush(BackgroundColor());
+        canvas.FillRect(ClientRect());
+    }
+    canvas.SetFont(GetCaptionFont());
+    PaintGroupBox(canvas);
+}
+
+void TCustomZuGroupBoxStyleCtrl::FocusEntered() {
+    TCustomZuPanelBoxStyleCtrl::FocusEntered();
+    SelectFirst();
+}
+
+void TCustomZuGroupBoxStyleCtrl::SelectFirst() {
+    for (const auto& child : ChildrenInTabOrder(true))
+        if (child->TabStop() && child->CanFocus()) {
+            child->SetFocus();
+            return;
+        }
+}
+
+bool TCustomZuGroupBoxStyleCtrl::DialogChar(char16_t ch, uint32_t shift) {
+    if (Designing() || shift != platform::ssAlt || !CanFocus()) return false;
+    wchar_t upper = static_cast<wchar_t>(ch);
+    CharUpperBuffW(&upper, 1);
+    if (FAccelatorList.find(static_cast<char16_t>(upper)) == std::u16string::npos) return false;
+    SelectFirst();
+    return true;
+}
+
+}  // namespace zu

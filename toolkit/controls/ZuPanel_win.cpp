@@ -1,0 +1,148 @@
+#include <windows.h>
+
+#include "toolkit/controls/ZuPanel.h"
+
+namespace zu {
+
+namespace {
+
+uint32_t KeyShiftState() {
+    uint32_t shift = 0;
+    if (GetKeyState(VK_SHIFT) < 0) shift |= platform::ssShift;
+    if (GetKeyState(VK_CONTROL) < 0) shift |= platform::ssCtrl;
+    if (GetKeyState(VK_MENU) < 0) shift |= platform::ssAlt;
+    return shift;
+}
+
+platform::Rect Shrunk(const platform::Rect& r, int by) {
+    return {r.left + by, r.top + by, r.right - by, r.bottom - by};
+}
+
+}  // namespace
+
+TCustomZuPanel::TCustomZuPanel(platform::Component* owner, platform::Window* parent,
+                               std::u16string className)
+    : TCustomZuPanelStyleCtrl(owner, parent, std::move(className)),
+      FBlink([this] { CaptionInfo().DoUpdateFont(true); }) {}
+
+void TCustomZuPanel::SetMarginSize(int value) {
+    if (value == FMarginSize) return;
+    FMarginSize = value;
+    Invalidate();
+}
+
+void TCustomZuPanel::ChangeScale(int m, int d) {
+    FMarginSize = MulDiv(FMarginSize, m, d);
+    Invalidate();
+}
+
+void TCustomZuPanel::UpdateCaptionFont(bool resetCaptionTextElement, std::u16string& fontName,
+                                       int& fontHeight, platform::Color& fontColor,
+                                       platform::FontStyles& fontStyle) {
+    (void)resetCaptionTextElement;
+    (void)fontName;
+    (void)fontHeight;
+    (void)fontStyle;
+    FBlink.ApplyTo(fontColor);
+}
+
+// ---- Painting
+
+void TCustomZuPanel::EraseBackground(platform::Canvas& canvas) {
+    // Without a handler the erase is the platform's: the parent's background below a panel with
+    // ParentBackground, nothing below an opaque one (the paint covers it).
+    bool usedBackGround = false;
+    if (OnPaintBackGround) OnPaintBackGround(this, canvas, usedBackGround);
+}
+
+void TCustomZuPanel::Paint(platform::Canvas& canvas) {
+    EraseBackground(canvas);
+    const TZuPanelColors colors =
+        PanelColors(ParentBackground(), ParentBrushColor(), BackgroundColor());
+    canvas.SetBrush(colors.Back);
+    const platform::Rect client = ClientRect();
+    bool usedBackGround = false, usedAll = false;
+    if (OnPaint && !Quiet()) OnPaint(this, canvas, client, usedBackGround, usedAll);
+    if (usedAll) return;
+    if (!usedBackGround) {
+        // The canvas is the window's off-screen 32-bit buffer: filled with C, then the caption.
+        if (client.IsEmpty()) return;
+        canvas.SetBrush(colors.Back);  // the owner may have changed it
+        canvas.FillRect(client);
+    }
+    CaptionInfo().PaintTo(canvas, Shrunk(client, FMarginSize), Enabled(), colors.Light,
+                          colors.Shadow, MousePos());
+}
+
+void TCustomZuPanel::InvalidateForOwnerPaint() {
+    if (OnPaint) Invalidate();
+}
+
+// ---- Blinking
+
+void TCustomZuPanel::SetBlinkColor(platform::Color value) {
+    if (value == FBlink.Color()) return;
+    FBlink.SetColor(value);
+    Invalidate();
+}
+
+// ---- Pointer: drags
+
+void TCustomZuPanel::MouseDown(platform::MouseButton button, uint32_t shift, int x, int y) {
+    FMoveStartPositionX = x;
+    FMoveStartPositionY = y;
+    FMoveStart = true;
+    TCustomZuPanelStyleCtrl::MouseDown(button, shift, x, y);
+}
+
+void TCustomZuPanel::MouseMove(uint32_t shift, int x, int y) {
+    TCustomZuPanelStyleCtrl::MouseMove(shift, x, y);
+    if (FMoveStart && OnMove) OnMove(this, x - FMoveStartPositionX, y - FMoveStartPositionY);
+}
+
+void TCustomZuPanel::MouseUp(platform::MouseButton button, uint32_t shift, int x, int y) {
+    FMoveStart = false;
+    TCustomZuPanelStyleCtrl::MouseUp(button, shift, x, y);
+}
+
+void TCustomZuPanel::MouseEntered() {
+    TCustomZuPanelStyleCtrl::MouseEntered();
+    InvalidateForOwnerPaint();
+}
+
+void TCustomZuPanel::MouseLeft() {
+    TCustomZuPanelStyleCtrl::MouseLeft();
+    InvalidateForOwnerPaint();
+}
+
+// ---- Focus and keys
+
+void TCustomZuPanel::FocusEntered() {
+    TCustomZuPanelStyleCtrl::FocusEntered();
+    if (OnFocusChanged) OnFocusChanged(this);
+    InvalidateForOwnerPaint();
+}
+
+void TCustomZuPanel::FocusLeft() {
+    TCustomZuPanelStyleCtrl::FocusLeft();
+    if (OnFocusChanged) OnFocusChanged(this);
+    InvalidateForOwnerPaint();
+}
+
+void TCustomZuPanel::WndProc(platform::Message& m) {
+    TCustomZuPanelStyleCtrl::WndProc(m);
+    if (m.Msg == WM_KEYDOWN || m.Msg == WM_SYSKEYDOWN) KeyDown(m);
+}
+
+void TCustomZuPanel::KeyDown(platform::Message& m) {
+    if (!OnKeyDown || Quiet()) return;
+    uint16_t key = static_cast<uint16_t>(m.WParam);
+    OnKeyDown(this, key, KeyShiftState());
+}
+
+// ---- TZuPanel
+
+TZuPanel::TZuPanel(platform::Component* owner, platform::Window* parent, std::u16string className)
+    : TCustomZuPanel(owner, parent, std::move(className)) {}
+
+}  // namespace zu

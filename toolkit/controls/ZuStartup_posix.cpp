@@ -1,0 +1,7 @@
+#include "toolkit/controls/ZuStartup.h"
+
+namespace zu {
+
+void PlugInChildViews() {}
+
+}  // namespace zu
