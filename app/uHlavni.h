@@ -18,7 +18,6 @@
 namespace platform {
 class Timer;
 class StdComboBox;
-class StdRadioGroup;
 class StdPicture;
 class StdBevel;
 class PopupMenu;
@@ -27,6 +26,7 @@ class PopupMenu;
 namespace zu {
 class TZuCheckBox;
 class TZuImBtn;
+class TZuRadioGroup;
 class TZuTrayIcon;
 class TZuImageList;
 class TZuLabel;
@@ -165,7 +165,7 @@ private:
     zu::TZuCheckBox* zuchckbxDisableSystemSounds = nullptr;
     zu::TZuCheckBox* zuchckbxCRLF = nullptr;
     zu::TZuCheckBox* zuchckbxBallon = nullptr;
-    platform::StdRadioGroup* zurdgrpFormat = nullptr;
+    zu::TZuRadioGroup* zurdgrpFormat = nullptr;
     platform::StdPicture* imgLogo = nullptr;
     zu::TZuLabel* zulblHelp = nullptr;
     platform::StdBevel* ZuBevel2 = nullptr;

@@ -23,6 +23,7 @@
 #include "toolkit/controls/ZuImBtn.h"
 #include "toolkit/controls/ZuImageList.h"
 #include "toolkit/controls/ZuLabel.h"
+#include "toolkit/controls/ZuRadioGroup.h"
 #include "toolkit/core/ZuCore.h"
 #include "toolkit/tray/ZuTrayIcon.h"
 
@@ -131,11 +132,15 @@ void TfrmHlavni::CreateControls() {
     zuchckbxBallon =
         option(idBallon, 24, 76, 298, u"zobrazovat bublinu s informacemi",
                u"U ikony v systémové liště se budou zobrazovat informace o činnosti čtečky");
-    zurdgrpFormat = new platform::StdRadioGroup(
-        this, parent, idFormat, StdBounds{24, top + 100, 298, 99}, u"Formát čísla karty",
-        {u"binární", u"hexadecimální", u"dekadický", u"knihovny HKZ"}, true);
-    zurdgrpFormat->SetHint(
-        u"Umožňuje zvolit v jakém formátu bude identifikátor čipové karty předán");
+    zurdgrpFormat = new zu::TZuRadioGroup(this, this);
+    zurdgrpFormat->SetDesignBounds(24, top + 100, 298, 99);
+    zurdgrpFormat->SetAutoSize(false);
+    zurdgrpFormat->SetFont({u"Segoe UI", -zu::GetCore().GetDPIpix(12), platform::clBlack, 0});
+    zurdgrpFormat->SetCaption(u"Formát čísla karty");
+    zurdgrpFormat->SetItems({u"binární", u"hexadecimální", u"dekadický", u"knihovny HKZ"});
+    ShowHintOf(*zurdgrpFormat,
+               u"Umožňuje zvolit v jakém formátu bude identifikátor čipové karty předán");
+    toolkitControls.push_back({zurdgrpFormat, idFormat});
     imgLogo =
         new platform::StdPicture(this, parent, idLogo, StdBounds{327, top + 25, 170, 156}, u"HKZ");
     imgLogo->SetHint(u"Oddělení vývoje software\r\nHKZ\r\n" + HomePageAddress());

@@ -344,11 +344,11 @@ TEST(MainCommands, FormatGroupChangesTheNextRead) {
     ASSERT_TRUE(folder.MainWindow());
     ASSERT_TRUE(folder.WaitStatus(L"přiložena karta číslo: 9C4F210A"));
     // The same card read in another format is a new number.
-    Click(folder.Inner(idFormat, 3));  // "dekadický"
+    Click(folder.Inner(idFormat, 2));  // "dekadický"
     EXPECT_TRUE(folder.WaitStatus(L"přiložena karta číslo: 2622431498"));
-    Click(folder.Inner(idFormat, 4));  // "knihovny HKZ"
+    Click(folder.Inner(idFormat, 3));  // "knihovny HKZ"
     EXPECT_TRUE(folder.WaitStatus(L"přiložena karta číslo: -1672535798"));
-    Click(folder.Inner(idFormat, 1));  // "binární"
+    Click(folder.Inner(idFormat, 0));  // "binární"
     EXPECT_TRUE(folder.WaitStatus(L"přiložena karta číslo: 10011100010011110010000100001010"));
     EXPECT_TRUE(folder.Exit());
     EXPECT_NE(ReadFileBytes(folder.Path(L"nastaveni.ini")).find("format=1"), std::string::npos);

@@ -83,8 +83,8 @@ TEST(MainLife, FirstStartWithoutSettingsFile) {
     // The defaults: balloons, sound, suppression and ENTER on, hexadecimal.
     for (int id : {idUpozorneni, idDisableSystemSounds, idCRLF, idBallon})
         EXPECT_TRUE(Checked(folder.Control(id))) << id;
-    EXPECT_TRUE(Checked(folder.Inner(idFormat, 2)));  // the group box, then "binární", ...
-    EXPECT_FALSE(Checked(folder.Inner(idFormat, 1)));
+    EXPECT_TRUE(Checked(folder.Inner(idFormat, 1)));  // "hexadecimální"
+    EXPECT_FALSE(Checked(folder.Inner(idFormat, 0)));
     // The reader list holds the attached reader, none chosen.
     HWND combo = folder.Inner(idVyberCtecku, 1);
     EXPECT_TRUE(IsWindowEnabled(combo));

@@ -5,6 +5,7 @@
 
 #include "toolkit/controls/ZuCheckBox.h"
 #include "toolkit/controls/ZuImBtn.h"
+#include "toolkit/controls/ZuRadioGroup.h"
 
 using namespace zu;
 
@@ -130,4 +131,21 @@ TEST(CheckBoxRules, MenuActionsTouchOnlyWritableBoxes) {
         CheckMenuAction(states, writable, 0, c.action);
         EXPECT_EQ(states, c.after) << static_cast<int>(c.action);
     }
+}
+
+TEST(RadioGroupRules, CaptionPlaceAndButtonColumns) {
+    // 200 wide, band 16, space 3, caption 60: it fits, placed by its alignment.
+    EXPECT_EQ(GroupBoxCaptionRect(200, 16, 3, 60, afLeft), (platform::Rect{8, 0, 74, 16}));
+    EXPECT_EQ(GroupBoxCaptionRect(200, 16, 3, 60, afRight), (platform::Rect{126, 0, 192, 16}));
+    EXPECT_EQ(GroupBoxCaptionRect(200, 16, 3, 60, afCenter), (platform::Rect{67, 0, 133, 16}));
+    EXPECT_EQ(GroupBoxCaptionRect(200, 16, 3, 190, afLeft), (platform::Rect{8, 0, 192, 16}));
+    // The main window's group: 298 wide, one column: buttons 278 wide at x = 8.
+    auto places = ArrangeGroupButtons({17, 17, 17, 17}, 298, 99, 18, 1);
+    ASSERT_EQ(places.size(), 4u);
+    EXPECT_EQ(places[0], (platform::Rect{8, 18, 286, 35}));
+    EXPECT_EQ(places[3], (platform::Rect{8, 69, 286, 86}));
+    // Two columns: a button that would pass the bottom starts the next column.
+    places = ArrangeGroupButtons({30, 30, 30}, 216, 80, 18, 2);
+    EXPECT_EQ(places[1].left, 8);
+    EXPECT_EQ(places[2], (platform::Rect{108, 18, 204, 48}));
 }

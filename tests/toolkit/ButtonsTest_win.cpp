@@ -255,4 +255,10 @@ TEST_F(ButtonsTest, CheckBoxTakesTheHeightOfItsCaption) {
     const int line = box->CaptionInfo().CaptionText().FirstLineHeight();
     EXPECT_EQ(box->ClientRect().Height(), std::max(4 + line, 4 + 13));
     EXPECT_EQ(box->ClientRect().Width(), 150);
+    // A caption too long for the width wraps, and the box takes both lines.
+    box->SetCaption(u"spouštět automaticky po startu systému Windows, hned po přihlášení");
+    box->SetBounds(10, 130, 298, 19);
+    box->SizeToCaption();
+    EXPECT_EQ(box->ClientRect().Width(), 298);
+    EXPECT_GT(box->ClientRect().Height(), 4 + line + line / 2);
 }

@@ -40,6 +40,9 @@ public:
     TAutoSizeType AutoSizeType() const { return FAutoSizeType; }
     void SetAutoSizeType(TAutoSizeType value);
 
+    // Takes the size its caption needs by its AutoSizeType, as its next paint would.
+    void SizeToCaption();
+
     // Checked as the state shows it; setting it is the programmatic path (no events).
     virtual bool Checked() const = 0;
     virtual void SetChecked(bool value) = 0;

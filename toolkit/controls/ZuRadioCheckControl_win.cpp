@@ -188,6 +188,16 @@ void TCustomZuRadioCheckControl::Paint(platform::Canvas& canvas) {
     FAutoSizeType = painter->ControlAutoSizeType();
 }
 
+void TCustomZuRadioCheckControl::SizeToCaption() {
+    auto painter = BuildPainter(nullptr);
+    if (!painter) return;
+    if (painter->AutosizeNeeded()) {
+        const platform::Rect bounds = BoundsRect();
+        SetBounds(bounds.left, bounds.top, painter->ControlNewWidth(), painter->ControlNewHeight());
+    }
+    FAutoSizeType = painter->ControlAutoSizeType();
+}
+
 bool TCustomZuRadioCheckControl::HitsGlyphOrCaption(platform::Point p) {
     auto painter = BuildPainter(nullptr);
     if (!painter) return false;

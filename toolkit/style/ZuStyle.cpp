@@ -702,12 +702,19 @@ void TZuStyleComponent::PaintCaptions(platform::Bitmap32* target) {
     const std::pair<TZuCaptionedComponentCaption*, const Rect*> captions[2] = {
         {FControlCaptionInfo1, &FControlCaptionRect1},
         {FControlCaptionInfo2, &FControlCaptionRect2}};
+    const Rect client = GetClientRect();
     for (int i = 0; i < 2; ++i) {
         auto [caption, rect] = captions[i];
         if (!caption || rect->Width() <= 0) continue;
         caption->SetPaintRect(*rect);
         CaptionFocusRect(*caption, *rect, i == 0 ? FControlFocusRect1 : FControlFocusRect2);
-        jobs[n++] = {caption, *rect};
+        // A left-aligned text is painted with the room up to the client edge: laid out again at
+        // exactly its needed width, a wrapped text may break its lines otherwise and be cut.
+        Rect paint = *rect;
+        const TAlignFlags horz = caption->AlignmentHorz();
+        if ((horz == afLeft || horz == afBlock) && client.right > paint.right)
+            paint.right = client.right;
+        jobs[n++] = {caption, paint};
     }
     if (into && n > 0)
         style_sys::PaintCaptionTexts(*into, jobs, n, FControlIsEnabled, FMousePosInClient);

@@ -1,0 +1,252 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <cwctype>
+
+#include "toolkit/controls/ZuRadioGroup.h"
+
+namespace zu {
+
+namespace {
+
+constexpr char16_t kBandSample[] = u"0yŠ";
+
+int TextHeightIn(const platform::FontSpec& font, const std::u16string& text) {
+    platform::MemoryCanvas canvas(1, 1);
+    canvas.SetFont(font);
+    return canvas.TextHeight(text);
+}
+
+}  // namespace
+
+// ---- Group box
+
+TCustomZuGroupBox::TCustomZuGroupBox(platform::Component* owner, platform::Window* parent,
+                                     std::u16string className)
+    : TCustomZuGroupBoxStyleCtrl(owner, parent, std::move(className)) {}
+
+TZuCaptionClass TCustomZuGroupBox::GetCaptionClass() const {
+    return &CreateCaptionOf<TZuCaptionedComponentCaptionWWfAlTEe>;
+}
+
+void TCustomZuGroupBox::SetGroupStyle(TGroupBoxStyle value) {
+    if (value == FStyle) return;
+    FStyle = value;
+    CaptionInfo().DoUpdateFont(true);
+    Invalidate();
+}
+
+platform::FontSpec TCustomZuGroupBox::CaptionFontSpec() const {
+    platform::FontSpec font = GetCaptionFont();
+    if (FStyle != gpDetail) font.Style |= platform::fsBold;
+    return font;
+}
+
+int TCustomZuGroupBox::CaptionBandHeight() const {
+    return std::max(16, TextHeightIn(CaptionFontSpec(), kBandSample));
+}
+
+void TCustomZuGroupBox::UpdateCaptionFont(bool resetCaptionTextElement, std::u16string& fontName,
+                                          int& fontHeight, platform::Color& fontColor,
+                                          platform::FontStyles& fontStyle) {
+    TCustomZuGroupBoxStyleCtrl::UpdateCaptionFont(resetCaptionTextElement, fontName, fontHeight,
+                                                  fontColor, fontStyle);
+    if (FStyle != gpDetail) fontStyle |= platform::fsBold;
+}
+
+void TCustomZuGroupBox::AdjustClientRect(platform::Rect& rect) const {
+    rect.top += CaptionBandHeight() + 2;
+    if (FStyle == gpHeader) return;
+    rect.left += 2;
+    rect.right -= 2;
+    rect.bottom -= 2;
+}
+
+void TCustomZuGroupBox::PaintFrame(platform::Canvas& canvas, int h, platform::Color light,
+                                   platform::Color shadow) {
+    const platform::Rect client = ClientRect();
+    const int top = h / 2 - 1;
+    if (FStyle == gpHeader) {
+        canvas.Line({0, top}, {client.right, top}, shadow);
+        canvas.Line({0, top + 1}, {client.right, top + 1}, light);
+        return;
+    }
+    // Etched: the frame in the light colour one pixel down and right, the shadow frame on it.
+    canvas.SetBrush(light);
+    canvas.FrameRect({1, top + 1, client.right, client.bottom});
+    canvas.SetBrush(shadow);
+    canvas.FrameRect({0, top, client.right - 1, client.bottom - 1});
+}
+
+void TCustomZuGroupBox::PaintGroupBox(platform::Canvas& canvas) {
+    platform::Color light, shadow;
+    DeriveLightShadow(GetColor(), 50, light, shadow);
+    canvas.SetFont(CaptionFontSpec());
+    const int h = CaptionBandHeight();
+    const int s = canvas.TextWidth(u" ");
+    PaintFrame(canvas, h, light, shadow);
+    const std::u16string caption = Caption();
+    if (caption.empty()) return;
+    TZuCaptionedComponentCaption& info = CaptionInfo();
+    const int width = ClientRect().Width();
+    const int needed = info.NeededRectFor({0, 0, width, h}).Width();
+    const platform::Rect r = GroupBoxCaptionRect(width, h, s, needed, info.AlignmentHorz());
+    canvas.SetBrush(ParentBackground() ? ParentBrushColor() : GetColor());
+    canvas.FillRect(r);
+    info.PaintTo(canvas, {r.left + s, r.top, r.right - s, r.bottom}, Enabled(), light, shadow,
+                 MousePos());
+    FAccelatorList = info.AcceleratorList();
+}
+
+// ---- Group buttons
+
+TZuGroupButton::TZuGroupButton(TCustomZuRadioGroup& group)
+    : TZuRadioButton(&group, &group, u"TZuGroupButton"), FGroup(group) {
+    SetGroupIndex(0);
+    SetEnabled(group.Enabled());
+    SetUseRecoloring(group.UseRecoloring());
+    SetAutoSizeType(asVertical);
+    OnCanChange = [this](platform::Component*, bool& canChange) {
+        if (FGroup.OnCanChange) FGroup.OnCanChange(&FGroup, canChange);
+    };
+    OnChange = [this](platform::Component*) { FGroup.ButtonChanged(); };
+}
+
+// ---- Radio group
+
+TCustomZuRadioGroup::TCustomZuRadioGroup(platform::Component* owner, platform::Window* parent,
+                                         std::u16string className)
+    : TCustomZuGroupBox(owner, parent, std::move(className)) {
+    SetBounds(0, 0, GetCore().GetDPIpix(185), GetCore().GetDPIpix(105));
+}
+
+TCustomZuRadioGroup::~TCustomZuRadioGroup() = default;
+
+void TCustomZuRadioGroup::SetItems(const std::vector<std::u16string>& items) {
+    FItems = items;
+    if (Loading()) return;
+    if (FItemIndex >= static_cast<int>(FItems.size()))
+        FItemIndex = static_cast<int>(FItems.size()) - 1;
+    ButtonsFromItems();
+}
+
+void TCustomZuRadioGroup::Loaded() {
+    TCustomZuGroupBox::Loaded();
+    ButtonsFromItems();
+}
+
+void TCustomZuRadioGroup::ButtonsFromItems() {
+    FUpdating = true;
+    while (FButtons.size() > FItems.size()) {
+        platform::Component::Free(FButtons.back());
+        FButtons.pop_back();
+    }
+    while (FButtons.size() < FItems.size()) {
+        auto* button = new TZuGroupButton(*this);
+        button->EndLoading();
+        FButtons.push_back(button);
+    }
+    for (size_t i = 0; i < FItems.size(); ++i) {
+        TZuGroupButton* b = FButtons[i];
+        b->SetCaption(FItems[i]);
+        const bool checked = static_cast<int>(i) == FItemIndex;
+        b->SetChecked(checked);
+        b->SetCheckedEnter(checked);
+    }
+    FUpdating = false;
+    ArrangeButtons();
+    Invalidate();
+}
+
+void TCustomZuRadioGroup::SetItemIndex(int value) {
+    value = std::clamp(value, -1, static_cast<int>(FButtons.size()) - 1);
+    if (value == FItemIndex) return;
+    FUpdating = true;
+    if (FItemIndex >= 0) FButtons[FItemIndex]->SetChecked(false);
+    FItemIndex = value;
+    if (value >= 0) FButtons[value]->SetChecked(true);
+    FUpdating = false;
+}
+
+void TCustomZuRadioGroup::SetColumns(int value) {
+    value = std::clamp(value, 1, 16);
+    if (value == FColumns) return;
+    FColumns = value;
+    ArrangeButtons();
+}
+
+void TCustomZuRadioGroup::SetUseRecoloring(bool value) {
+    FUseRecoloring = value;
+    for (TZuGroupButton* b : FButtons) b->SetUseRecoloring(value);
+}
+
+void TCustomZuRadioGroup::SetAutoSize(bool value) {
+    FAutoSize = value;
+    ArrangeButtons();
+}
+
+void TCustomZuRadioGroup::ButtonChanged() {
+    if (FUpdating) return;
+    int last = -1;
+    for (size_t i = 0; i < FButtons.size(); ++i)
+        if (FButtons[i]->Checked()) last = static_cast<int>(i);
+    FItemIndex = last;
+    Change();
+    if (OnClick) OnClick(this);
+}
+
+void TCustomZuRadioGroup::ArrangeButtons() {
+    if (FButtons.empty() || FArranging || Loading()) return;
+    FArranging = true;
+    const platform::Rect client = ClientRect();
+    const int t = CaptionBandHeight() + 2;
+    const int w = (client.Width() - 16) / FColumns;
+    std::vector<int> heights;
+    for (TZuGroupButton* b : FButtons) {
+        b->SetBounds(8, t, w - 4, 1);
+        b->SizeToCaption();
+        heights.push_back(b->ClientRect().Height());
+    }
+    const auto places =
+        ArrangeGroupButtons(heights, client.Width(), client.Height(), t, FColumns);
+    for (size_t i = 0; i < FButtons.size(); ++i)
+        FButtons[i]->SetBounds(places[i].left, places[i].top, places[i].Width(),
+                               places[i].Height());
+    if (FAutoSize && GetAlign() != platform::Align::Client) FitToButtons();
+    FArranging = false;
+}
+
+void TCustomZuRadioGroup::FitToButtons() {
+    int height = CaptionBandHeight() + 2 + 2, width = 0;
+    for (TZuGroupButton* b : FButtons) {
+        height += b->ClientRect().Height();
+        width = std::max(width, b->ClientRect().Width() + 16);
+    }
+    platform::MemoryCanvas canvas(1, 1);
+    canvas.SetFont(CaptionFontSpec());
+    width = std::max(width, canvas.TextWidth(Caption()) + 2 * canvas.TextWidth(u" ") + 16);
+    const platform::Rect bounds = BoundsRect();
+    SetBounds(bounds.left, bounds.top, width, height);
+}
+
+void TCustomZuRadioGroup::SizeChanged() {
+    TCustomZuGroupBox::SizeChanged();
+    ArrangeButtons();
+}
+
+void TCustomZuRadioGroup::EnabledChanged() {
+    TCustomZuGroupBox::EnabledChanged();
+    for (TZuGroupButton* b : FButtons) b->SetEnabled(Enabled());
+}
+
+bool TCustomZuRadioGroup::DialogChar(char16_t ch, uint32_t shift) {
+    // The caption's accelerator goes to the checked item (or the first one).
+    if (!(shift & platform::ssAlt) || !Visible() || !Enabled() || FButtons.empty()) return false;
+    const char16_t upper = static_cast<char16_t>(std::towupper(ch));
+    if (CaptionInfo().AcceleratorList().find(upper) == std::u16string::npos) return false;
+    TZuGroupButton* target = FItemIndex >= 0 ? FButtons[FItemIndex] : FButtons.front();
+    if (target->CanFocus()) target->SetFocus();
+    return true;
+}
+
+}  // namespace zu
