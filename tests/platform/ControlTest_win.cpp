@@ -44,6 +44,12 @@ TEST(Control, AlignedChildrenShareTheClientAreaInOrder) {
     Component::Free(form);
 }
 
+// A window enumeration callback (the system's calling convention, also on 32-bit Windows).
+BOOL CALLBACK CountWindow(HWND, LPARAM count) {
+    ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
 TEST(Control, ChildWindowAskedForBeforeItsParentsIsMadeOnce) {
     auto* form = new Form(nullptr, u"TFirstChildForm");
     auto* control = new Control(form, form, u"TFirstChild");
@@ -52,13 +58,7 @@ TEST(Control, ChildWindowAskedForBeforeItsParentsIsMadeOnce) {
     ASSERT_TRUE(form->HandleAllocated());
     EXPECT_EQ(GetParent(child), form->Handle());
     int windows = 0;
-    EnumChildWindows(
-        form->Handle(),
-        [](HWND, LPARAM count) {
-            ++*reinterpret_cast<int*>(count);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
+    EnumChildWindows(form->Handle(), &CountWindow, reinterpret_cast<LPARAM>(&windows));
     EXPECT_EQ(windows, 1);
     Component::Free(form);
 }

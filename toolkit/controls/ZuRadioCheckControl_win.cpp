@@ -189,6 +189,7 @@ void TCustomZuRadioCheckControl::Paint(platform::Canvas& canvas) {
 }
 
 void TCustomZuRadioCheckControl::SizeToCaption() {
+    Handle();  // measured in its real client area
     auto painter = BuildPainter(nullptr);
     if (!painter) return;
     if (painter->AutosizeNeeded()) {

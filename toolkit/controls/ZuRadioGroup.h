@@ -36,16 +36,14 @@ protected:
     TCustomZuGroupBox(platform::Component* owner, platform::Window* parent,
                       std::u16string className);
     TZuCaptionClass GetCaptionClass() const override;
-    void UpdateCaptionFont(bool resetCaptionTextElement, std::u16string& fontName,
-                           int& fontHeight, platform::Color& fontColor,
-                           platform::FontStyles& fontStyle) override;
+    void UpdateCaptionFont(bool resetCaptionTextElement, std::u16string& fontName, int& fontHeight,
+                           platform::Color& fontColor, platform::FontStyles& fontStyle) override;
     void PaintGroupBox(platform::Canvas& canvas) override;
     void AdjustClientRect(platform::Rect& rect) const override;
     platform::FontSpec CaptionFontSpec() const;
 
 private:
-    void PaintFrame(platform::Canvas& canvas, int h, platform::Color light,
-                    platform::Color shadow);
+    void PaintFrame(platform::Canvas& canvas, int h, platform::Color light, platform::Color shadow);
 
     TGroupBoxStyle FStyle = gpBox;
 };

@@ -198,6 +198,7 @@ void TCustomZuRadioGroup::ButtonChanged() {
 void TCustomZuRadioGroup::ArrangeButtons() {
     if (FButtons.empty() || FArranging || Loading()) return;
     FArranging = true;
+    Handle();  // the layout measures real client areas
     const platform::Rect client = ClientRect();
     const int t = CaptionBandHeight() + 2;
     const int w = (client.Width() - 16) / FColumns;
@@ -207,8 +208,7 @@ void TCustomZuRadioGroup::ArrangeButtons() {
         b->SizeToCaption();
         heights.push_back(b->ClientRect().Height());
     }
-    const auto places =
-        ArrangeGroupButtons(heights, client.Width(), client.Height(), t, FColumns);
+    const auto places = ArrangeGroupButtons(heights, client.Width(), client.Height(), t, FColumns);
     for (size_t i = 0; i < FButtons.size(); ++i)
         FButtons[i]->SetBounds(places[i].left, places[i].top, places[i].Width(),
                                places[i].Height());
