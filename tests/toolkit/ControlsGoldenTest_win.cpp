@@ -54,8 +54,7 @@ Made MadeOf(golden::TPainted<T>* c) {
     return {c, [c] { return c->PaintOffScreen(); }};
 }
 
-Made Button(platform::Window& parent, TZuImBtnOptions options = aiboWordWrap,
-                          bool enabled = true) {
+Made Button(platform::Window& parent, TZuImBtnOptions options = aiboWordWrap, bool enabled = true) {
     auto* b = New<TZuImBtn>(parent, 120, 28);
     b->SetCaption(u"Obnov seznam");
     b->SetImageIndex(418);
@@ -65,7 +64,7 @@ Made Button(platform::Window& parent, TZuImBtnOptions options = aiboWordWrap,
 }
 
 Made Check(platform::Window& parent, TZuCheckState state, bool enabled = true,
-                         bool readOnly = false) {
+           bool readOnly = false) {
     auto* c = New<TZuCheckBox>(parent, 280, 19);
     c->SetAutoSizeType(asVertical);
     c->SetCaption(u"po přečtení kódu karty přehraj upozornění");
@@ -151,8 +150,8 @@ TEST_P(ControlsGolden, PaintsAsTheReference) {
     if (c.pointer == Pointer::Down) realinput::MouseButton(MOUSEEVENTF_LEFTDOWN);
     if (c.focus) control->SetFocus();
     PumpUntil([] { return false; }, 200);
-    golden::ExpectMatches(
-        "controls_" + std::string(c.name) + "_" + std::to_string(GetParam().dpi), made.Paint());
+    golden::ExpectMatches("controls_" + std::string(c.name) + "_" + std::to_string(GetParam().dpi),
+                          made.Paint());
     if (c.pointer == Pointer::Down) realinput::MouseButton(MOUSEEVENTF_LEFTUP);
     realinput::MoveMouseTo(away.x, away.y);
     Pump();
