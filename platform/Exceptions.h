@@ -52,4 +52,11 @@ private:
     uint32_t code_;
 };
 
+// A list was used wrongly: an index or capacity out of bounds, a duplicate refused, an operation
+// that a sorted list does not allow. The message is the platform's list message.
+class EListError : public Exception {
+public:
+    using Exception::Exception;
+};
+
 }  // namespace platform
