@@ -163,9 +163,10 @@ private:
 // ---- Filtered list and the entries' texts
 
 // The text of a filtered entry: an item's text; for a last-used code the referenced item's text,
-// else the entry's own text for a text entry, else empty; empty for -1.
-std::u16string EntryText(int entry, const TCustomZuComboBoxStrings& items,
-                         const TZuComboLastUsed& lastUsed);
+// else the entry's own text for a text entry, else empty; empty for -1. The reference lives as
+// long as the item or entry it names.
+const std::u16string& EntryText(int entry, const TCustomZuComboBoxStrings& items,
+                                const TZuComboLastUsed& lastUsed);
 // Whether the entry can be selected: not a disabled item (a last-used code by its item).
 bool EntryEnabled(int entry, const TCustomZuComboBoxStrings& items,
                   const TZuComboLastUsed& lastUsed);
@@ -193,7 +194,7 @@ struct TZuBestMatch {
 // the position of exactItem; else 0 for a non-empty list. With cboTopIndexToBest, unless
 // keepTopIndex, the first visible row becomes max(0, best).
 TZuBestMatch BestMatch(const std::vector<int>& filtered,
-                       const std::function<std::u16string(int entry)>& entryText,
+                       const std::function<const std::u16string&(int entry)>& entryText,
                        const std::u16string& filter, int exactItem, TZuComboBoxOptions options,
                        bool readOnly, bool keepTopIndex);
 
@@ -312,9 +313,9 @@ struct TZuComboSettings {
     // (TZuCore::GetSettPix2DPI96); reading leaves them unset when absent.
     std::optional<std::u16string> DDPH;
     std::optional<std::u16string> DDPW;
-    bool HasLastUsed = false;               // "LUIL" written / found
+    bool HasLastUsed = false;                // "LUIL" written / found
     std::vector<TZuLastUsedEntry> LastUsed;  // IsID and Text; Index -1 when read
-    bool HasData = false;                   // "DATA" written / found
+    bool HasData = false;                    // "DATA" written / found
     std::vector<TZuComboDataElement> Data;
 };
 // "DDPH", "DDPW", then "LUIL" when HasLastUsed (one element per entry, "I" + ID or "T" + text)

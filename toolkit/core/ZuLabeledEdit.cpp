@@ -127,6 +127,10 @@ std::u16string PortableUpperCase(std::u16string text) {
     return text;
 }
 
+char16_t PortableLowerCaseChar(char16_t c) {
+    return LowerOf(c);
+}
+
 std::u16string PortableLowerCase(std::u16string text) {
     for (char16_t& c : text) c = LowerOf(c);
     return text;

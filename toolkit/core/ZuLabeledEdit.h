@@ -73,6 +73,7 @@ std::u16string LowerCaseText(const std::u16string& text);
 // Slovak, Polish, Hungarian... included); other characters stay as they are.
 std::u16string PortableUpperCase(std::u16string text);
 std::u16string PortableLowerCase(std::u16string text);
+char16_t PortableLowerCaseChar(char16_t c);
 
 // Bytes of the text in UTF-8 (an unpaired surrogate counts as three).
 int Utf8Length(const std::u16string& text);
