@@ -25,6 +25,7 @@ class PopupMenu;
 
 namespace zu {
 class TZuCheckBox;
+class TZuComboBox;
 class TZuImBtn;
 class TZuRadioGroup;
 class TZuTrayIcon;
@@ -157,7 +158,7 @@ private:
 
     // Controls and components, owned by the window as its components.
     platform::StdPicture* imgVuzedo = nullptr;
-    platform::StdComboBox* cbbVyberCtecku = nullptr;
+    zu::TZuComboBox* cbbVyberCtecku = nullptr;
     zu::TZuImBtn* zumbtnObnovSeznamKaret = nullptr;
     platform::StdBevel* ZuBevel1 = nullptr;
     zu::TZuCheckBox* zuchckbxWindows = nullptr;

@@ -20,6 +20,7 @@
 #include "platform/Text.h"
 #include "platform/Timer.h"
 #include "toolkit/controls/ZuCheckBox.h"
+#include "toolkit/controls/ZuComboBox.h"
 #include "toolkit/controls/ZuImBtn.h"
 #include "toolkit/controls/ZuImageList.h"
 #include "toolkit/controls/ZuLabel.h"
@@ -59,6 +60,24 @@ void ShowHintOf(zu::TZuBaseControl& control, const std::u16string& hint) {
     control.SetShowHint(true);
 }
 
+// The reader list (one name per line) as the chooser's items. Each line is an item as it stands:
+// a reader name may hold "|", which the item text format would take for an image index.
+void SetReaderItems(zu::TZuComboBox& combo, const std::u16string& lines) {
+    zu::TCustomZuComboBoxStrings& items = combo.Items();
+    items.BeginUpdate();
+    items.Clear();
+    size_t start = 0;
+    while (start < lines.size()) {
+        size_t end = lines.find_first_of(u"\r\n", start);
+        if (end == std::u16string::npos) end = lines.size();
+        items.AddIcon(lines.substr(start, end - start), -1);
+        start = end;
+        if (start < lines.size() && lines[start] == u'\r') ++start;
+        if (start < lines.size() && lines[start] == u'\n') ++start;
+    }
+    items.EndUpdate();
+}
+
 void OpenAddress(const std::u16string& address) {
     ShellExecuteW(nullptr, L"open", W(address), nullptr, nullptr, SW_SHOWNORMAL);
 }
@@ -94,9 +113,11 @@ void TfrmHlavni::CreateControls() {
     void* parent = Handle();
     // Top panel, 44 high.
     imgVuzedo = new platform::StdPicture(this, parent, idVuzedo, StdBounds{4, 4, 34, 40}, u"▭");
-    cbbVyberCtecku = new platform::StdComboBox(this, parent, idVyberCtecku,
-                                               StdBounds{42, 6, 378, 38}, u"Výběr čtečky karet");
-    cbbVyberCtecku->SetHint(u"Z vybrané čtečky karet se budou číst data");
+    cbbVyberCtecku = new zu::TZuComboBox(this, this);
+    cbbVyberCtecku->SetDesignBounds(42, 6, 378, 38);
+    cbbVyberCtecku->SetCaption(u"Výběr čtečky karet");
+    cbbVyberCtecku->SetLabelPosition(zu::lpTop);
+    ShowHintOf(*cbbVyberCtecku, u"Z vybrané čtečky karet se budou číst data");
     zumbtnObnovSeznamKaret = new zu::TZuImBtn(this, this);
     zumbtnObnovSeznamKaret->SetDesignBounds(425, 4, 75, 40);
     zumbtnObnovSeznamKaret->SetCaption(u"Obnov seznam");
@@ -157,6 +178,7 @@ void TfrmHlavni::CreateControls() {
     zulblChipID->SetAlign(platform::Align::Bottom);
     zulblChipID->SetHTMLEnabled(true);
     zulblChipID->SetAutoSize(false);
+    toolkitControls.push_back({cbbVyberCtecku, idVyberCtecku});
     toolkitControls.push_back({zumbtnObnovSeznamKaret, idObnovSeznamKaret});
     toolkitControls.push_back({zulblHelp, idHelp});
     toolkitControls.push_back({zulblChipID, idChipID});
@@ -239,15 +261,15 @@ void TfrmHlavni::FormCreate(platform::Component*) {
     if (!FNastaveni.OvladacInstalovan && FSCR->InstallDefaultCardDriver(u"", nullptr))
         FNastaveni.OvladacInstalovan = true;
 
-    cbbVyberCtecku->SetItemsText(FSCR->GetCardReaderList(false, u"\r\n"));
-    cbbVyberCtecku->SetItemIndex(cbbVyberCtecku->IndexOf(FNastaveni.Vuzedo));
+    SetReaderItems(*cbbVyberCtecku, FSCR->GetCardReaderList(false, u"\r\n"));
+    cbbVyberCtecku->SetItemIndex(cbbVyberCtecku->Items().IndexOf(FNastaveni.Vuzedo));
     if (cbbVyberCtecku->ItemIndex() < 0) {
         cbbVyberCtecku->SetText(FNastaveni.Vuzedo);
         FSCR->SetCardReader(FNastaveni.Vuzedo);
     } else {
-        FSCR->SetCardReader(cbbVyberCtecku->Item(cbbVyberCtecku->ItemIndex()));
+        FSCR->SetCardReader(cbbVyberCtecku->Items().Strings(cbbVyberCtecku->ItemIndex()));
     }
-    cbbVyberCtecku->SetEnabled(cbbVyberCtecku->ItemCount() > 0);
+    cbbVyberCtecku->SetEnabled(cbbVyberCtecku->Items().Count() > 0);
     StartCardWatcher();
 
     zuchckbxCRLF->SetChecked(FNastaveni.AddCRLF);
@@ -439,10 +461,10 @@ void TfrmHlavni::zurdgrpFormatChange(platform::Component*) {
 
 void TfrmHlavni::cbbVyberCteckuChange(platform::Component*) {
     const int index = cbbVyberCtecku->ItemIndex();
-    if (index < 0 || index >= cbbVyberCtecku->ItemCount()) {
+    if (index < 0 || index >= cbbVyberCtecku->Items().Count()) {
         FNastaveni.Vuzedo.clear();
     } else {
-        FNastaveni.Vuzedo = cbbVyberCtecku->Item(index);
+        FNastaveni.Vuzedo = cbbVyberCtecku->Items().Strings(index);
     }
     if (FSCR) FSCR->SetCardReader(FNastaveni.Vuzedo);
     if (FCardWatcher) FCardWatcher->SetCardReader(FNastaveni.Vuzedo);
@@ -451,13 +473,13 @@ void TfrmHlavni::cbbVyberCteckuChange(platform::Component*) {
 void TfrmHlavni::zumbtnObnovSeznamKaretPress(platform::Component*) {
     if (!FSCR) return;
     const std::u16string remembered = cbbVyberCtecku->Text();
-    cbbVyberCtecku->SetItemsText(FSCR->GetCardReaderList(false, u"\r\n"));
+    SetReaderItems(*cbbVyberCtecku, FSCR->GetCardReaderList(false, u"\r\n"));
     if (!remembered.empty())
-        cbbVyberCtecku->SetItemIndex(cbbVyberCtecku->IndexOf(remembered));
-    else if (cbbVyberCtecku->ItemCount() > 0)
+        cbbVyberCtecku->SetItemIndex(cbbVyberCtecku->Items().IndexOf(remembered));
+    else if (cbbVyberCtecku->Items().Count() > 0)
         cbbVyberCtecku->SetItemIndex(0);
     if (cbbVyberCtecku->ItemIndex() < 0) cbbVyberCtecku->SetText(remembered);
-    cbbVyberCtecku->SetEnabled(cbbVyberCtecku->ItemCount() > 0);
+    cbbVyberCtecku->SetEnabled(cbbVyberCtecku->Items().Count() > 0);
     if (cbbVyberCtecku->Enabled()) cbbVyberCteckuChange(nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/ScopedWin.h"
+#include "platform/WinFont.h"
 #include "platform/WinText.h"
 
 #include <shellapi.h>  // after windows.h, which it needs
@@ -19,20 +20,6 @@ const wchar_t* W(std::u16string_view s) {
 
 RECT ToRECT(const Rect& r) {
     return {r.left, r.top, r.right, r.bottom};
-}
-
-ScopedFont MakeFont(const FontSpec& spec) {
-    LOGFONTW lf{};
-    lf.lfHeight = spec.Height;
-    lf.lfWeight = (spec.Style & fsBold) ? FW_BOLD : FW_NORMAL;
-    lf.lfItalic = (spec.Style & fsItalic) ? 1 : 0;
-    lf.lfUnderline = (spec.Style & fsUnderline) ? 1 : 0;
-    lf.lfStrikeOut = (spec.Style & fsStrikeOut) ? 1 : 0;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    lf.lfQuality = DEFAULT_QUALITY;
-    const size_t n = std::min<size_t>(spec.Name.size(), LF_FACESIZE - 1);
-    std::copy_n(W(spec.Name), n, lf.lfFaceName);
-    return ScopedFont(CreateFontIndirectW(&lf));
 }
 
 bool SameFace(const FontSpec& a, const FontSpec& b) {
@@ -73,6 +60,20 @@ int SystemIconIndex(std::u16string_view name, bool large) {
 }
 
 }  // namespace
+
+ScopedFont MakeFont(const FontSpec& spec) {
+    LOGFONTW lf{};
+    lf.lfHeight = spec.Height;
+    lf.lfWeight = (spec.Style & fsBold) ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = (spec.Style & fsItalic) ? 1 : 0;
+    lf.lfUnderline = (spec.Style & fsUnderline) ? 1 : 0;
+    lf.lfStrikeOut = (spec.Style & fsStrikeOut) ? 1 : 0;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfQuality = DEFAULT_QUALITY;
+    const size_t n = std::min<size_t>(spec.Name.size(), LF_FACESIZE - 1);
+    std::copy_n(W(spec.Name), n, lf.lfFaceName);
+    return ScopedFont(CreateFontIndirectW(&lf));
+}
 
 Color ColorToRGB(Color color) {
     if (color == clNone || color == clDefault) return clBlack;

@@ -32,6 +32,10 @@ struct Message {
 using MessageHook = std::function<bool(Message& message)>;
 
 constexpr uint32_t kWmUser = 0x0400;
+// Notifications a system control sends its parent (WM_COMMAND, WM_CTLCOLOREDIT, ...) are sent back
+// to the control itself as kCnBase + the message number, so that a control built on a system
+// class answers them without help from the window it sits on.
+constexpr uint32_t kCnBase = 0xBC00;
 
 constexpr uint16_t LoWord(uintptr_t value) {
     return static_cast<uint16_t>(value & 0xFFFF);

@@ -39,6 +39,9 @@ public:
         uint32_t Style = 0;
         uint32_t ExStyle = 0;
         WindowHandle Parent = nullptr;
+        // A system class (such as u"EDIT") this class is built on: the new class takes over its
+        // behaviour, and the messages this layer leaves unanswered go to that class's procedure.
+        std::u16string BaseClass;
     };
 
     Window(Component* owner, Params params);
@@ -96,11 +99,14 @@ private:
     void Deliver(Message& message);
     // Takes the bounds from the system window.
     void ReadBounds();
+    // Passes a child's notification on to the child (kCnBase); true when it answered it.
+    bool ReflectToChild(Message& message);
 
     Params params_;
     WindowHandle handle_ = nullptr;
     std::u16string caption_;
     Rect bounds_{0, 0, 100, 100};
+    void* baseProc_ = nullptr;  // the procedure of Params::BaseClass
     std::map<uint32_t, MessageHook> handlers_;
     std::vector<Window*> children_;
 };

@@ -1,6 +1,6 @@
 #include "platform/Window.h"
 
-#include <set>
+#include <map>
 
 #include "platform/Application.h"
 #include "platform/Control.h"
@@ -35,20 +35,31 @@ HINSTANCE Instance() {
     return GetModuleHandleW(nullptr);
 }
 
-void RegisterClassOnce(const std::u16string& name, WNDPROC proc) {
-    static std::set<std::u16string> registered;
-    if (registered.count(name)) return;
+// Registers the class once; returns the procedure of the system class it is built on (nullptr
+// for a class of its own).
+WNDPROC RegisterClassOnce(const std::u16string& name, WNDPROC proc,
+                          const std::u16string& baseClass = {}) {
+    static std::map<std::u16string, WNDPROC> registered;
+    if (auto it = registered.find(name); it != registered.end()) return it->second;
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS;
+    if (!baseClass.empty()) {
+        if (!GetClassInfoExW(nullptr, W(baseClass), &wc)) RaiseLastOSError();
+        wc.cbSize = sizeof wc;
+    } else {
+        wc.style = CS_DBLCLKS;
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.hIcon = LoadIconW(Instance(), L"MAINICON");
+    }
+    WNDPROC base = baseClass.empty() ? nullptr : wc.lpfnWndProc;
     wc.lpfnWndProc = proc;
     wc.hInstance = Instance();
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = W(name);
-    wc.hIcon = LoadIconW(Instance(), L"MAINICON");
+    wc.lpszMenuName = nullptr;
     if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) RaiseLastOSError();
-    registered.insert(name);
+    registered.emplace(name, base);
+    return base;
 }
 
 }  // namespace
@@ -133,7 +144,8 @@ void Window::CreateWnd() {
     // A child asked for its window before its parent had one: making the parent's window made
     // the child's as well.
     if (handle_) return;
-    RegisterClassOnce(params_.ClassName, &WindowAccess::Proc);
+    baseProc_ = reinterpret_cast<void*>(
+        RegisterClassOnce(params_.ClassName, &WindowAccess::Proc, params_.BaseClass));
     HWND hwnd = CreateWindowExW(params_.ExStyle, W(params_.ClassName), W(caption_), params_.Style,
                                 bounds_.left, bounds_.top, bounds_.Width(), bounds_.Height(),
                                 params_.Parent, nullptr, Instance(), this);
@@ -182,6 +194,13 @@ intptr_t Window::Perform(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
 
 void Window::WndProc(Message& m) {
     switch (m.Msg) {
+        case WM_COMMAND:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORSCROLLBAR:
+            if (ReflectToChild(m)) return;
+            break;
         case WM_SETTEXT:
             caption_ = U(reinterpret_cast<const wchar_t*>(m.LParam));
             break;
@@ -196,7 +215,25 @@ void Window::WndProc(Message& m) {
 }
 
 void Window::DefaultHandler(Message& m) {
-    m.Result = handle_ ? DefWindowProcW(handle_, m.Msg, m.WParam, m.LParam) : 0;
+    if (!handle_) {
+        m.Result = 0;
+    } else if (baseProc_) {
+        m.Result = CallWindowProcW(reinterpret_cast<WNDPROC>(baseProc_), handle_, m.Msg, m.WParam,
+                                   m.LParam);
+    } else {
+        m.Result = DefWindowProcW(handle_, m.Msg, m.WParam, m.LParam);
+    }
+}
+
+bool Window::ReflectToChild(Message& m) {
+    if (m.LParam == 0) return false;
+    Window* child = FromHandle(reinterpret_cast<HWND>(m.LParam));
+    if (!child || child == this) return false;
+    Message reflected{kCnBase + m.Msg, m.WParam, m.LParam, 0};
+    child->Deliver(reflected);
+    m.Result = reflected.Result;
+    // A colour message the control leaves unanswered gets the usual colours.
+    return m.Msg == WM_COMMAND || reflected.Result != 0;
 }
 
 void Window::AddChild(Window* child) {

@@ -279,7 +279,7 @@ TEST(MainCommands, RefreshTheReaderList) {
     folder.Launch();
     ASSERT_TRUE(folder.MainWindow());
     ASSERT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
-    HWND combo = folder.Inner(idVyberCtecku, 1);
+    HWND combo = folder.Control(idVyberCtecku);
 
     // The chosen reader unplugged: its name stays in the box, but no reader is chosen.
     folder.Script({kReader0});

@@ -86,7 +86,7 @@ TEST(MainLife, FirstStartWithoutSettingsFile) {
     EXPECT_TRUE(Checked(folder.Inner(idFormat, 1)));  // "hexadecimální"
     EXPECT_FALSE(Checked(folder.Inner(idFormat, 0)));
     // The reader list holds the attached reader, none chosen.
-    HWND combo = folder.Inner(idVyberCtecku, 1);
+    HWND combo = folder.Control(idVyberCtecku);
     EXPECT_TRUE(IsWindowEnabled(combo));
     EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 1);
     EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), CB_ERR);
@@ -137,7 +137,7 @@ TEST(MainLife, SavedReaderThatIsNotAttached) {
     folder.Launch();
     ASSERT_TRUE(folder.MainWindow());
     EXPECT_TRUE(folder.WaitStatus(L"čtečka není připojena ..."));
-    HWND combo = folder.Inner(idVyberCtecku, 1);
+    HWND combo = folder.Control(idVyberCtecku);
     EXPECT_EQ(WindowText(combo), L"Missing Reader");
     EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), CB_ERR);
     EXPECT_TRUE(IsWindowEnabled(combo));
@@ -166,7 +166,7 @@ TEST(MainLife, NoReaderAtAll) {
         ASSERT_TRUE(folder.MainWindow());
         EXPECT_TRUE(folder.WaitStatus(saved.empty() ? L"vyberte čtečku ..."
                                                     : L"čtečka není připojena ..."));
-        HWND combo = folder.Inner(idVyberCtecku, 1);
+        HWND combo = folder.Control(idVyberCtecku);
         EXPECT_FALSE(IsWindowEnabled(combo));
         EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 0);
         EXPECT_EQ(WindowText(combo), Utf8ToWide(saved));

@@ -104,7 +104,7 @@ TEST(MainWatcher, FollowsTheReaderChosenInTheWindow) {
     // is watched from then on.
     folder.Script({kReaderLine0});
     ASSERT_TRUE(folder.WaitStatus(L"čtečka není připojena ..."));
-    HWND combo = folder.Inner(idVyberCtecku, 1);
+    HWND combo = folder.Control(idVyberCtecku);
     SetWindowTextW(combo, L"");
     Click(folder.Control(idObnovSeznamKaret));
     ASSERT_TRUE(WaitFor([&] { return WindowText(combo) == L"Sim Reader 0"; }));

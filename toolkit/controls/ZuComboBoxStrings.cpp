@@ -134,8 +134,7 @@ int TCustomZuComboBoxStrings::AddObject(const std::u16string& s, void* object) {
     return AddIconIDObject(s, -1, TZuItemID{}, object);
 }
 
-int TCustomZuComboBoxStrings::AddIconObject(const std::u16string& s, int iconIndex,
-                                            void* object) {
+int TCustomZuComboBoxStrings::AddIconObject(const std::u16string& s, int iconIndex, void* object) {
     return AddIconIDObject(s, iconIndex, TZuItemID{}, object);
 }
 

@@ -1,0 +1,7 @@
+#include "toolkit/controls/ZuCombo.h"
+
+namespace zu {
+
+const TZuClass TCustomZuCombo::Class{u"TCustomZuCombo", &TCustomZuButtonEdit::Class};
+
+}  // namespace zu

@@ -1,0 +1,1443 @@
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/Canvas.h"
+#include "platform/Timer.h"
+#include "platform/WinText.h"
+#include "toolkit/controls/ZuComboBox.h"
+#include "toolkit/controls/ZuImBtn.h"
+#include "toolkit/controls/ZuImageList.h"
+#include "toolkit/controls/ZuPanel.h"
+#include "toolkit/core/ZuClasses.h"
+
+namespace zu {
+
+namespace {
+
+// Resets a re-entrance guard on every way out.
+class TFlagGuard {
+public:
+    explicit TFlagGuard(bool& flag) : FFlag(flag) { FFlag = true; }
+    ~TFlagGuard() { FFlag = false; }
+    TFlagGuard(const TFlagGuard&) = delete;
+    TFlagGuard& operator=(const TFlagGuard&) = delete;
+
+private:
+    bool& FFlag;
+};
+
+bool NoModifiers(uint32_t shift) {
+    return (shift & (platform::ssShift | platform::ssAlt | platform::ssCtrl)) == 0;
+}
+
+bool ComboAnimationWanted() {
+    BOOL on = TRUE;
+    if (!SystemParametersInfoW(SPI_GETCOMBOBOXANIMATION, 0, &on, 0)) return true;
+    return on != FALSE;
+}
+
+}  // namespace
+
+// ---- TCustomZuComboBox: life
+
+TCustomZuComboBox::TCustomZuComboBox(platform::Component* owner, platform::Window* parent,
+                                     std::u16string className)
+    : TCustomZuComboListControl(owner, parent, std::move(className)),
+      FItems(std::make_unique<TCustomZuComboBoxStrings>(this)) {
+    FComboBoxOptions = PredefinedComboBoxOptions(ecsZuveroStandard);
+    const platform::Rect b = BoundsRect();
+    SetBounds(b.left, b.top, 250, 21);
+    SetDropDownWidth(250);
+    SetAutoSelect(true);
+    SetNoAutoSelectForMouse(false);
+}
+
+TCustomZuComboBox::~TCustomZuComboBox() {
+    StopAnimation();
+}
+
+void TCustomZuComboBox::Loaded() {
+    TCustomZuComboListControl::Loaded();
+    const int loaded = FLoadedItemIndex;
+    FLoadedItemIndex = -1;
+    if (loaded != -1 || !HasEditWindow()) WriteItemIndex(loaded, false);
+}
+
+void TCustomZuComboBox::CreateParams(Params& params) {
+    TCustomZuComboListControl::CreateParams(params);
+    if (!HasEditWindow()) params.Style |= WS_TABSTOP;
+}
+
+void TCustomZuComboBox::ChangeScale(int m, int d) {
+    TCustomZuComboListControl::ChangeScale(m, d);
+    for (size_t i = 0; i < FColumns.size(); ++i) {
+        if (static_cast<int>(i) == FMainColumn) continue;
+        FColumns[i].Width = MulDiv(FColumns[i].Width, m, d);
+        FColumns[i].LeftMargin = MulDiv(FColumns[i].LeftMargin, m, d);
+        FColumns[i].RightMargin = MulDiv(FColumns[i].RightMargin, m, d);
+    }
+}
+
+// ---- Items, index and text
+
+void TCustomZuComboBox::WriteItemIndex(int value, bool byUser) {
+    if (Loading()) {
+        FLoadedItemIndex = value;
+        return;
+    }
+    if (value < -1 || value >= FItems->Count()) value = -1;
+    const bool change = value != FItemIndex || (value == -1 && !GetText().empty());
+    if (change) {
+        FItemIndex = value;
+        TFlagGuard guard(FSettingText);
+        TCustomZuComboListControl::SetText(value >= 0 ? FItems->Strings(value) : u"");
+        if (byUser && HasEditWindow()) SelectAll();
+        TrackText(false);
+        Invalidate();
+    }
+    if (TCustomZuComboBoxPanel* panel = ListPanel()) {
+        const auto it = std::find(FFilteredItems.begin(), FFilteredItems.end(), FItemIndex);
+        panel->SetAktFilteredIndex(
+            FItemIndex < 0 || it == FFilteredItems.end() ? -1
+                                                         : static_cast<int>(it - FFilteredItems.begin()));
+    }
+}
+
+void TCustomZuComboBox::SetText(const std::u16string& value) {
+    FItemIndex = FItems->IndexOf(value);
+    Invalidate();
+    TFlagGuard guard(FSettingText);
+    TCustomZuComboListControl::SetText(value);
+}
+
+void TCustomZuComboBox::SetEmpty(bool value) {
+    if (!value) return;
+    SetItemIndex(-1);
+    if (!GetText().empty()) SetText(u"");
+}
+
+bool TCustomZuComboBox::CanSelectNow() {
+    if (Quiet()) return true;
+    bool can = true;
+    if (OnCanSelect)
+        OnCanSelect(this, can);
+    else if (OnCanChange)
+        OnCanChange(this, can);
+    return can;
+}
+
+bool TCustomZuComboBox::SelectItem(int index) {
+    if (index == FItemIndex) return false;
+    if (index >= FItems->Count()) return false;
+    if (!CanSelectNow()) return false;
+    if (index >= 0 && FItems->ItemDisabled(index)) return false;
+    WriteItemIndex(index, true);
+    SelectNotification();
+    return true;
+}
+
+void TCustomZuComboBox::SelectNotification() {
+    if (Quiet()) return;
+    if (OnSelect) {
+        OnSelect(this);
+        return;
+    }
+    TFlagGuard guard(FNotOnlyEditChange);
+    Change();
+}
+
+void TCustomZuComboBox::Change() {
+    if (!FNotOnlyEditChange && OnEditChange && !Quiet()) OnEditChange(this);
+    TCustomZuComboListControl::Change();
+}
+
+void TCustomZuComboBox::EditChanged() {
+    TrackText(true);
+    TCustomZuComboListControl::EditChanged();
+}
+
+int TCustomZuComboBox::AddItem(const std::u16string& item, void* object) {
+    return FItems->AddObject(item, object);
+}
+
+int TCustomZuComboBox::AddID(const std::u16string& item, const TZuItemID& id) {
+    return FItems->AddIconID(item, -1, id);
+}
+
+void TCustomZuComboBox::AddItems(const TCustomZuComboBoxStrings& items) {
+    FItems->BeginUpdate();
+    for (int i = 0; i < items.Count(); ++i) FItems->AddObject(items.Strings(i), items.Objects(i));
+    FItems->EndUpdate();
+}
+
+void TCustomZuComboBox::LoadItems(const TCustomZuComboBoxStrings& items) {
+    FItems->Clear();
+    AddItems(items);
+}
+
+void TCustomZuComboBox::Clear() {
+    TCustomZuComboListControl::Clear();
+    FItems->Clear();
+    SetItemIndex(-1);
+}
+
+void TCustomZuComboBox::ClearEnter() {
+    TCustomZuComboListControl::ClearEnter();
+    SetItemIndex(-1);
+}
+
+void TCustomZuComboBox::DeleteSelected() {
+    if (FItemIndex >= 0) FItems->Delete(FItemIndex);
+}
+
+void TCustomZuComboBox::CopySelection(TCustomZuComboListControl& destination) {
+    if (FItemIndex >= 0) destination.AddItem(FItems->Strings(FItemIndex), FItems->Objects(FItemIndex));
+}
+
+void TCustomZuComboBox::ItemsCleared() {
+    FLastItems.ItemsCleared();
+    FItemIndex = -1;
+    if (!HasEditWindow()) Invalidate();
+}
+
+void TCustomZuComboBox::ItemsChanged() {
+    RebuildFiltered();
+    if (ListPanel() && HandleAllocated()) RefreshDropDown();
+}
+
+// ---- Fields of the selected item
+
+TZuItemID TCustomZuComboBox::GetComboID() const {
+    return FItemIndex >= 0 ? FItems->ID(FItemIndex) : TZuItemID{};
+}
+
+std::u16string TCustomZuComboBox::GetComboStrID() const {
+    const TZuItemID id = GetComboID();
+    if (const auto* text = std::get_if<std::u16string>(&id)) return *text;
+    if (const auto* number = std::get_if<int64_t>(&id)) {
+        const std::string digits = std::to_string(*number);
+        return {digits.begin(), digits.end()};
+    }
+    return {};
+}
+
+int64_t TCustomZuComboBox::GetComboIntID() const {
+    const TZuItemID id = GetComboID();
+    if (const auto* number = std::get_if<int64_t>(&id)) return *number;
+    if (const auto* text = std::get_if<std::u16string>(&id)) {
+        std::string digits(text->begin(), text->end());
+        try {
+            return std::stoll(digits);
+        } catch (...) {
+            return -1;
+        }
+    }
+    return -1;
+}
+
+void* TCustomZuComboBox::GetComboObj() const {
+    return FItemIndex >= 0 ? FItems->Objects(FItemIndex) : nullptr;
+}
+int TCustomZuComboBox::GetComboIco() const {
+    return FItemIndex >= 0 ? FItems->IconIndex(FItemIndex) : -1;
+}
+int TCustomZuComboBox::GetComboIndent() const {
+    return FItemIndex >= 0 ? FItems->ItemIndent(FItemIndex) : 0;
+}
+int TCustomZuComboBox::GetComboTag() const {
+    return FItemIndex >= 0 ? FItems->ItemTag(FItemIndex) : -1;
+}
+platform::Color TCustomZuComboBox::GetComboColor() const {
+    return FItemIndex >= 0 ? FItems->ItemColor(FItemIndex) : platform::clNone;
+}
+platform::Color TCustomZuComboBox::GetComboFontColor() const {
+    return FItemIndex >= 0 ? FItems->ItemFontColor(FItemIndex) : platform::clNone;
+}
+bool TCustomZuComboBox::GetComboDisabled() const {
+    return FItemIndex >= 0 && FItems->ItemDisabled(FItemIndex);
+}
+std::u16string TCustomZuComboBox::GetComboHint() const {
+    return FItemIndex >= 0 ? FItems->ItemHint(FItemIndex) : std::u16string();
+}
+
+// ---- Options
+
+TZuComboBoxOptions TCustomZuComboBox::ComboBoxOptions() const {
+    TZuComboBoxOptions o = FComboBoxOptions;
+    o.Set(cboSorted, FItems->Sorted());
+    o.Set(cboDropDownPanelHeightAuto, DropDownHeightStyle() == dssAuto);
+    o.Set(cboDropDownPanelWidthAuto, DropDownWidthStyle() == dssAuto);
+    return o;
+}
+
+void TCustomZuComboBox::SetComboBoxOptions(TZuComboBoxOptions value) {
+    value = NormalizeComboBoxOptions(value);
+    FComboOptionsChanged = true;
+    if (value.Contains(cboDropDownPanelHeightAuto)) {
+        SetDropDownHeightStyle(dssAuto);
+    } else if (DropDownHeightStyle() == dssAuto) {
+        const int keep = DropDownHeight();
+        SetDropDownHeightStyle(dssInternal);
+        SetDropDownHeight(keep);
+    }
+    if (value.Contains(cboDropDownPanelWidthAuto)) {
+        SetDropDownWidthStyle(dssAuto);
+    } else if (DropDownWidthStyle() == dssAuto) {
+        const int keep = DropDownWidth();
+        SetDropDownWidthStyle(dssInternal);
+        SetDropDownWidth(keep);
+    }
+    FItems->SetSorted(value.Contains(cboSorted));
+    if (value == FComboBoxOptions) return;
+    const bool editWindowBefore = HasEditWindow();
+    FComboBoxOptions = value;
+    if (editWindowBefore != HasEditWindow() && HandleAllocated()) {
+        // The window is of another kind now.
+        DestroyHandle();
+        Handle();
+    }
+    Invalidate();
+}
+
+void TCustomZuComboBox::SetComboBoxPredefinedStyle(TZuPredefinedComboBoxStyle value) {
+    FComboBoxPredefStyle = value;
+    if (Loading() && FComboOptionsChanged) return;
+    SetComboBoxOptions(PredefinedComboBoxOptions(value));
+}
+
+void TCustomZuComboBox::SetComboSeparator(char16_t value) {
+    FSeparator = value;
+    Invalidate();
+}
+
+void TCustomZuComboBox::ColumnsChanged() {
+    Invalidate();
+    if (TCustomZuComboBoxPanel* panel = ListPanel()) panel->Invalidate();
+}
+
+void TCustomZuComboBox::SetComboMainColumn(int value) {
+    FMainColumn = value;
+    ColumnsChanged();
+}
+
+void TCustomZuComboBox::SetShowIcon(bool value) {
+    FShowIcon = value;
+    UpdateMargins();
+    Invalidate();
+}
+
+void TCustomZuComboBox::SetIconIndex(int value) {
+    FIconIndex = value;
+    Invalidate();
+}
+
+void TCustomZuComboBox::SetFindString(const std::u16string& value) {
+    FFindString = CollapseSpaceRuns(value);
+    FHiLightStrings = FindStringWords(FFindString);
+    for (std::u16string& word : FHiLightStrings) word = LowerCaseText(FoldDiacritics(word));
+    Invalidate();
+    if (TCustomZuComboBoxPanel* panel = ListPanel()) panel->Invalidate();
+}
+
+// ---- Last-used list
+
+void TCustomZuComboBox::ClearLastUsedItems() {
+    FLastItems.Clear();
+    RebuildFiltered();
+}
+
+std::optional<std::u16string> TCustomZuComboBox::AskIDByIndex(int index) const {
+    if (!OnGetItemIDByIndex || index < 0) return std::nullopt;
+    std::u16string id;
+    OnGetItemIDByIndex(const_cast<TCustomZuComboBox*>(this), index, id);
+    if (id.empty()) return std::nullopt;
+    return id;
+}
+
+std::optional<std::u16string> TCustomZuComboBox::AskIDByText(const std::u16string& text) const {
+    if (!OnGetItemIDByText) return std::nullopt;
+    std::u16string id;
+    OnGetItemIDByText(const_cast<TCustomZuComboBox*>(this), text, id);
+    if (id.empty()) return std::nullopt;
+    return id;
+}
+
+void TCustomZuComboBox::RecordLastUsed(int index) {
+    const std::u16string text = index >= 0 ? FItems->Strings(index) : std::u16string();
+    const TZuLastUsedEntry e =
+        LastUsedEntryForItem(index, text, AskIDByIndex(index), AskIDByText(text));
+    FLastItems.AddLastUsed(e.IsID, e.Text, index);
+    RebuildFiltered();
+}
+
+void TCustomZuComboBox::AddCurrentTextAsLastUsed() {
+    const std::u16string text = GetText();
+    if (!HasOption(cboUserCanAddItems) || text.empty()) return;
+    int index = FItems->IndexOf(text);
+    if (index < 0) index = FItems->Add(text);
+    FItemIndex = index;
+    if (HasOption(cboEnableLastUsedList)) RecordLastUsed(index);
+}
+
+void TCustomZuComboBox::AddSelectedAsLastUsed() {
+    if (FItemIndex >= 0) {
+        RecordLastUsed(FItemIndex);
+        return;
+    }
+    const std::u16string text = GetText();
+    if (text.empty()) return;
+    int index = FItems->IndexOf(text);
+    if (index < 0) index = FItems->Add(text);
+    RecordLastUsed(index);
+}
+
+void TCustomZuComboBox::ResolveLastUsed() {
+    FLastItems.Resolve(
+        [this](const std::u16string& id) {
+            int index = -1;
+            if (OnGetItemIndexByID) OnGetItemIndexByID(this, id, index);
+            return index;
+        },
+        [this](const std::u16string& text) { return FItems->IndexOf(text); });
+}
+
+// ---- Settings text
+
+std::u16string TCustomZuComboBox::GetSettings() const {
+    TZuComboSettings s;
+    s.DDPH = GetCore().GetSettPix2DPI96(DropDownHeight());
+    s.DDPW = GetCore().GetSettPix2DPI96(DropDownWidth());
+    if (HasOption(cboEnableLastUsedList)) {
+        s.HasLastUsed = true;
+        for (const TZuLastUsedEntry& e : FLastItems.Entries()) {
+            if (e.IsID) {
+                s.LastUsed.push_back(e);
+                continue;
+            }
+            std::optional<std::u16string> id = AskIDByIndex(e.Index);
+            if (!id) id = AskIDByText(e.Text);
+            s.LastUsed.push_back(id ? TZuLastUsedEntry{true, *id, e.Index} : e);
+        }
+        if (HasOption(cboSaveDataInSettings)) {
+            s.HasData = true;
+            for (int i = 0; i < FItems->Count(); ++i) {
+                bool canSave = true;
+                std::u16string userData;
+                if (OnSaveDataToSettings)
+                    OnSaveDataToSettings(const_cast<TCustomZuComboBox*>(this), i, canSave,
+                                         userData);
+                if (canSave) s.Data.push_back({FItems->Strings(i), userData});
+            }
+        }
+    }
+    return ComposeComboSettings(s);
+}
+
+void TCustomZuComboBox::ApplySettings(const std::u16string& text) {
+    TZuComboSettings s;
+    auto applyRead = [&] {
+        const TZuCore& core = GetCore();
+        if (s.DDPH)
+            SetDropDownHeight(core.GetSettDPI962Pix(*s.DDPH, core.GetSettPix2DPI96i(DropDownHeight())));
+        if (s.DDPW)
+            SetDropDownWidth(core.GetSettDPI962Pix(*s.DDPW, core.GetSettPix2DPI96i(DropDownWidth())));
+        FLastItems.Clear();
+        for (const TZuLastUsedEntry& e : s.LastUsed) FLastItems.Append(e);
+    };
+    try {
+        ParseComboSettings(text, s);
+    } catch (const EBadSettings&) {
+        applyRead();
+        throw;
+    }
+    applyRead();
+    if (HasOption(cboSaveDataInSettings)) {
+        FItems->Clear();
+        for (const TZuComboDataElement& d : s.Data) {
+            const int index = FItems->Add(d.Text);
+            bool canLoad = true;
+            if (OnLoadDataFromSettings) OnLoadDataFromSettings(this, index, canLoad, d.UserData);
+            if (!canLoad) FItems->Delete(index);
+        }
+    }
+    ResolveLastUsed();
+    FLastItems.Trim();
+    RebuildFiltered();
+}
+
+// ---- Text tracking, completion, filtering
+
+std::u16string TCustomZuComboBox::FilterText() const {
+    const std::u16string text = GetText();
+    if (!HasOption(cboAutoFilterCaretMoveEfect)) return text;
+    return text.substr(0, std::min<size_t>(text.size(), static_cast<size_t>(SelStart())));
+}
+
+std::u16string TCustomZuComboBox::EntryText(int entry) const {
+    return zu::EntryText(entry, *FItems, FLastItems);
+}
+
+void TCustomZuComboBox::RebuildFiltered() {
+    const int lastBefore = FFilteredItemsLastCnt;
+    BuildFilteredList(*FItems, FLastItems, FComboBoxOptions, FFilter, FFilteredItems,
+                      FFilteredItemsLastCnt);
+    if (lastBefore != FFilteredItemsLastCnt) ApplyDestHeight();
+}
+
+int TCustomZuComboBox::BestMatchStep(bool afterEdit) {
+    TCustomZuComboBoxPanel* panel = ListPanel();
+    if (!panel || !DroppedDown()) return -1;
+    const TZuBestMatch match =
+        BestMatch(FFilteredItems, [this](int entry) { return EntryText(entry); }, FFilter,
+                  FItems->IndexOf(FFilter), FComboBoxOptions, ReadOnly(), !afterEdit);
+    panel->SetAktFilteredIndex(match.Highlight, false);
+    if (match.TopIndex)
+        panel->SetTopIndex(*match.TopIndex);
+    else
+        panel->SetAktFilteredIndex(match.Highlight, true);
+    return match.Best;
+}
+
+void TCustomZuComboBox::RefreshDropDown() {
+    TCustomZuComboBoxPanel* panel = ListPanel();
+    if (!panel) return;
+    ApplyDestHeight();
+    panel->Refresh();
+    panel->Invalidate();
+}
+
+void TCustomZuComboBox::TrackText(bool afterEdit) {
+    if (!HasEditWindow()) return;
+    const std::u16string f = FilterText();
+    if (HasOption(cboAutoComplete)) {
+        if (!afterEdit || FDontDoSecondarySelectItem) return;
+        const std::u16string text = GetText();
+        AutoComplete(text.substr(0, std::min<size_t>(text.size(), size_t(SelStart()))), -1);
+        if (FFilter != f) {
+            FFilter = f;
+            RebuildFiltered();
+            BestMatchStep(afterEdit);
+            RefreshDropDown();
+        } else {
+            BestMatchStep(afterEdit);
+            if (TCustomZuComboBoxPanel* panel = ListPanel()) panel->Refresh();
+        }
+        return;
+    }
+    if (FFilter == f) return;
+    FFilter = f;
+    if (!ReadOnly()) FItemIndex = FItems->IndexOf(GetText());
+    RebuildFiltered();
+    if (HasOption(cboFocusItemOnEdit))
+        BestMatchStep(afterEdit);
+    else if (TCustomZuComboBoxPanel* panel = ListPanel())
+        panel->SetAktFilteredIndex(-1);
+    RefreshDropDown();
+}
+
+bool TCustomZuComboBox::AutoComplete(const std::u16string& typed, int after) {
+    if (ReadOnly()) return false;
+    if (typed.empty()) {
+        SelectItem(-1);
+        return false;
+    }
+    int found = -1;
+    for (int i = std::max(after + 1, 0); i < FItems->Count() && found < 0; ++i)
+        if (StartsTextIgnoreCase(FItems->Strings(i), typed)) found = i;
+    for (int i = 0; i < FItems->Count() && found < 0; ++i)
+        if (StartsTextIgnoreCase(FItems->Strings(i), typed)) found = i;
+    if (found < 0) return false;
+    if (HasOption(cboAutoCloseUp) && CompareItemTexts(FItems->Strings(found), typed, false) == 0)
+        SetDroppedDown(false);
+    const int previous = FItemIndex;
+    if (found != previous && !CanSelectNow()) return true;
+    if (!HasEditWindow()) {
+        WriteItemIndex(found, true);
+    } else {
+        const std::u16string& item = FItems->Strings(found);
+        SetText(typed + item.substr(std::min(item.size(), typed.size())));
+        SetSel(static_cast<int>(typed.size()), -1);
+        FItemIndex = found;
+        if (TCustomZuComboBoxPanel* panel = ListPanel()) {
+            const auto it = std::find(FFilteredItems.begin(), FFilteredItems.end(), found);
+            if (it != FFilteredItems.end())
+                panel->SetAktFilteredIndex(static_cast<int>(it - FFilteredItems.begin()));
+        }
+    }
+    if (found != previous) SelectNotification();
+    return true;
+}
+
+// ---- Keys
+
+bool TCustomZuComboBox::WantsDialogKey(uint16_t key) const {
+    if (key == VK_ESCAPE) return DroppedDown();
+    if (key == VK_RETURN)
+        return DroppedDown() || OnConfirmText || OnSelect || HasOption(cboAutoInsertItem);
+    return false;
+}
+
+void TCustomZuComboBox::ConfirmText() {
+    if (HasOption(cboAutoInsertItem)) AddCurrentTextAsLastUsed();
+    TCustomZuComboListControl::ConfirmText();
+}
+
+void TCustomZuComboBox::ClosedStep(int step) {
+    ClosedListStep(FItemIndex, step, FItems->Count(), HasOption(cboCyclicalList),
+                   [this](int index) { return SelectItem(index); });
+}
+
+bool TCustomZuComboBox::PositionEnabled(int position) const {
+    if (position < 0 || position >= static_cast<int>(FFilteredItems.size())) return false;
+    return EntryEnabled(FFilteredItems[static_cast<size_t>(position)], *FItems, FLastItems);
+}
+
+void TCustomZuComboBox::OpenStep(int step) {
+    TCustomZuComboBoxPanel* panel = ListPanel();
+    if (!panel) return;
+    const int position =
+        OpenListStep(panel->AktFilteredIndex(), step, static_cast<int>(FFilteredItems.size()),
+                     HasOption(cboCyclicalList), [this](int p) { return PositionEnabled(p); });
+    panel->SetAktFilteredIndex(position);
+    if (HasOption(cboImmediateSelectByMoveInList)) {
+        const int entry = panel->AktIndex();
+        const int item = IsLastUsedCode(entry) ? FLastItems.ItemOfCode(entry) : entry;
+        if (entry != -1) SelectItem(item);
+    }
+}
+
+int TCustomZuComboBox::HighlightedEntry() const {
+    TCustomZuComboBoxPanel* panel = ListPanel();
+    return panel ? panel->AktIndex() : -1;
+}
+
+void TCustomZuComboBox::SelectHighlighted() {
+    TCustomZuComboBoxPanel* panel = ListPanel();
+    if (!panel || panel->AktFilteredIndex() < 0) return;
+    const int entry = panel->AktIndex();
+    if (entry >= 0) {
+        SelectItem(entry);
+    } else if (IsLastUsedCode(entry)) {
+        const int k = LastUsedEntryOfCode(entry);
+        const TZuLastUsedEntry& e = FLastItems[k];
+        if (e.Index >= 0) {
+            SelectItem(e.Index);
+        } else if (e.IsID) {
+            SelectItem(-1);
+        } else if (CanSelectNow()) {
+            // A remembered text that is no item (any more): it is what the user chose.
+            SetText(e.Text);
+            SelectNotification();
+        }
+    }
+    if (HasOption(cboEnableLastUsedList)) RecordLastUsed(FItemIndex);
+}
+
+void TCustomZuComboBox::DeleteHighlighted() {
+    TCustomZuComboBoxPanel* panel = ListPanel();
+    if (!panel || panel->AktFilteredIndex() < 0) return;
+    const int entry = panel->AktIndex();
+    bool canDelete = true;
+    if (OnItemDeleteByUser) OnItemDeleteByUser(this, entry, canDelete);
+    if (!canDelete) return;
+    const int position = panel->AktFilteredIndex();
+    FItems->Delete(entry);
+    if (IsLastUsedCode(entry)) FLastItems.Remove(LastUsedEntryOfCode(entry));
+    RebuildFiltered();
+    panel->SetAktFilteredIndex(
+        std::min(position, static_cast<int>(FFilteredItems.size()) - 1));
+    if (HasOption(cboImmediateSelectByMoveInList)) SelectHighlighted();
+    RefreshDropDown();
+}
+
+bool TCustomZuComboBox::KeyDownWithoutModifiers(uint16_t key) {
+    const int page = std::max(1, DropDownCount() - 1);
+    int step = 0;
+    switch (key) {
+        case VK_DOWN:
+            step = 1;
+            break;
+        case VK_UP:
+            step = -1;
+            break;
+        case VK_NEXT:
+            step = page;
+            break;
+        case VK_PRIOR:
+            step = -page;
+            break;
+    }
+    if (step != 0) {
+        if (ReadOnly()) return true;
+        if (DroppedDown())
+            OpenStep(step);
+        else if (HasOption(cboDropDownOnKeyWithoutAlt))
+            SetDroppedDown(true);
+        else
+            ClosedStep(step);
+        return true;
+    }
+    if (key == VK_F4) {  // as in the system's combo boxes
+        ButtonOperation();
+        return true;
+    }
+    if (!DroppedDown()) return false;
+    switch (key) {
+        case VK_RETURN:
+            if (!ReadOnly()) {
+                SetDroppedDown(false);
+                SelectHighlighted();
+            }
+            return true;
+        case VK_ESCAPE:
+            SetDroppedDown(false);
+            FHideInProgress = true;
+            return true;
+        case VK_DELETE:
+            if (HasOption(cboUserCanDeleteItems) && !ReadOnly()) {
+                DeleteHighlighted();
+                return true;
+            }
+            return false;
+    }
+    return false;
+}
+
+void TCustomZuComboBox::KeyDownHook(uint16_t& key, uint32_t shift) {
+    FDontDoSecondarySelectItem = false;
+    if (key == VK_F4 && (shift & (platform::ssShift | platform::ssAlt | platform::ssCtrl)) ==
+                            platform::ssCtrl) {
+        if (DroppedDown())
+            key = VK_RETURN;
+        else {
+            ButtonOperation();
+            key = 0;
+            return;
+        }
+        shift = 0;
+    }
+    if (!NoModifiers(shift)) return;
+    if (KeyDownWithoutModifiers(key)) key = 0;
+}
+
+void TCustomZuComboBox::KeyUpHook(uint16_t& key, uint32_t shift) {
+    (void)shift;
+    if (key == VK_ESCAPE && FHideInProgress) key = 0;
+}
+
+void TCustomZuComboBox::TypeAhead(const std::u16string& prefix, int from, char16_t& key) {
+    if (HasOption(cboAutoDropDown) && !DroppedDown()) SetDroppedDown(true);
+    FFilter = prefix + key;
+    if (AutoComplete(FFilter, from)) key = 0;
+    RebuildFiltered();
+    RefreshDropDown();
+}
+
+void TCustomZuComboBox::KeyPressHook(char16_t& key) {
+    if (key == u'\r') {
+        ConfirmText();
+        key = 0;
+        return;
+    }
+    if (!HasEditWindow()) {
+        const uint32_t now = GetTickCount();
+        if (now - FLastTime >= FSearchFilterTimeout) FFilter.clear();
+        FLastTime = now;
+    }
+    if (key == u'\t') {
+        if (HasOption(cboAutoDropDown) && DroppedDown()) SetDroppedDown(false);
+        return;
+    }
+    if (key == 27) {
+        if (FHideInProgress) {
+            FHideInProgress = false;
+            key = 0;
+        }
+        return;
+    }
+    if (ReadOnly()) return;
+    const bool complete = HasOption(cboAutoComplete);
+    if (complete && HasEditWindow()) {
+        if ((key == 8 || key == u'.') && SelLength() > 0) {
+            FDontDoSecondarySelectItem = true;
+            SetSelText(u"");
+            key = 0;
+            return;
+        }
+        if (key == 8) {
+            FDontDoSecondarySelectItem = true;
+            return;
+        }
+        if (key > 31 && SelLength() > 0) {
+            FDontDoSecondarySelectItem = true;
+            if (HasOption(cboAutoDropDown)) SetDroppedDown(true);
+            const std::u16string text = GetText();
+            FFilter = text.substr(0, static_cast<size_t>(SelStart())) + key;
+            if (AutoComplete(FFilter, -1)) key = 0;
+            TrackText(false);
+        }
+        return;
+    }
+    if (complete) {  // no edit window: the typed prefix searches
+        if (key == 8) {
+            if (!FFilter.empty()) FFilter.pop_back();
+            RebuildFiltered();
+            BestMatchStep(true);
+            RefreshDropDown();
+            key = 0;
+            return;
+        }
+        if (key >= 32) TypeAhead(FFilter, -1, key);
+        return;
+    }
+    if (!HasEditWindow() && key >= 32) {
+        TCustomZuComboBoxPanel* panel = ListPanel();
+        const int from = DroppedDown() && panel ? panel->AktIndex() : FItemIndex;
+        TypeAhead(u"", from, key);
+    }
+}
+
+// ---- The drop-down
+
+TCustomZuComboBoxPanel* TCustomZuComboBox::ListPanel() const {
+    return static_cast<TCustomZuComboBoxPanel*>(DropDownPanel());
+}
+
+std::unique_ptr<TCustomZuComboPanel> TCustomZuComboBox::CreateDropDownPanel() {
+    return std::make_unique<TCustomZuComboBoxPanel>(*this);
+}
+
+void TCustomZuComboBox::PrepareDropDown() {
+    if (FItemIndex >= 0)
+        FFilter = FItems->Strings(FItemIndex);
+    else
+        FFilter = HasEditWindow() ? GetText() : std::u16string();
+    RebuildFiltered();
+    TCustomZuComboBoxPanel* panel = ListPanel();
+    if (HasOption(cboFocusItemOnDropDown)) {
+        const int best = BestMatchStep(true);
+        if (HasOption(cboSelectBestOnDropDown)) panel->SetAktFilteredIndex(best);
+        if (HasOption(cboImmediateSelectByMoveInList) && panel->AktFilteredIndex() >= 0)
+            SelectItem(panel->AktIndex());
+    } else {
+        // The list opens on the selected item, as the system's combo boxes do.
+        const auto it = std::find(FFilteredItems.begin(), FFilteredItems.end(), FItemIndex);
+        panel->SetAktFilteredIndex(FItemIndex >= 0 && it != FFilteredItems.end()
+                                       ? static_cast<int>(it - FFilteredItems.begin())
+                                       : -1);
+    }
+}
+
+int TCustomZuComboBox::RowHeight(int position) {
+    int height = ItemHeight();
+    if (OnMeasureItem && position >= 0 && position < static_cast<int>(FFilteredItems.size()))
+        OnMeasureItem(this, FFilteredItems[static_cast<size_t>(position)], height);
+    return height;
+}
+
+int TCustomZuComboBox::DropDownDestHeight() {
+    if (DropDownHeightStyle() != dssAuto) return DropDownHeight();
+    return AutoDropDownHeight(
+        static_cast<int>(FFilteredItems.size()), [this](int p) { return RowHeight(p); },
+        DropDownHeight(), FFilteredItemsLastCnt);
+}
+
+void TCustomZuComboBox::ApplyDestHeight() {
+    TCustomZuComboBoxPanel* panel = ListPanel();
+    if (!panel || !DroppedDown() || FShowingDropDownPanel) return;
+    const int dest = DropDownDestHeight();
+    if (dest == FDropDownDestHeight) return;
+    FDropDownDestHeight = dest;
+    if (!FDroppingDown) panel->PlaceAt(DropDownRect(dest));
+}
+
+void TCustomZuComboBox::ShowDropDown(const platform::Rect& screen) {
+    FDropDownDestHeight = screen.Height();
+    TCustomZuComboBoxPanel* panel = ListPanel();
+    if (!HasOption(cboAnimatedDropDown) || !ComboAnimationWanted()) {
+        panel->ShowAt(screen);
+        panel->Refresh();
+        return;
+    }
+    FDroppingDown = true;
+    FDropDownTick = 0;
+    FDropDownStartTime = GetTickCount();
+    FDropDownCurrentHeight = std::max(2, AnimationHeight(FDropDownDestHeight, 0));
+    platform::Rect r = screen;
+    if (DroppingToBottom())
+        r.bottom = r.top + FDropDownCurrentHeight;
+    else
+        r.top = r.bottom - FDropDownCurrentHeight;
+    panel->ShowAt(r);
+    panel->Refresh();
+    FDropDownTimer = std::make_unique<platform::Timer>();
+    FDropDownTimer->SetInterval(kDropDownAnimationStepMs);
+    FDropDownTimer->SetOnTimer([this](platform::Component*) { AnimationTick(); });
+    FDropDownTimer->SetEnabled(true);
+}
+
+void TCustomZuComboBox::AnimationTick() {
+    TCustomZuComboBoxPanel* panel = ListPanel();
+    if (!panel || !DroppedDown()) {
+        StopAnimation();
+        return;
+    }
+    FDropDownTick = AnimationStep(FDropDownTick, static_cast<int>(GetTickCount() - FDropDownStartTime));
+    const bool done = FDropDownTick >= kDropDownAnimationSteps;
+    FDropDownCurrentHeight =
+        done ? FDropDownDestHeight : std::max(2, AnimationHeight(FDropDownDestHeight, FDropDownTick));
+    if (done) StopAnimation();
+    panel->PlaceAt(DropDownRect(FDropDownCurrentHeight));
+    panel->Refresh();
+    panel->Invalidate();
+}
+
+void TCustomZuComboBox::StopAnimation() {
+    FDropDownTimer.reset();
+    FDroppingDown = false;
+}
+
+int TCustomZuComboBox::AnimationShift() const {
+    return FDroppingDown ? FDropDownDestHeight - FDropDownCurrentHeight : 0;
+}
+
+void TCustomZuComboBox::DropDownClosed() {
+    StopAnimation();
+}
+
+// ---- Drawing
+
+int TCustomZuComboBox::ImageWidth() const {
+    if (!FShowIcon) return 0;
+    const TZuImageList* list = GetImageListForData();
+    return list ? list->Width() + GetCore().GetDPIpix(2) : 0;
+}
+
+int TCustomZuComboBox::LeftMarginExtra() const {
+    return ImageWidth();
+}
+
+void TCustomZuComboBox::DrawHighlights(platform::Canvas& canvas, const std::u16string& text,
+                                       const platform::Rect& r, bool selected) {
+    if (FHiLightStrings.empty()) return;
+    const std::u16string folded = LowerCaseText(FoldDiacritics(text));
+    for (const TZuHighlightSpan& span : HighlightSpans(folded, FHiLightStrings)) {
+        const int x = r.left + canvas.TextWidth(text.substr(0, static_cast<size_t>(span.Start)));
+        const int w = canvas.TextWidth(
+                          text.substr(static_cast<size_t>(span.Start),
+                                      static_cast<size_t>(span.Length))) +
+                      1;
+        canvas.SetBrush(HighlightColor(span.Word, selected));
+        canvas.FillRect({x, r.top, std::min(x + w, r.right), r.bottom});
+    }
+    canvas.SetBrush(canvas.BrushColor(), platform::BrushStyle::Clear);
+    canvas.TextRect(r, r.left, r.top, text);
+}
+
+void TCustomZuComboBox::DrawColumns(platform::Canvas& canvas, int entry, const std::u16string& text,
+                                    platform::Rect r, TZuOwnerDrawState state) {
+    const std::vector<std::u16string> fields = SplitColumns(text, FSeparator);
+    std::vector<TZuColumnLayout> layout;
+    for (const TZuMCCBColumn& c : FColumns)
+        layout.push_back({c.LeftMargin, c.RightMargin, c.Width, c.Visible});
+    const int mainWidth = MainColumnWidth(r.Width(), layout, FMainColumn);
+    const platform::Color baseBack = canvas.BrushColor();
+    const platform::Color baseFore = canvas.GetFont().FontColor;
+    int right = r.left;
+    for (size_t i = 0; i < FColumns.size(); ++i) {
+        const TZuMCCBColumn& c = FColumns[i];
+        const bool main = static_cast<int>(i) == FMainColumn;
+        if (!c.Visible && !main) continue;
+        const int x = right + c.LeftMargin;
+        const platform::Rect cell{x, r.top, x + (main ? mainWidth : c.Width), r.bottom};
+        platform::Color back = platform::clNone, fore = platform::clNone;
+        if (OnGetColumnBackgroundColor)
+            OnGetColumnBackgroundColor(this, state, entry, static_cast<int>(i), back, fore);
+        canvas.SetBrush(back == platform::clNone ? baseBack : back);
+        canvas.SetFontColor(fore == platform::clNone ? baseFore : fore);
+        if (OnDrawColumn) {
+            OnDrawColumn(this, entry, static_cast<int>(i), cell);
+        } else {
+            const std::u16string field = i < fields.size() ? fields[i] : std::u16string();
+            const int w = canvas.TextWidth(field);
+            int tx = cell.left;
+            if (c.Alignment == taRightJustify) tx = cell.right - w;
+            if (c.Alignment == taCenter) tx = cell.left + (cell.Width() - w) / 2;
+            canvas.TextRect(cell, tx, cell.top, field);
+        }
+        right = cell.right + c.RightMargin;
+    }
+}
+
+void TCustomZuComboBox::DrawItem(platform::Canvas& canvas, int entry, const platform::Rect& rect,
+                                 TZuOwnerDrawState state, bool faceOnly, int entryNumber) {
+    std::u16string text;
+    int image = -1;
+    int indent = 0;
+    int item = entry;
+    if (IsLastUsedCode(entry)) item = FLastItems.ItemOfCode(entry);
+    text = entry == -1 ? std::u16string() : EntryText(entry);
+    if (entry == -1) image = FIconIndex;
+    if (item >= 0 && item < FItems->Count()) {
+        image = FItems->IconIndex(item);
+        indent = FItems->ItemIndent(item);
+    }
+    platform::Rect r = rect;
+    if (!faceOnly) {
+        platform::Color back = platform::clNone, fore = platform::clNone;
+        if (OnGetBackgroundColor) OnGetBackgroundColor(this, state, entry, back, fore);
+        if (back == platform::clNone) {
+            if (!state.Selected && !state.ComboBoxEdit && HasOption(cboEventOddLineColor))
+                back = entryNumber % 2 ? FColorLineOdd : FColorLineEven;
+            else
+                back = canvas.BrushColor();
+        }
+        if (fore == platform::clNone) fore = canvas.GetFont().FontColor;
+        if (item >= 0 && item < FItems->Count()) {
+            if (FItems->ItemColor(item) != platform::clNone) back = FItems->ItemColor(item);
+            if (FItems->ItemFontColor(item) != platform::clNone) fore = FItems->ItemFontColor(item);
+        }
+        const bool disabled = (item >= 0 && item < FItems->Count() && FItems->ItemDisabled(item)) ||
+                              !Enabled();
+        if (disabled) fore = platform::SystemColor(COLOR_GRAYTEXT);
+        canvas.SetBrush(back);
+        canvas.SetFontColor(fore);
+        canvas.FillRect(r);
+        r.left += indent;
+    }
+    if (FShowIcon) {
+        if (const TZuImageList* list = GetImageListForData()) {
+            DrawListImage(list, canvas, r.left, r.top, image, Enabled(), false, false);
+            r.left += list->Width() + GetCore().GetDPIpix(2);
+        }
+    }
+    if (faceOnly) return;
+    r.left += 1;
+    r.right -= 1;
+    if (HasOption(cboColumnEnabled) && FMainColumn >= 0 && !FColumns.empty()) {
+        DrawColumns(canvas, entry, text, r, state);
+        return;
+    }
+    canvas.TextRect(r, r.left, r.top, text);
+    DrawHighlights(canvas, text, r, state.Selected);
+}
+
+void TCustomZuComboBox::PaintFace(platform::Canvas& canvas, const platform::Rect& face) {
+    if (FPaintIsBusy) return;
+    TFlagGuard guard(FPaintIsBusy);
+    platform::FontSpec font = Font();
+    canvas.SetFont(font);
+    TZuOwnerDrawState state;
+    state.ComboBoxEdit = true;
+    state.Selected = Focused() && !DroppedDown();
+    state.Focused = !HasEditWindow() && Focused();
+    canvas.SetBrush(state.Selected ? platform::SystemColor(COLOR_HIGHLIGHT) : GetColor());
+    canvas.SetFontColor(state.Selected ? platform::SystemColor(COLOR_HIGHLIGHTTEXT)
+                                       : font.FontColor);
+    if (!HasEditWindow()) canvas.FillRect(face);
+    const bool faceOnly = HasEditWindow() || FItemIndex < 0;
+    if (OnDrawItem && !faceOnly)
+        OnDrawItem(this, FItemIndex, face, state);
+    else
+        DrawItem(canvas, FItemIndex, face, state, faceOnly, 0);
+    if (state.Focused) {
+        RECT r{face.left, face.top, face.right, face.bottom};
+        DrawFocusRect(canvas.Handle(), &r);
+    }
+}
+
+void TCustomZuComboBox::PaintAfterEdit(platform::Canvas& canvas) {
+    if (ImageWidth() == 0) return;
+    const platform::Rect client = ClientRect();
+    const int left = GetCore().GetDPIpix(2);
+    PaintFace(canvas, {left, client.top, left + ImageWidth(), client.bottom});
+}
+
+void TCustomZuComboBox::Paint(platform::Canvas& canvas) {
+    // Only without an edit window: the face shows the selected item.
+    const platform::Rect client = ClientRect();
+    canvas.SetBrush(GetColor());
+    canvas.FillRect(client);
+    platform::Rect face{client.left + 1, client.top + 1, client.right - ButtonPanelWidth() - 1,
+                        client.bottom - 1};
+    PaintFace(canvas, face);
+}
+
+// ---- Hints and messages
+
+std::optional<std::u16string> TCustomZuComboBox::GetValueForHint() const {
+    const std::u16string text = GetText();
+    if (text.empty()) return std::nullopt;
+    return text;
+}
+
+bool TCustomZuComboBox::GetHintInfo(platform::Point clientPos, platform::HintInfo& info) {
+    if (DroppedDown()) return false;
+    return TCustomZuComboListControl::GetHintInfo(clientPos, info);
+}
+
+void TCustomZuComboBox::WndProc(platform::Message& m) {
+    switch (m.Msg) {
+        case WM_SYSKEYDOWN:
+            if ((m.WParam == VK_DOWN || m.WParam == VK_UP) && !ReadOnly()) {
+                ButtonOperation();
+                m.Result = 0;
+                return;
+            }
+            break;
+        case WM_MOUSEWHEEL:
+            if (DroppedDown()) {
+                if (TCustomZuComboBoxPanel* panel = ListPanel())
+                    panel->Perform(WM_MOUSEWHEEL, m.WParam, m.LParam);
+                m.Result = 0;
+                return;
+            }
+            if (HasOption(cboDropDownOnMouseWheel) && !ReadOnly()) {
+                SetDroppedDown(true);
+                m.Result = 0;
+                return;
+            }
+            break;
+        case WM_LBUTTONDOWN: {
+            const platform::Point p{platform::SignedLoWord(m.LParam), platform::SignedHiWord(m.LParam)};
+            if (!HasEditWindow() && ClientRect().Contains(p)) {
+                if (CanFocus()) SetFocus();
+                ButtonOperation();
+                m.Result = 0;
+                return;
+            }
+            const bool hadFocus = Focused();
+            TCustomZuComboListControl::WndProc(m);
+            if (hadFocus && HasOption(cboDropDownOnFocusedClick) && !ReadOnly() && !DroppedDown()) {
+                FFilter = GetText();
+                RebuildFiltered();
+                if (!FFilteredItems.empty()) SetDroppedDown(true);
+            }
+            return;
+        }
+        case WM_LBUTTONDBLCLK:
+            TCustomZuComboListControl::WndProc(m);
+            ButtonOperation();
+            return;
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP: {
+            const int x = platform::SignedLoWord(m.LParam);
+            if (m.Msg == WM_RBUTTONUP && DroppedDown()) {
+                m.Result = 0;
+                return;
+            }
+            TCustomZuComboListControl::WndProc(m);
+            if (x >= 0 && x < GetCore().GetDPIpix(2) + ImageWidth() && ImageWidth() > 0 && !Quiet()) {
+                if (m.Msg == WM_LBUTTONUP && OnIconLeftClick) OnIconLeftClick(this);
+                if (m.Msg == WM_RBUTTONUP && OnIconRightClick) OnIconRightClick(this);
+            }
+            return;
+        }
+        case WM_SETTEXT:
+            // A text set from outside (automation tools) selects as the Text property does.
+            TCustomZuComboListControl::WndProc(m);
+            if (!FSettingText) FItemIndex = FItems->IndexOf(GetText());
+            return;
+        case WM_KEYDOWN:
+            TCustomZuComboListControl::WndProc(m);
+            if (m.WParam != 0) TrackText(false);
+            return;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            TCustomZuComboListControl::WndProc(m);
+            if (!HasEditWindow()) Invalidate();
+            return;
+        // What the system's combo boxes answer, for tools that read them.
+        case CB_GETCOUNT:
+            m.Result = FItems->Count();
+            return;
+        case CB_GETCURSEL:
+            m.Result = FItemIndex;
+            return;
+        case CB_SETCURSEL:
+            SetItemIndex(static_cast<int>(m.WParam));
+            m.Result = FItemIndex;
+            return;
+        case CB_GETLBTEXTLEN:
+            m.Result = static_cast<int>(m.WParam) < FItems->Count() && static_cast<int>(m.WParam) >= 0
+                           ? static_cast<intptr_t>(FItems->Strings(static_cast<int>(m.WParam)).size())
+                           : CB_ERR;
+            return;
+        case CB_GETLBTEXT: {
+            const int i = static_cast<int>(m.WParam);
+            if (i < 0 || i >= FItems->Count() || !m.LParam) {
+                m.Result = CB_ERR;
+                return;
+            }
+            const std::u16string& s = FItems->Strings(i);
+            std::copy(s.begin(), s.end(), reinterpret_cast<char16_t*>(m.LParam));
+            reinterpret_cast<char16_t*>(m.LParam)[s.size()] = 0;
+            m.Result = static_cast<intptr_t>(s.size());
+            return;
+        }
+        case CB_SHOWDROPDOWN:
+            SetDroppedDown(m.WParam != 0);
+            m.Result = TRUE;
+            return;
+        case CB_GETDROPPEDSTATE:
+            m.Result = DroppedDown();
+            return;
+    }
+    TCustomZuComboListControl::WndProc(m);
+}
+
+// ---- The drop-down list window
+
+TCustomZuComboBoxPanel::TCustomZuComboBoxPanel(TCustomZuComboBox& combo)
+    : TCustomZuComboPanel(combo), FComboBox(combo) {}
+
+TCustomZuComboBoxPanel::~TCustomZuComboBoxPanel() = default;
+
+int TCustomZuComboBoxPanel::AktIndex() const {
+    const std::vector<int>& list = FComboBox.FilteredItems();
+    if (FAktFilteredIndex < 0 || FAktFilteredIndex >= static_cast<int>(list.size())) return -1;
+    return list[static_cast<size_t>(FAktFilteredIndex)];
+}
+
+int TCustomZuComboBoxPanel::PageRows() const {
+    const int height = std::max(FComboBox.FDropDownDestHeight, 2) - 2;
+    return std::max(1, height / std::max(1, FComboBox.ItemHeight()));
+}
+
+int TCustomZuComboBoxPanel::MaxTopIndex() const {
+    const int count = static_cast<int>(FComboBox.FilteredItems().size());
+    const int available = std::max(FComboBox.FDropDownDestHeight, 2) - 2;
+    int used = 0;
+    int first = count;
+    while (first > 0) {
+        const int h = FComboBox.RowHeight(first - 1);
+        if (used + h > available) break;
+        used += h;
+        --first;
+    }
+    return std::max(0, first);
+}
+
+int TCustomZuComboBoxPanel::TopIndex() const {
+    return std::clamp(FTopIndex, 0, MaxTopIndex());
+}
+
+void TCustomZuComboBoxPanel::SetTopIndex(int value) {
+    FTopIndex = std::clamp(value, 0, MaxTopIndex());
+    UpdateScrollBar();
+    Invalidate();
+}
+
+void TCustomZuComboBoxPanel::SetAktFilteredIndex(int position, bool scroll) {
+    const int count = static_cast<int>(FComboBox.FilteredItems().size());
+    if (position >= count) position = count - 1;
+    if (position < -1) position = -1;
+    FAktFilteredIndex = position;
+    if (scroll && position >= 0) {
+        int top = std::max(FTopIndex, 0);
+        const int page = PageRows();
+        if (position < top) top = position;
+        if (position >= top + page) top = position - page + 1;
+        FTopIndex = std::clamp(top, 0, MaxTopIndex());
+    }
+    UpdateScrollBar();
+    Invalidate();
+}
+
+void TCustomZuComboBoxPanel::Refresh() {
+    FTopIndex = std::clamp(FTopIndex, 0, MaxTopIndex());
+    if (FAktFilteredIndex >= static_cast<int>(FComboBox.FilteredItems().size()))
+        FAktFilteredIndex = -1;
+    UpdateScrollBar();
+    Invalidate();
+}
+
+void TCustomZuComboBoxPanel::UpdateScrollBar() {
+    if (!HandleAllocated()) return;
+    const int count = static_cast<int>(FComboBox.FilteredItems().size());
+    const int page = PageRows();
+    const bool visible = count > page;
+    if (visible != FVScrollVisible) {
+        FVScrollVisible = visible;
+        ShowScrollBar(ExistingHandle(), SB_VERT, visible);
+    }
+    if (!visible) return;
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = 0;
+    info.nMax = count - 1;
+    info.nPage = static_cast<UINT>(page);
+    info.nPos = TopIndex();
+    SetScrollInfo(ExistingHandle(), SB_VERT, &info, TRUE);
+}
+
+int TCustomZuComboBoxPanel::RowsTop() const {
+    return -FComboBox.AnimationShift();
+}
+
+int TCustomZuComboBoxPanel::RowTop(int position) const {
+    int y = RowsTop();
+    const int last = FComboBox.FilteredItemsLastCnt();
+    for (int p = TopIndex(); p < position; ++p) {
+        if (last > 0 && p == last) y += 3;
+        y += FComboBox.RowHeight(p);
+    }
+    if (last > 0 && position == last && position > TopIndex()) y += 3;
+    return y;
+}
+
+int TCustomZuComboBoxPanel::PositionAt(platform::Point p) const {
+    const int count = static_cast<int>(FComboBox.FilteredItems().size());
+    const int bottom = ClientRect().bottom;
+    int y = RowsTop();
+    const int last = FComboBox.FilteredItemsLastCnt();
+    for (int pos = TopIndex(); pos < count && y < bottom; ++pos) {
+        if (last > 0 && pos == last && pos > TopIndex()) y += 3;
+        const int h = FComboBox.RowHeight(pos);
+        if (p.Y >= y && p.Y < y + h) return pos;
+        y += h;
+    }
+    return -1;
+}
+
+void TCustomZuComboBoxPanel::Paint(platform::Canvas& canvas) {
+    const platform::Rect client = ClientRect();
+    const std::vector<int>& list = FComboBox.FilteredItems();
+    const int count = static_cast<int>(list.size());
+    const int last = FComboBox.FilteredItemsLastCnt();
+    const platform::Color back = FComboBox.GetColor();
+    platform::FontSpec font = FComboBox.Font();
+    canvas.SetFont(font);
+    int y = RowsTop();
+    for (int pos = TopIndex(); pos < count && y < client.bottom; ++pos) {
+        if (last > 0 && pos == last && pos > TopIndex()) {
+            canvas.Line({0, y}, {client.right, y}, platform::RGBColor(128, 128, 128));
+            canvas.Line({0, y + 1}, {client.right, y + 1}, back);
+            canvas.Line({0, y + 2}, {client.right, y + 2}, platform::RGBColor(128, 128, 128));
+            y += 3;
+        }
+        const int h = FComboBox.RowHeight(pos);
+        const platform::Rect row{0, y, client.right, y + h};
+        TZuOwnerDrawState state;
+        state.Selected = pos == FAktFilteredIndex;
+        canvas.SetBrush(state.Selected ? platform::SystemColor(COLOR_HIGHLIGHT) : back);
+        canvas.SetFontColor(state.Selected ? platform::SystemColor(COLOR_HIGHLIGHTTEXT)
+                                           : font.FontColor);
+        canvas.PushClip(row, true);
+        const int entry = list[static_cast<size_t>(pos)];
+        if (FComboBox.OnDrawItem)
+            FComboBox.OnDrawItem(&FComboBox, entry, row, state);
+        else
+            FComboBox.DrawItem(canvas, entry, row, state, false, pos);
+        if (state.Selected && !FComboBox.HasEditWindow()) {
+            RECT r{row.left, row.top, row.right, row.bottom};
+            DrawFocusRect(canvas.Handle(), &r);
+        }
+        canvas.PopClip();
+        y += h;
+    }
+    if (y < client.bottom) {
+        canvas.SetBrush(back);
+        canvas.FillRect({0, std::max(y, 0), client.right, client.bottom});
+    }
+}
+
+void TCustomZuComboBoxPanel::PointerMoved(platform::Point p) {
+    FPointer = p;
+    if (!ClientRect().Contains(p)) return;
+    const int position = PositionAt(p);
+    if (position >= 0 && position != FAktFilteredIndex && FComboBox.PositionEnabled(position))
+        SetAktFilteredIndex(position, false);
+}
+
+void TCustomZuComboBoxPanel::LeftPressed(platform::Point p) {
+    FPointer = p;
+    FLastIndex = FAktFilteredIndex;
+    FCountToTimeMove = kAutoScrollCountdown;
+    FTimer = std::make_unique<platform::Timer>();
+    FTimer->SetInterval(kAutoScrollIntervalMs);
+    FTimer->SetOnTimer([this](platform::Component*) { AutoScrollTick(); });
+    FTimer->SetEnabled(true);
+}
+
+void TCustomZuComboBoxPanel::LeftReleased(platform::Point p) {
+    FTimer.reset();
+    if (ClientRect().Contains(p)) {
+        const int position = PositionAt(p);
+        if (position >= 0 && FComboBox.PositionEnabled(position)) FAktFilteredIndex = position;
+    }
+    TCustomZuComboBox& combo = FComboBox;  // closing may end this window's life
+    combo.SetDroppedDown(false);
+    combo.SelectHighlighted();
+}
+
+void TCustomZuComboBoxPanel::AutoScrollTick() {
+    RECT window{};
+    GetWindowRect(ExistingHandle(), &window);
+    const platform::Point screen = ClientToScreen(FPointer);
+    if (screen.X < window.left || screen.X >= window.right) {
+        SetAktFilteredIndex(FLastIndex, false);
+        return;
+    }
+    const platform::Rect client = ClientRect();
+    const int distance = FPointer.Y < 0 ? FPointer.Y
+                         : FPointer.Y >= client.bottom ? FPointer.Y - client.bottom + 1
+                                                       : 0;
+    const int rows = zu::AutoScrollTick(FCountToTimeMove, distance);
+    if (rows == 0) return;
+    SetTopIndex(TopIndex() + rows);
+    const int count = static_cast<int>(FComboBox.FilteredItems().size());
+    const int target = rows < 0 ? TopIndex() : std::min(count - 1, TopIndex() + PageRows() - 1);
+    if (FComboBox.PositionEnabled(target)) SetAktFilteredIndex(target, false);
+}
+
+void TCustomZuComboBoxPanel::WheelTurned(int delta) {
+    UINT lines = 3;
+    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    if (lines == WHEEL_PAGESCROLL) lines = static_cast<UINT>(PageRows());
+    SetTopIndex(TopIndex() - delta / WHEEL_DELTA * static_cast<int>(lines));
+}
+
+void TCustomZuComboBoxPanel::Scrolled(int code, int position) {
+    (void)position;
+    const int page = std::max(1, PageRows() - 1);
+    const int count = static_cast<int>(FComboBox.FilteredItems().size());
+    switch (code) {
+        case SB_LINEUP:
+            SetTopIndex(TopIndex() - 1);
+            break;
+        case SB_LINEDOWN:
+            SetTopIndex(TopIndex() + 1);
+            break;
+        case SB_PAGEUP:
+            SetTopIndex(TopIndex() - page);
+            break;
+        case SB_PAGEDOWN:
+            SetTopIndex(TopIndex() + page);
+            break;
+        case SB_TOP:
+            SetTopIndex(0);
+            break;
+        case SB_BOTTOM:
+            SetTopIndex(count);
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: {
+            SCROLLINFO info{};
+            info.cbSize = sizeof info;
+            info.fMask = SIF_TRACKPOS;
+            GetScrollInfo(ExistingHandle(), SB_VERT, &info);
+            SetTopIndex(info.nTrackPos);
+            break;
+        }
+    }
+}
+
+// ---- TZuComboBox
+
+TZuComboBox::TZuComboBox(platform::Component* owner, platform::Window* parent)
+    : TCustomZuComboBox(owner, parent, u"TZuComboBox") {}
+
+}  // namespace zu

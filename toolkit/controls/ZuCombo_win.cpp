@@ -1,0 +1,350 @@
+#include <windows.h>
+
+#include "toolkit/controls/ZuCombo.h"
+#include "toolkit/controls/ZuComboRules.h"
+#include "toolkit/controls/ZuImBtn.h"
+#include "toolkit/controls/ZuPanel.h"
+
+namespace zu {
+
+// ---- The drop-down window
+
+TCustomZuComboPanel::TCustomZuComboPanel(TCustomZuCombo& combo)
+    : platform::Control(nullptr, &combo, u"TCustomZuComboPanel"), FCombo(combo) {
+    SetColor(platform::clWhite);
+}
+
+TCustomZuComboPanel::~TCustomZuComboPanel() {
+    if (HandleAllocated() && GetCapture() == ExistingHandle()) {
+        FInScrollBar = true;  // no closing from the capture loss of a window going away
+        ReleaseCapture();
+    }
+    DestroyHandle();
+}
+
+void TCustomZuComboPanel::CreateParams(Params& params) {
+    platform::Control::CreateParams(params);
+    params.Style &= ~static_cast<uint32_t>(WS_CHILD | WS_VISIBLE);
+    params.Style |= WS_POPUP | WS_BORDER | WS_CLIPCHILDREN;
+    params.ExStyle |= WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
+}
+
+void TCustomZuComboPanel::PlaceAt(const platform::Rect& r) {
+    SetWindowPos(Handle(), HWND_TOPMOST, r.left, r.top, r.Width(), r.Height(), SWP_NOACTIVATE);
+    SetBounds(r.left, r.top, r.Width(), r.Height());
+}
+
+void TCustomZuComboPanel::ShowAt(const platform::Rect& r) {
+    PlaceAt(r);
+    ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+    Recapture();
+}
+
+void TCustomZuComboPanel::Hide() {
+    if (!HandleAllocated()) return;
+    if (GetCapture() == ExistingHandle()) {
+        FInScrollBar = true;
+        ReleaseCapture();
+        FInScrollBar = false;
+    }
+    ShowWindow(ExistingHandle(), SW_HIDE);
+}
+
+void TCustomZuComboPanel::Recapture() {
+    if (HandleAllocated() && IsWindowVisible(ExistingHandle())) SetCapture(ExistingHandle());
+}
+
+void TCustomZuComboPanel::Paint(platform::Canvas& canvas) {
+    canvas.SetBrush(platform::clWhite);
+    canvas.FillRect(ClientRect());
+}
+
+bool TCustomZuComboPanel::InsideWindow(platform::Point client) const {
+    RECT window{};
+    GetWindowRect(ExistingHandle(), &window);
+    const platform::Point screen = ClientToScreen(client);
+    return screen.X >= window.left && screen.X < window.right && screen.Y >= window.top &&
+           screen.Y < window.bottom;
+}
+
+void TCustomZuComboPanel::ScrollBarPress(platform::Message& m, platform::Point client) {
+    // The scroll bar is the window's own (non-client): the system's loop needs the mouse.
+    const platform::Point screen = ClientToScreen(client);
+    const LPARAM at = MAKELPARAM(screen.X, screen.Y);
+    const LRESULT hit = SendMessageW(ExistingHandle(), WM_NCHITTEST, 0, at);
+    FInScrollBar = true;
+    ReleaseCapture();
+    SendMessageW(ExistingHandle(), WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit), at);
+    FInScrollBar = false;
+    Recapture();
+    m.Result = 0;
+}
+
+bool TCustomZuComboPanel::MouseMessage(platform::Message& m) {
+    const platform::Point p{platform::SignedLoWord(static_cast<uintptr_t>(m.LParam)),
+                            platform::SignedHiWord(static_cast<uintptr_t>(m.LParam))};
+    const platform::Rect client = ClientRect();
+    switch (m.Msg) {
+        case WM_MOUSEMOVE:
+            PointerMoved(p);
+            return true;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            if (!InsideWindow(p)) {
+                FCombo.SetDroppedDown(false);
+            } else if (!client.Contains(p)) {
+                ScrollBarPress(m, p);
+            } else {
+                FLeftDown = true;
+                LeftPressed(p);
+            }
+            return true;
+        case WM_LBUTTONUP:
+            if (FLeftDown) {
+                FLeftDown = false;
+                LeftReleased(p);
+            }
+            return true;
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+            if (!InsideWindow(p)) FCombo.SetDroppedDown(false);
+            return true;
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+            return true;
+    }
+    return false;
+}
+
+void TCustomZuComboPanel::WndProc(platform::Message& m) {
+    switch (m.Msg) {
+        case WM_MOUSEACTIVATE:
+            m.Result = MA_NOACTIVATE;
+            return;
+        case WM_SYSCOMMAND:
+            if ((m.WParam & 0xFFF0) == SC_KEYMENU) {
+                m.Result = 0;
+                return;
+            }
+            break;
+        case WM_CAPTURECHANGED:
+            if (!FInScrollBar && FCombo.DroppedDown()) FCombo.SetDroppedDown(false);
+            m.Result = 0;
+            return;
+        case WM_MOUSEWHEEL:
+            WheelTurned(static_cast<int16_t>(HIWORD(m.WParam)));
+            m.Result = 0;
+            return;
+        case WM_VSCROLL:
+            Scrolled(LOWORD(m.WParam), static_cast<int16_t>(HIWORD(m.WParam)));
+            m.Result = 0;
+            return;
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP:
+            if (MouseMessage(m)) {
+                m.Result = 0;
+                return;
+            }
+            break;
+    }
+    platform::Control::WndProc(m);
+}
+
+// ---- TCustomZuCombo
+
+TCustomZuCombo::TCustomZuCombo(platform::Component* owner, platform::Window* parent,
+                               std::u16string className)
+    : TCustomZuButtonEdit(owner, parent, std::move(className)) {
+    FDropDownWidth = BoundsRect().Width();
+    CreateButtons();
+}
+
+TCustomZuCombo::~TCustomZuCombo() {
+    FDropDownPanel.reset();
+}
+
+TTimerZuImBtn* TCustomZuCombo::CreateButton(platform::Window* parent) {
+    auto* button = new TTimerZuImBtnComboOpen(this, parent);
+    button->SetTimeBtnState(tbCannotHaveFocus | tbComboStyleClicks);
+    // A press on the button of an open list only closes it (and does not open it again).
+    button->OnBeforeSetFocus = [this](platform::Component*, bool& veto) {
+        veto = true;
+        if (DroppedDown()) SetDroppedDown(false);
+    };
+    return button;
+}
+
+std::unique_ptr<TCustomZuComboPanel> TCustomZuCombo::CreateDropDownPanel() {
+    return std::make_unique<TCustomZuComboPanel>(*this);
+}
+
+void TCustomZuCombo::SetDropDownCount(int value) {
+    FDropDownCount = value;
+    FDropDownHeight = value * FItemHeight;
+}
+
+void TCustomZuCombo::SetItemHeight(int value) {
+    FItemHeight = std::max(1, value);
+}
+
+int TCustomZuCombo::DropDownHeight() const {
+    return FDDPHStyle == dssAuto ? FItemHeight * FDropDownCount + 2 : FDropDownHeight;
+}
+
+void TCustomZuCombo::SetDropDownHeight(int value) {
+    if (FDDPHStyle == dssAuto) return;
+    FDropDownHeight = value;
+    if (FDDPVisible && FDropDownPanel) FDropDownPanel->PlaceAt(DropDownRect(value));
+}
+
+int TCustomZuCombo::DropDownWidth() const {
+    return FDDPWStyle == dssAuto ? SubComponentWidth() : FDropDownWidth;
+}
+
+void TCustomZuCombo::SetDropDownWidth(int value) {
+    if (FDDPWStyle == dssAuto) return;
+    FDropDownWidth = value;
+    if (FDDPVisible && FDropDownPanel)
+        FDropDownPanel->PlaceAt(DropDownRect(FDropDownPanel->BoundsRect().Height()));
+}
+
+void TCustomZuCombo::ChangeScale(int m, int d) {
+    TCustomZuButtonEdit::ChangeScale(m, d);
+    FItemHeight = MulDiv(FItemHeight, m, d);
+    FDropDownHeight = MulDiv(FDropDownHeight, m, d);
+    FDropDownWidth = MulDiv(FDropDownWidth, m, d);
+}
+
+platform::Rect TCustomZuCombo::EditPartScreenRect() const {
+    // The edit part: the client area widened by the field's frame (the label lies outside it).
+    const platform::Point origin = ClientToScreen({0, 0});
+    const platform::Rect client = ClientRect();
+    const int width = SubComponentWidth();
+    const int height = SubComponentHeight();
+    const int border = (height - client.Height()) / 2;
+    return {origin.X - border, origin.Y - border, origin.X - border + width,
+            origin.Y - border + height};
+}
+
+namespace {
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info)) {
+        auto* list = reinterpret_cast<std::vector<TZuMonitorArea>*>(data);
+        const RECT& m = info.rcMonitor;
+        const RECT& w = info.rcWork;
+        list->push_back({{m.left, m.top, m.right, m.bottom}, {w.left, w.top, w.right, w.bottom}});
+    }
+    return TRUE;
+}
+
+std::vector<TZuMonitorArea> Monitors() {
+    std::vector<TZuMonitorArea> monitors;
+    EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+    return monitors;
+}
+
+}  // namespace
+
+platform::Rect TCustomZuCombo::DropDownRect(int height) {
+    const TZuDropDownPlacement placement =
+        PlaceDropDown(EditPartScreenRect(), DropDownWidth(), height, FDDPAlign, Monitors());
+    FDroppingToBottom = placement.DroppingToBottom;
+    return placement.Rect;
+}
+
+void TCustomZuCombo::SetDroppedDown(bool value) {
+    if (value)
+        ShowDropDownPanel();
+    else
+        HideDropDownPanel();
+}
+
+void TCustomZuCombo::ShowDropDownPanel() {
+    if (FDDPVisible || FShowingDropDownPanel || ReadOnly() || !HandleAllocated()) return;
+    FShowingDropDownPanel = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{FShowingDropDownPanel};
+    FDropDownPanel.reset();
+    FDropDownPanel = CreateDropDownPanel();
+    FDropDownPanel->Handle();
+    FDDPVisible = true;
+    PrepareDropDown();
+    Invalidate();
+    const int height = DropDownDestHeight();
+    SelectAll();
+    ShowDropDown(DropDownRect(height));
+    if (OnDropDown && !Quiet()) OnDropDown(this);
+    ButtonPanel().SetShowHint(false);
+    Button1().SetShowHint(false);
+}
+
+void TCustomZuCombo::ShowDropDown(const platform::Rect& screen) {
+    FDropDownPanel->ShowAt(screen);
+}
+
+void TCustomZuCombo::HideDropDownPanel() {
+    if (!FDDPVisible || FHidingDropDownPanel) return;
+    FHidingDropDownPanel = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{FHidingDropDownPanel};
+    FDDPVisible = false;
+    Invalidate();
+    if (FDropDownPanel) FDropDownPanel->Hide();
+    DropDownClosed();
+    if (!Destroying()) {
+        SelectAll();
+        HWND root = GetAncestor(ExistingHandle(), GA_ROOT);
+        if (CanFocus() && !Focused() && IsWindowVisible(root) && IsWindowEnabled(root)) SetFocus();
+    }
+    if (OnCloseUp && !Quiet()) OnCloseUp(this);
+    ButtonPanel().SetShowHint(true);
+    Button1().SetShowHint(true);
+}
+
+void TCustomZuCombo::ButtonOperation() {
+    if (DroppedDown()) {
+        SetDroppedDown(false);
+        return;
+    }
+    if (!Focused() && CanFocus()) SetFocus();
+    SetDroppedDown(true);
+    if (DroppedDown()) TCustomZuButtonEdit::ButtonOperation();
+}
+
+void TCustomZuCombo::FocusLeft() {
+    TCustomZuButtonEdit::FocusLeft();
+    if (FShowingDropDownPanel || FHidingDropDownPanel) return;
+    HWND to = GetFocus();
+    if (FDropDownPanel && FDropDownPanel->HandleAllocated() &&
+        (to == FDropDownPanel->ExistingHandle() || IsChild(FDropDownPanel->ExistingHandle(), to)))
+        return;
+    SetDroppedDown(false);
+}
+
+void TCustomZuCombo::WndProc(platform::Message& m) {
+    switch (m.Msg) {
+        case WM_SETTINGCHANGE:
+        case WM_DISPLAYCHANGE:
+            FMSTSCHappend = true;
+            break;
+        case WM_CANCELMODE:
+            SetDroppedDown(false);
+            break;
+    }
+    TCustomZuButtonEdit::WndProc(m);
+}
+
+}  // namespace zu
