@@ -51,8 +51,8 @@ private:
     void LayoutButton();
     void ShowButtonFocus(bool value);
 
-    TZuPanel* FPanel = nullptr;          // owned by this control (component ownership)
-    TTimerZuImBtn* FButton1 = nullptr;   // owned by this control, placed in the panel
+    TZuPanel* FPanel = nullptr;         // owned by this control (component ownership)
+    TTimerZuImBtn* FButton1 = nullptr;  // owned by this control, placed in the panel
 };
 
 }  // namespace zu

@@ -73,14 +73,14 @@ using TGetItemIndexByIDEvent =
     std::function<void(platform::Component* sender, const std::u16string& id, int& index)>;
 using TGetItemIDByIndexEvent =
     std::function<void(platform::Component* sender, int index, std::u16string& id)>;
-using TGetItemIDByTextEvent =
-    std::function<void(platform::Component* sender, const std::u16string& text, std::u16string& id)>;
+using TGetItemIDByTextEvent = std::function<void(platform::Component* sender,
+                                                 const std::u16string& text, std::u16string& id)>;
 using TSaveDataToSettingsEvent = std::function<void(platform::Component* sender, int index,
                                                     bool& canSave, std::u16string& userData)>;
 using TLoadDataFromSettingsEvent = std::function<void(
     platform::Component* sender, int index, bool& canLoad, const std::u16string& userData)>;
-using TDrawColumnEvent = std::function<void(platform::Component* sender, int index,
-                                            int columnIndex, const platform::Rect& rect)>;
+using TDrawColumnEvent = std::function<void(platform::Component* sender, int index, int columnIndex,
+                                            const platform::Rect& rect)>;
 using TGetBKColor =
     std::function<void(platform::Component* sender, TZuOwnerDrawState state, int index,
                        platform::Color& bkColor, platform::Color& fgColor)>;
@@ -219,6 +219,8 @@ public:
     const std::u16string& Filter() const { return FFilter; }
     // The text of a filtered entry.
     std::u16string EntryText(int entry) const;
+    // The same without a copy (valid until the items or the last-used list change).
+    const std::u16string& EntryTextRef(int entry) const;
     // The list's highlighted entry (-1 while closed or none).
     int HighlightedEntry() const;
     // Draws an entry (item index, last-used code or -1) as the list and the face do.

@@ -98,9 +98,9 @@ void TCustomZuComboBox::WriteItemIndex(int value, bool byUser) {
     }
     if (TCustomZuComboBoxPanel* panel = ListPanel()) {
         const auto it = std::find(FFilteredItems.begin(), FFilteredItems.end(), FItemIndex);
-        panel->SetAktFilteredIndex(
-            FItemIndex < 0 || it == FFilteredItems.end() ? -1
-                                                         : static_cast<int>(it - FFilteredItems.begin()));
+        panel->SetAktFilteredIndex(FItemIndex < 0 || it == FFilteredItems.end()
+                                       ? -1
+                                       : static_cast<int>(it - FFilteredItems.begin()));
     }
 }
 
@@ -192,7 +192,8 @@ void TCustomZuComboBox::DeleteSelected() {
 }
 
 void TCustomZuComboBox::CopySelection(TCustomZuComboListControl& destination) {
-    if (FItemIndex >= 0) destination.AddItem(FItems->Strings(FItemIndex), FItems->Objects(FItemIndex));
+    if (FItemIndex >= 0)
+        destination.AddItem(FItems->Strings(FItemIndex), FItems->Objects(FItemIndex));
 }
 
 void TCustomZuComboBox::ItemsCleared() {
@@ -439,9 +440,11 @@ void TCustomZuComboBox::ApplySettings(const std::u16string& text) {
     auto applyRead = [&] {
         const TZuCore& core = GetCore();
         if (s.DDPH)
-            SetDropDownHeight(core.GetSettDPI962Pix(*s.DDPH, core.GetSettPix2DPI96i(DropDownHeight())));
+            SetDropDownHeight(
+                core.GetSettDPI962Pix(*s.DDPH, core.GetSettPix2DPI96i(DropDownHeight())));
         if (s.DDPW)
-            SetDropDownWidth(core.GetSettDPI962Pix(*s.DDPW, core.GetSettPix2DPI96i(DropDownWidth())));
+            SetDropDownWidth(
+                core.GetSettDPI962Pix(*s.DDPW, core.GetSettPix2DPI96i(DropDownWidth())));
         FLastItems.Clear();
         for (const TZuLastUsedEntry& e : s.LastUsed) FLastItems.Append(e);
     };
@@ -475,6 +478,10 @@ std::u16string TCustomZuComboBox::FilterText() const {
 }
 
 std::u16string TCustomZuComboBox::EntryText(int entry) const {
+    return EntryTextRef(entry);
+}
+
+const std::u16string& TCustomZuComboBox::EntryTextRef(int entry) const {
     return zu::EntryText(entry, *FItems, FLastItems);
 }
 
@@ -488,9 +495,9 @@ void TCustomZuComboBox::RebuildFiltered() {
 int TCustomZuComboBox::BestMatchStep(bool afterEdit) {
     TCustomZuComboBoxPanel* panel = ListPanel();
     if (!panel || !DroppedDown()) return -1;
-    const TZuBestMatch match =
-        BestMatch(FFilteredItems, [this](int entry) { return EntryText(entry); }, FFilter,
-                  FItems->IndexOf(FFilter), FComboBoxOptions, ReadOnly(), !afterEdit);
+    const TZuBestMatch match = BestMatch(
+        FFilteredItems, [this](int entry) -> const std::u16string& { return EntryTextRef(entry); },
+        FFilter, FItems->IndexOf(FFilter), FComboBoxOptions, ReadOnly(), !afterEdit);
     panel->SetAktFilteredIndex(match.Highlight, false);
     if (match.TopIndex)
         panel->SetTopIndex(*match.TopIndex);
@@ -645,8 +652,7 @@ void TCustomZuComboBox::DeleteHighlighted() {
     FItems->Delete(entry);
     if (IsLastUsedCode(entry)) FLastItems.Remove(LastUsedEntryOfCode(entry));
     RebuildFiltered();
-    panel->SetAktFilteredIndex(
-        std::min(position, static_cast<int>(FFilteredItems.size()) - 1));
+    panel->SetAktFilteredIndex(std::min(position, static_cast<int>(FFilteredItems.size()) - 1));
     if (HasOption(cboImmediateSelectByMoveInList)) SelectHighlighted();
     RefreshDropDown();
 }
@@ -706,8 +712,8 @@ bool TCustomZuComboBox::KeyDownWithoutModifiers(uint16_t key) {
 
 void TCustomZuComboBox::KeyDownHook(uint16_t& key, uint32_t shift) {
     FDontDoSecondarySelectItem = false;
-    if (key == VK_F4 && (shift & (platform::ssShift | platform::ssAlt | platform::ssCtrl)) ==
-                            platform::ssCtrl) {
+    if (key == VK_F4 &&
+        (shift & (platform::ssShift | platform::ssAlt | platform::ssCtrl)) == platform::ssCtrl) {
         if (DroppedDown())
             key = VK_RETURN;
         else {
@@ -883,10 +889,12 @@ void TCustomZuComboBox::AnimationTick() {
         StopAnimation();
         return;
     }
-    FDropDownTick = AnimationStep(FDropDownTick, static_cast<int>(GetTickCount() - FDropDownStartTime));
+    FDropDownTick =
+        AnimationStep(FDropDownTick, static_cast<int>(GetTickCount() - FDropDownStartTime));
     const bool done = FDropDownTick >= kDropDownAnimationSteps;
-    FDropDownCurrentHeight =
-        done ? FDropDownDestHeight : std::max(2, AnimationHeight(FDropDownDestHeight, FDropDownTick));
+    FDropDownCurrentHeight = done
+                                 ? FDropDownDestHeight
+                                 : std::max(2, AnimationHeight(FDropDownDestHeight, FDropDownTick));
     if (done) StopAnimation();
     panel->PlaceAt(DropDownRect(FDropDownCurrentHeight));
     panel->Refresh();
@@ -924,9 +932,8 @@ void TCustomZuComboBox::DrawHighlights(platform::Canvas& canvas, const std::u16s
     const std::u16string folded = LowerCaseText(FoldDiacritics(text));
     for (const TZuHighlightSpan& span : HighlightSpans(folded, FHiLightStrings)) {
         const int x = r.left + canvas.TextWidth(text.substr(0, static_cast<size_t>(span.Start)));
-        const int w = canvas.TextWidth(
-                          text.substr(static_cast<size_t>(span.Start),
-                                      static_cast<size_t>(span.Length))) +
+        const int w = canvas.TextWidth(text.substr(static_cast<size_t>(span.Start),
+                                                   static_cast<size_t>(span.Length))) +
                       1;
         canvas.SetBrush(HighlightColor(span.Word, selected));
         canvas.FillRect({x, r.top, std::min(x + w, r.right), r.bottom});
@@ -998,8 +1005,8 @@ void TCustomZuComboBox::DrawItem(platform::Canvas& canvas, int entry, const plat
             if (FItems->ItemColor(item) != platform::clNone) back = FItems->ItemColor(item);
             if (FItems->ItemFontColor(item) != platform::clNone) fore = FItems->ItemFontColor(item);
         }
-        const bool disabled = (item >= 0 && item < FItems->Count() && FItems->ItemDisabled(item)) ||
-                              !Enabled();
+        const bool disabled =
+            (item >= 0 && item < FItems->Count() && FItems->ItemDisabled(item)) || !Enabled();
         if (disabled) fore = platform::SystemColor(COLOR_GRAYTEXT);
         canvas.SetBrush(back);
         canvas.SetFontColor(fore);
@@ -1100,7 +1107,8 @@ void TCustomZuComboBox::WndProc(platform::Message& m) {
             }
             break;
         case WM_LBUTTONDOWN: {
-            const platform::Point p{platform::SignedLoWord(m.LParam), platform::SignedHiWord(m.LParam)};
+            const platform::Point p{platform::SignedLoWord(m.LParam),
+                                    platform::SignedHiWord(m.LParam)};
             if (!HasEditWindow() && ClientRect().Contains(p)) {
                 if (CanFocus()) SetFocus();
                 ButtonOperation();
@@ -1128,7 +1136,8 @@ void TCustomZuComboBox::WndProc(platform::Message& m) {
                 return;
             }
             TCustomZuComboListControl::WndProc(m);
-            if (x >= 0 && x < GetCore().GetDPIpix(2) + ImageWidth() && ImageWidth() > 0 && !Quiet()) {
+            if (x >= 0 && x < GetCore().GetDPIpix(2) + ImageWidth() && ImageWidth() > 0 &&
+                !Quiet()) {
                 if (m.Msg == WM_LBUTTONUP && OnIconLeftClick) OnIconLeftClick(this);
                 if (m.Msg == WM_RBUTTONUP && OnIconRightClick) OnIconRightClick(this);
             }
@@ -1160,9 +1169,10 @@ void TCustomZuComboBox::WndProc(platform::Message& m) {
             m.Result = FItemIndex;
             return;
         case CB_GETLBTEXTLEN:
-            m.Result = static_cast<int>(m.WParam) < FItems->Count() && static_cast<int>(m.WParam) >= 0
-                           ? static_cast<intptr_t>(FItems->Strings(static_cast<int>(m.WParam)).size())
-                           : CB_ERR;
+            m.Result =
+                static_cast<int>(m.WParam) < FItems->Count() && static_cast<int>(m.WParam) >= 0
+                    ? static_cast<intptr_t>(FItems->Strings(static_cast<int>(m.WParam)).size())
+                    : CB_ERR;
             return;
         case CB_GETLBTEXT: {
             const int i = static_cast<int>(m.WParam);
@@ -1382,7 +1392,7 @@ void TCustomZuComboBoxPanel::AutoScrollTick() {
         return;
     }
     const platform::Rect client = ClientRect();
-    const int distance = FPointer.Y < 0 ? FPointer.Y
+    const int distance = FPointer.Y < 0                ? FPointer.Y
                          : FPointer.Y >= client.bottom ? FPointer.Y - client.bottom + 1
                                                        : 0;
     const int rows = zu::AutoScrollTick(FCountToTimeMove, distance);

@@ -3,7 +3,6 @@
 namespace zu {
 
 const TZuClass TCustomZuEdit::Class{u"TCustomZuEdit", &TZuLabeledEditControl::Class};
-const TZuClass TCustomZuEditWithButtons::Class{u"TCustomZuEditWithButtons",
-                                               &TCustomZuEdit::Class};
+const TZuClass TCustomZuEditWithButtons::Class{u"TCustomZuEditWithButtons", &TCustomZuEdit::Class};
 
 }  // namespace zu

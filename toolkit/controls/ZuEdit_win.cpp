@@ -134,9 +134,9 @@ void TCustomZuEdit::SetHideSelection(bool value) {
     FHideSelection = value;
     if (HandleAllocated()) {
         const DWORD style = static_cast<DWORD>(GetWindowLongW(ExistingHandle(), GWL_STYLE));
-        SetWindowLongW(ExistingHandle(), GWL_STYLE,
-                       static_cast<LONG>(value ? style & ~DWORD(ES_NOHIDESEL)
-                                               : style | ES_NOHIDESEL));
+        SetWindowLongW(
+            ExistingHandle(), GWL_STYLE,
+            static_cast<LONG>(value ? style & ~DWORD(ES_NOHIDESEL) : style | ES_NOHIDESEL));
     }
 }
 
@@ -146,7 +146,8 @@ std::u16string TCustomZuEdit::GetText() const {
     if (!HandleAllocated()) return TZuLabeledEditControl::GetText();
     const int n = GetWindowTextLengthW(ExistingHandle());
     std::u16string text(static_cast<size_t>(n) + 1, u'\0');
-    const int got = GetWindowTextW(ExistingHandle(), reinterpret_cast<wchar_t*>(text.data()), n + 1);
+    const int got =
+        GetWindowTextW(ExistingHandle(), reinterpret_cast<wchar_t*>(text.data()), n + 1);
     text.resize(static_cast<size_t>(std::max(got, 0)));
     return text;
 }
@@ -229,7 +230,8 @@ void TCustomZuEdit::WndProc(platform::Message& m) {
             DefaultHandler(m);
             if (m.LParam) {
                 const auto* msg = reinterpret_cast<const MSG*>(m.LParam);
-                if (msg->message == WM_KEYDOWN && WantsDialogKey(static_cast<uint16_t>(msg->wParam)))
+                if (msg->message == WM_KEYDOWN &&
+                    WantsDialogKey(static_cast<uint16_t>(msg->wParam)))
                     m.Result |= DLGC_WANTMESSAGE;
             }
             return;
