@@ -17,6 +17,7 @@
 #include "toolkit/controls/ZuImBtn.h"
 #include "toolkit/controls/ZuStartup.h"
 #include "toolkit/controls/ZuTextEnvironment.h"
+#include "toolkit/core/ZuClasses.h"
 
 using namespace zu;
 using platform::Component;
@@ -205,7 +206,8 @@ TEST_F(ComboBoxTest, TypingSelectsTheEqualItem) {
 TEST_F(ComboBoxTest, LongListScrollsAndStaysOnTheScreen) {
     std::u16string many;
     for (int i = 0; i < 60; ++i)
-        many += u"Čtečka " + std::u16string(300, u'x') + u" " + platform::Utf8ToUtf16(std::to_string(i)) + u"\r\n";
+        many += u"Čtečka " + std::u16string(300, u'x') + u" " +
+                platform::Utf8ToUtf16(std::to_string(i)) + u"\r\n";
     combo->Items().SetText(many);
     combo->SetItemIndex(0);
     FocusCombo();
@@ -239,4 +241,62 @@ TEST_F(ComboBoxTest, LongListScrollsAndStaysOnTheScreen) {
     EXPECT_LE(list.bottom, combo->EditPartScreenRect().top);
     EXPECT_GE(list.top, work.top);
     Press(VK_ESCAPE);
+}
+
+TEST_F(ComboBoxTest, LastUsedEntriesGoOnTopAndTravelInTheSettingsText) {
+    TZuComboBoxOptions options = combo->ComboBoxOptions();
+    options.Include(cboEnableLastUsedList);
+    options.Exclude(cboDropDownPanelHeightAuto);
+    combo->SetComboBoxOptions(options);
+    combo->SetDropDownHeight(120);
+    FocusCombo();
+    Press(VK_F4);
+    ASSERT_TRUE(WaitOpen(true));
+    Press(VK_DOWN);
+    Press(VK_DOWN);
+    Press(VK_RETURN);  // item 1 taken and remembered
+    ASSERT_TRUE(WaitOpen(false));
+    ASSERT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(combo->FilteredItems(), (std::vector<int>{LastUsedCode(0), 0, 2}));
+    EXPECT_EQ(combo->FilteredItemsLastCnt(), 1);
+
+    // Another control of the same kind takes the same size and the same remembered entry.
+    auto* other = new TZuComboBox(form, form);
+    other->SetBounds(10, 60, 378, 38);
+    other->SetComboBoxOptions(options);
+    other->Items().SetText(kReaders);
+    other->EndLoading();
+    other->ApplySettings(combo->GetSettings());
+    EXPECT_EQ(other->DropDownHeight(), 120);
+    ASSERT_EQ(other->LastUsed().Count(), 1);
+    EXPECT_EQ(other->LastUsed()[0].Index, 1);
+    EXPECT_EQ(other->FilteredItems(), (std::vector<int>{LastUsedCode(0), 0, 2}));
+
+    // A damaged entry: the size is taken, the error reported.
+    EXPECT_THROW(other->ApplySettings(u"\"HandlerVersion=1.0\" \"DataVersion=CB1\" \"DDPH=90\" "
+                                      u"\"LUIL='Xbad'\""),
+                 EBadSettings);
+    EXPECT_EQ(other->DropDownHeight(), 90);
+}
+
+TEST_F(ComboBoxTest, TypingFiltersTheOpenList) {
+    TZuComboBoxOptions options = combo->ComboBoxOptions();
+    options.Include(cboAutoFilter);
+    options.Include(cboAutoDropDown);
+    options.Exclude(cboImmediateSelectByMoveInList);
+    combo->SetComboBoxOptions(options);
+    combo->Items().Add(u"SCM Microsystems SCR3310 4");
+    FocusCombo();
+    Press('S');
+    ASSERT_TRUE(WaitOpen(true));
+    EXPECT_EQ(combo->FilteredItems(), (std::vector<int>{2, 3}));
+    EXPECT_EQ(combo->DropDownPanel()->BoundsRect().Height(), 2 * 17 + 2);
+    Press(VK_DOWN);
+    Press(VK_DOWN);
+    EXPECT_EQ(combo->ItemIndex(), -1);  // moving only highlights in this style
+    log.clear();
+    Press(VK_RETURN);
+    ASSERT_TRUE(WaitOpen(false));
+    EXPECT_EQ(combo->ItemIndex(), 3);
+    EXPECT_EQ(log, (std::vector<std::string>{"close", "change 3"}));
 }

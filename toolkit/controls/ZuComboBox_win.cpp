@@ -764,6 +764,12 @@ void TCustomZuComboBox::KeyPressHook(char16_t& key) {
     }
     if (ReadOnly()) return;
     const bool complete = HasOption(cboAutoComplete);
+    if (!complete && HasEditWindow() && key >= 32 && HasOption(cboAutoDropDown) && !DroppedDown()) {
+        // The character then filters the open list; it goes where the caret was.
+        const int start = SelStart(), end = SelEnd();
+        SetDroppedDown(true);
+        SetSel(start, end);
+    }
     if (complete && HasEditWindow()) {
         if ((key == 8 || key == u'.') && SelLength() > 0) {
             FDontDoSecondarySelectItem = true;
