@@ -70,11 +70,9 @@ TEST(SettingsString, CharactersOutsideTheCodePageBecomeQuestionMarks) {
     struct Case {
         std::u16string written, read;
     } cases[] = {
-        {u"Ω", u"?"},
-        {u"\U0001F600", u"??"},
+        {u"Ω", u"?"},       {u"\U0001F600", u"??"},
         {u"Łódź", u"Łódź"},  // Polish letters are in the code page
-        {u"ß×÷", u"ß×÷"},
-        {u"ñ", u"?"},
+        {u"ß×÷", u"ß×÷"},   {u"ñ", u"?"},
     };
     for (const Case& c : cases) {
         TSettingsStringHandler writer(u"T1");
@@ -123,8 +121,10 @@ TEST(SettingsString, IntegerValues) {
         std::u16string stored;
         int expected;
     } cases[] = {
-        {u"12", 12},         {u"-5", -5},        {u"+3", 3},   {u"2147483647", 2147483647},
-        {u"2147483648", 99}, {u"-2147483648", -2147483647 - 1}, {u"", 99}, {u"1 2", 99},
+        {u"12", 12},         {u"-5", -5},
+        {u"+3", 3},          {u"2147483647", 2147483647},
+        {u"2147483648", 99}, {u"-2147483648", -2147483647 - 1},
+        {u"", 99},           {u"1 2", 99},
         {u"0x10", 99},       {u"*20.000000000", 99},
     };
     for (const Case& c : cases) {

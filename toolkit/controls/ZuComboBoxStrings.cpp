@@ -134,8 +134,7 @@ int TCustomZuComboBoxStrings::AddObject(const std::u16string& s, void* object) {
     return AddIconIDObject(s, -1, TZuItemID{}, object);
 }
 
-int TCustomZuComboBoxStrings::AddIconObject(const std::u16string& s, int iconIndex,
-                                            void* object) {
+int TCustomZuComboBoxStrings::AddIconObject(const std::u16string& s, int iconIndex, void* object) {
     return AddIconIDObject(s, iconIndex, TZuItemID{}, object);
 }
 
@@ -222,15 +221,10 @@ void TCustomZuComboBoxStrings::Assign(const TCustomZuComboBoxStrings& source) {
     FCaseSensitive = source.FCaseSensitive;
     FDuplicates = source.FDuplicates;
     FSorted = source.FSorted;
-    SetCapacity(source.FCount);
-    for (int i = 0; i < source.FCount; ++i) {
-        const TZuStringItem& from = source.FList[i];
-        const int at = AddIconIDObject(from.FString, from.FIconIndex, from.FID, from.FObject);
-        if (at < FCount && FList[at].FString == from.FString) {
-            TZuStringItem& to = FList[at];
-            to = from;
-        }
-    }
+    // The source is in a valid order for these settings already: its records are taken whole.
+    FList = source.FList;
+    FCount = source.FCount;
+    FCapacity = FCount;
     EndUpdate();
 }
 

@@ -14,35 +14,54 @@ namespace zu {
 TZuComboBoxOptions PredefinedComboBoxOptions(TZuPredefinedComboBoxStyle style) {
     switch (style) {
         case ecsZuveroStandard:
-            return {cboImmediateSelectByMoveInList, cboTopIndexToBest,          cboFocusItemOnEdit,
-                    cboSelectBestOnDropDown,        cboAnimatedDropDown,        cboDropDownPanelHeightAuto,
+            return {cboImmediateSelectByMoveInList, cboTopIndexToBest,   cboFocusItemOnEdit,
+                    cboSelectBestOnDropDown,        cboAnimatedDropDown, cboDropDownPanelHeightAuto,
                     cboDropDownPanelWidthAuto};
         case ecsZuveroStandardDropDownList:
-            return {cboAutoComplete,           cboImmediateSelectByMoveInList, cboFocusItemOnEdit,
-                    cboSelectBestOnDropDown,   cboAnimatedDropDown,            cboDropDownPanelHeightAuto,
+            return {cboAutoComplete,           cboImmediateSelectByMoveInList,
+                    cboFocusItemOnEdit,        cboSelectBestOnDropDown,
+                    cboAnimatedDropDown,       cboDropDownPanelHeightAuto,
                     cboDropDownPanelWidthAuto, cboOnlyDropDownList};
         case ecsStandard:
         case ecsStandardDropDownList: {
-            TZuComboBoxOptions o{cboAutoComplete,           cboImmediateSelectByMoveInList,
-                                 cboFocusItemOnDropDown,    cboFocusBest,
-                                 cboTopIndexToBest,         cboFocusItemOnEdit,
-                                 cboSelectBestOnDropDown,   cboAnimatedDropDown,
-                                 cboDropDownPanelHeightAuto, cboDropDownPanelWidthAuto};
+            TZuComboBoxOptions o{cboAutoComplete,
+                                 cboImmediateSelectByMoveInList,
+                                 cboFocusItemOnDropDown,
+                                 cboFocusBest,
+                                 cboTopIndexToBest,
+                                 cboFocusItemOnEdit,
+                                 cboSelectBestOnDropDown,
+                                 cboAnimatedDropDown,
+                                 cboDropDownPanelHeightAuto,
+                                 cboDropDownPanelWidthAuto};
             if (style == ecsStandardDropDownList) o.Include(cboOnlyDropDownList);
             return o;
         }
         case ecsIE:
-            return {cboCyclicalList,       cboDropDownOnKeyWithoutAlt, cboAutoFilter,
-                    cboFocusItemOnEdit,    cboDropDownOnFocusedClick,  cboDropDownOnMouseWheel,
-                    cboUserCanDeleteItems, cboUserCanAddItems,         cboAutoInsertItem,
-                    cboSaveDataInSettings, cboSorted};
+            return {cboCyclicalList,
+                    cboDropDownOnKeyWithoutAlt,
+                    cboAutoFilter,
+                    cboFocusItemOnEdit,
+                    cboDropDownOnFocusedClick,
+                    cboDropDownOnMouseWheel,
+                    cboUserCanDeleteItems,
+                    cboUserCanAddItems,
+                    cboAutoInsertItem,
+                    cboSaveDataInSettings,
+                    cboSorted};
         case ecsCodeEditor:
-            return {cboAutoFilter, cboAutoFilterCaretMoveEfect, cboFocusItemOnDropDown, cboFocusBest,
-                    cboFocusItemOnEdit};
+            return {cboAutoFilter, cboAutoFilterCaretMoveEfect, cboFocusItemOnDropDown,
+                    cboFocusBest, cboFocusItemOnEdit};
         case ecsWordFont:
-            return {cboAutoComplete,       cboFocusItemOnDropDown,     cboFocusItemOnEdit,
-                    cboSelectBestOnDropDown, cboEnableLastUsedList,    cboSorted,
-                    cboDropDownPanelHeightAuto, cboDropDownPanelWidthAuto, cboOnlyDropDownList};
+            return {cboAutoComplete,
+                    cboFocusItemOnDropDown,
+                    cboFocusItemOnEdit,
+                    cboSelectBestOnDropDown,
+                    cboEnableLastUsedList,
+                    cboSorted,
+                    cboDropDownPanelHeightAuto,
+                    cboDropDownPanelWidthAuto,
+                    cboOnlyDropDownList};
     }
     return {};
 }
@@ -310,7 +329,8 @@ TZuDropDownPlacement PlaceDropDown(const platform::Rect& editPart, int width, in
     if (align == taRightJustify) left = editPart.right - width;
     if (align == taCenter) left = editPart.left + (editPart.Width() - width) / 2;
     const platform::Rect below = platform::Rect::FromSize(left, editPart.bottom, width, height);
-    const platform::Rect above = platform::Rect::FromSize(left, editPart.top - height, width, height);
+    const platform::Rect above =
+        platform::Rect::FromSize(left, editPart.top - height, width, height);
     TZuDropDownPlacement placement{below, true};
     if (monitors.empty()) return placement;
     const long long full = static_cast<long long>(width) * height;
@@ -453,8 +473,8 @@ std::vector<TZuHighlightSpan> HighlightSpans(const std::u16string& text,
         const std::u16string word = FoldedLower(words[k]);
         for (size_t at = folded.find(word); at != std::u16string::npos;
              at = folded.find(word, at + 1))
-            spans.push_back({static_cast<int>(k), static_cast<int>(at),
-                             static_cast<int>(word.size())});
+            spans.push_back(
+                {static_cast<int>(k), static_cast<int>(at), static_cast<int>(word.size())});
     }
     return spans;
 }
@@ -526,8 +546,7 @@ void ParseComboSettings(const std::u16string& text, TZuComboSettings& out) {
         out.HasLastUsed = true;
         handler.GetStringListVar(u"LUIL", list);
         for (const std::u16string& element : list) {
-            if (element.empty() || (element[0] != u'I' && element[0] != u'T'))
-                throw EBadSettings();
+            if (element.empty() || (element[0] != u'I' && element[0] != u'T')) throw EBadSettings();
             out.LastUsed.push_back({element[0] == u'I', element.substr(1), -1});
         }
     }
