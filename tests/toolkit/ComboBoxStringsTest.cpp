@@ -110,12 +110,21 @@ TEST(ComboBoxStrings, IndexOfAndFind) {
         std::u16string s;
         int expected;
     } cases[] = {
-        {false, false, u"ALPHA", 0},  {false, false, u"Beta", 1},     {false, false, u"čTEČKA", 2},
-        {false, false, u"Alph", -1},  {false, false, u"Alphaa", -1},  {false, false, u"", -1},
-        {false, true, u"ALPHA", -1},  {false, true, u"alpha", 3},     {false, true, u"Alpha", 0},
+        {false, false, u"ALPHA", 0},
+        {false, false, u"Beta", 1},
+        {false, false, u"čTEČKA", 2},
+        {false, false, u"Alph", -1},
+        {false, false, u"Alphaa", -1},
+        {false, false, u"", -1},
+        {false, true, u"ALPHA", -1},
+        {false, true, u"alpha", 3},
+        {false, true, u"Alpha", 0},
         // Sorted (duplicates accepted): alpha Alpha beta Čtečka; the first of equals.
-        {true, false, u"ALPHA", 0},   {true, false, u"beta", 2},      {true, false, u"gamma", -1},
-        {true, false, u"Čtečka", 3},  {true, false, u"", -1},
+        {true, false, u"ALPHA", 0},
+        {true, false, u"beta", 2},
+        {true, false, u"gamma", -1},
+        {true, false, u"Čtečka", 3},
+        {true, false, u"", -1},
     };
     for (const Case& c : cases) {
         TCustomZuComboBoxStrings items;
@@ -216,7 +225,8 @@ TEST(ComboBoxStrings, LastUsedReferencesFollowInsertDeleteClear) {
     combo.items.Assign({u"r0", u"r1", u"r2", u"r3", u"r4", u"r5", u"r6"});
     auto setReferences = [&](std::vector<int> refs) {
         combo.lastUsed.Clear();
-        for (int r : refs) combo.lastUsed.Append({false, r >= 0 ? combo.items.Strings(r) : u"t", r});
+        for (int r : refs)
+            combo.lastUsed.Append({false, r >= 0 ? combo.items.Strings(r) : u"t", r});
     };
     struct Case {
         const char* name;

@@ -33,9 +33,9 @@ TCustomZuComboBoxStrings& Fill(TCustomZuComboBoxStrings& items,
 TEST(ComboRules, OptionsAndPredefinedStyles) {
     EXPECT_EQ(TZuComboBoxOptions{cboEventOddLineColor}.Bits(), 1u << 26);
     EXPECT_EQ(TZuComboBoxOptions{cboOnlyDropDownList}.Bits(), 1u << 25);
-    EXPECT_EQ(PredefinedComboBoxOptions(ecsZuveroStandard).Bits(),
-              (1u << 3) | (1u << 8) | (1u << 9) | (1u << 10) | (1u << 13) | (1u << 23) |
-                  (1u << 24));
+    EXPECT_EQ(
+        PredefinedComboBoxOptions(ecsZuveroStandard).Bits(),
+        (1u << 3) | (1u << 8) | (1u << 9) | (1u << 10) | (1u << 13) | (1u << 23) | (1u << 24));
     TZuComboBoxOptions standardList = PredefinedComboBoxOptions(ecsStandard);
     standardList.Include(cboOnlyDropDownList);
     EXPECT_EQ(PredefinedComboBoxOptions(ecsStandardDropDownList), standardList);
@@ -55,7 +55,8 @@ TEST(ComboRules, OptionsAndPredefinedStyles) {
 
 TEST(ComboRules, LastUsedAddMovesToFrontAndTrimsLiveEntries) {
     TZuComboLastUsed lu;
-    for (int i = 0; i < 5; ++i) lu.AddLastUsed(false, u"t" + platform::AsciiToUtf16(std::to_string(i)), i);
+    for (int i = 0; i < 5; ++i)
+        lu.AddLastUsed(false, u"t" + platform::AsciiToUtf16(std::to_string(i)), i);
     lu.AddLastUsed(false, u"t2", 2);  // the same entry moves to the front
     EXPECT_EQ(lu.Count(), 5);
     EXPECT_EQ(lu[0].Text, u"t2");
@@ -94,9 +95,9 @@ TEST(ComboRules, FilteredList) {
     TCustomZuComboBoxStrings items;
     Fill(items, {u"Abc", u"xab", u"abd", u"Čtečka", u"ab"});
     TZuComboLastUsed lu;
-    lu.Append({false, u"abd", 2});     // code -10, hides item 2
-    lu.Append({false, u"abz", -1});    // code -11, a text without item
-    lu.Append({true, u"id", 4});       // item 4
+    lu.Append({false, u"abd", 2});      // code -10, hides item 2
+    lu.Append({false, u"abz", -1});     // code -11, a text without item
+    lu.Append({true, u"id", 4});        // item 4
     lu.Append({true, u"nothing", -1});  // left out
     const TZuComboBoxOptions none, filter{cboAutoFilter}, last{cboEnableLastUsedList},
         both{cboAutoFilter, cboEnableLastUsedList};
@@ -163,11 +164,27 @@ TEST(ComboRules, BestMatch) {
         {"keep top", all, u"rea", -1, zuvero, false, true, 2, -1, {}},
         {"standard", all, u"reader", 3, standard, false, false, 3, 3, 3},
         {"read-only exact", all, u"rea", 4, standard, true, false, 2, 4, 2},
-        {"exact item at its place in the list", {4, 3, 2}, u"read", 2, zuvero, false, false, 2,
-         2, 2},
+        {"exact item at its place in the list",
+         {4, 3, 2},
+         u"read",
+         2,
+         zuvero,
+         false,
+         false,
+         2,
+         2,
+         2},
         // A list without edit window and without auto-completion ignores focus-best.
-        {"drop-down list", all, u"rea", -1, {cboFocusBest, cboOnlyDropDownList}, false, false, 2,
-         -1, {}},
+        {"drop-down list",
+         all,
+         u"rea",
+         -1,
+         {cboFocusBest, cboOnlyDropDownList},
+         false,
+         false,
+         2,
+         -1,
+         {}},
         {"auto-filtered: the first", {2, 3}, u"rea", -1, {cboAutoFilter}, false, false, 0, 0, {}},
         {"auto-filtered empty", {}, u"rea", -1, {cboAutoFilter}, false, false, -1, -1, {}},
     };
@@ -259,14 +276,18 @@ TEST(ComboRules, DropDownHeights) {
     struct Case {
         int count, lastCount, expected;
     } cases[] = {
-        {3, 0, 53}, {9, 0, 155}, {20, 0, 138}, {0, 0, 2}, {8, 0, 138}, {10, 0, 138},
-        {3, 2, 56}, {20, 1, 141},
+        {3, 0, 53},  {9, 0, 155},  {20, 0, 138}, {0, 0, 2},
+        {8, 0, 138}, {10, 0, 138}, {3, 2, 56},   {20, 1, 141},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AutoDropDownHeight(c.count, rows17, 138, c.lastCount), c.expected) << c.count;
     // Rows measured by the application.
-    EXPECT_EQ(AutoDropDownHeight(3, [](int p) { return 10 * (p + 1); }, 138, 0), 62);
-    EXPECT_EQ(AutoDropDownHeight(5, [](int) { return 100; }, 138, 0), 138);
+    EXPECT_EQ(AutoDropDownHeight(
+                  3, [](int p) { return 10 * (p + 1); }, 138, 0),
+              62);
+    EXPECT_EQ(AutoDropDownHeight(
+                  5, [](int) { return 100; }, 138, 0),
+              138);
 }
 
 TEST(ComboRules, Placement) {
@@ -284,23 +305,63 @@ TEST(ComboRules, Placement) {
         bool down;
     } cases[] = {
         {"below", {100, 100, 350, 121}, 250, 138, taLeftJustify, {100, 121, 350, 259}, true},
-        {"near the bottom opens upwards", {100, 950, 350, 971}, 250, 138, taLeftJustify,
-         {100, 812, 350, 950}, false},
-        {"right aligned", {500, 100, 750, 121}, 400, 53, taRightJustify, {350, 121, 750, 174},
+        {"near the bottom opens upwards",
+         {100, 950, 350, 971},
+         250,
+         138,
+         taLeftJustify,
+         {100, 812, 350, 950},
+         false},
+        {"right aligned",
+         {500, 100, 750, 121},
+         400,
+         53,
+         taRightJustify,
+         {350, 121, 750, 174},
          true},
-        {"right aligned, shifted into the work area", {100, 100, 350, 121}, 400, 53,
-         taRightJustify, {0, 121, 400, 174}, true},
+        {"right aligned, shifted into the work area",
+         {100, 100, 350, 121},
+         400,
+         53,
+         taRightJustify,
+         {0, 121, 400, 174},
+         true},
         {"centred", {100, 100, 350, 121}, 350, 53, taCenter, {50, 121, 400, 174}, true},
-        {"near the right edge shifted", {3700, 100, 3800, 121}, 250, 53, taLeftJustify,
-         {3590, 121, 3840, 174}, true},
-        {"across two monitors: onto the one showing more", {1800, 100, 1900, 121}, 250, 53,
-         taLeftJustify, {1920, 121, 2170, 174}, true},
-        {"fits nowhere: the larger part", {0, 500, 250, 521}, 250, 1000, taLeftJustify,
-         {0, 521, 250, 1521}, true},
-        {"control below every work area", {100, 1050, 350, 1071}, 250, 138, taLeftJustify,
-         {100, 902, 350, 1040}, false},
-        {"control off screen to the left", {-500, 100, -250, 121}, 250, 53, taLeftJustify,
-         {0, 121, 250, 174}, true},
+        {"near the right edge shifted",
+         {3700, 100, 3800, 121},
+         250,
+         53,
+         taLeftJustify,
+         {3590, 121, 3840, 174},
+         true},
+        {"across two monitors: onto the one showing more",
+         {1800, 100, 1900, 121},
+         250,
+         53,
+         taLeftJustify,
+         {1920, 121, 2170, 174},
+         true},
+        {"fits nowhere: the larger part",
+         {0, 500, 250, 521},
+         250,
+         1000,
+         taLeftJustify,
+         {0, 521, 250, 1521},
+         true},
+        {"control below every work area",
+         {100, 1050, 350, 1071},
+         250,
+         138,
+         taLeftJustify,
+         {100, 902, 350, 1040},
+         false},
+        {"control off screen to the left",
+         {-500, 100, -250, 121},
+         250,
+         53,
+         taLeftJustify,
+         {0, 121, 250, 174},
+         true},
     };
     for (const Case& c : cases) {
         const TZuDropDownPlacement p = PlaceDropDown(c.edit, c.width, c.height, c.align, monitors);
@@ -372,9 +433,12 @@ TEST(ComboRules, FindStringWordsAndSpans) {
         bool selected;
         platform::Color color;
     } colours[] = {
-        {0, false, platform::RGBColor(255, 150, 255)}, {1, false, platform::RGBColor(150, 150, 255)},
-        {2, false, platform::RGBColor(150, 255, 150)}, {3, false, platform::RGBColor(255, 150, 255)},
-        {0, true, platform::RGBColor(150, 80, 150)},   {1, true, platform::RGBColor(80, 80, 150)},
+        {0, false, platform::RGBColor(255, 150, 255)},
+        {1, false, platform::RGBColor(150, 150, 255)},
+        {2, false, platform::RGBColor(150, 255, 150)},
+        {3, false, platform::RGBColor(255, 150, 255)},
+        {0, true, platform::RGBColor(150, 80, 150)},
+        {1, true, platform::RGBColor(80, 80, 150)},
         {5, true, platform::RGBColor(80, 150, 80)},
     };
     for (const Colour& c : colours) EXPECT_EQ(HighlightColor(c.word, c.selected), c.color);
@@ -386,7 +450,8 @@ TEST(ComboRules, Columns) {
     const std::vector<TZuColumnLayout> columns = {
         {2, 2, 50, true}, {3, 4, 99, true}, {2, 2, 80, false}, {1, 1, 20, true}};
     EXPECT_EQ(MainColumnWidth(250, columns, 1), 250 - 54 - 7 - 22);
-    EXPECT_EQ(MainColumnWidth(250, columns, 2), 250 - 54 - 106 - 4 - 22);  // the main one even hidden
+    EXPECT_EQ(MainColumnWidth(250, columns, 2),
+              250 - 54 - 106 - 4 - 22);  // the main one even hidden
     EXPECT_EQ(MainColumnWidth(60, columns, 1), 0);
 }
 
