@@ -26,9 +26,11 @@ const std::u16string kWords[] = {u"om", u"čtečka k", u"zz"};
 
 // Reader names as PC/SC lists them, some Czech, some long.
 std::vector<std::u16string> ReaderNames(int n) {
-    const char* vendors[] = {"OMNIKEY CardMan 5x21-CL", "ACS ACR122U PICC Interface",
+    const char* vendors[] = {"OMNIKEY CardMan 5x21-CL",
+                             "ACS ACR122U PICC Interface",
                              "Identive CLOUD 3700 F Contactless Reader",
-                             "Čtečka karet HKZ Mifare", "SCM Microsystems SCL011",
+                             "Čtečka karet HKZ Mifare",
+                             "SCM Microsystems SCL011",
                              "HID Global OMNIKEY 5422 Smartcard Reader",
                              "Čtečka čipových karet Žďár nad Sázavou pobočka",
                              "Generic USB2.0-CRW"};

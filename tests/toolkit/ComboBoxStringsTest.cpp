@@ -308,23 +308,29 @@ TEST(ComboBoxStrings, ChangeEventsOncePerUpdate) {
 
 TEST(ComboBoxStrings, SortingAndReResolvingTheLastUsed) {
     FakeCombo combo;
-    combo.items.Assign({u"delta", u"Alpha", u"charlie", u"bravo"});
-    combo.lastUsed.Append({false, u"charlie", 2});
+    // No "ch": the Czech locale sorts it after "h".
+    combo.items.Assign({u"delta", u"Alpha", u"cedar", u"bravo"});
+    combo.lastUsed.Append({false, u"cedar", 0});
     combo.items.Sort();
     EXPECT_EQ(Texts(combo.items),
-              (std::vector<std::u16string>{u"Alpha", u"bravo", u"charlie", u"delta"}));
+              (std::vector<std::u16string>{u"Alpha", u"bravo", u"cedar", u"delta"}));
     EXPECT_EQ(combo.lastUsed[0].Index, 2);
     EXPECT_EQ(combo.sorted, 1);
     combo.items.SetSorted(true);  // sorts (again) before it keeps the order
     EXPECT_EQ(combo.sorted, 2);
     EXPECT_EQ(combo.lastUsed[0].Index, 2);
     EXPECT_EQ(combo.items.Add(u"beta"), 1);
-    // Case-sensitive order of the code units puts capitals first: resorted.
+    // Case-sensitive: "a" and "A" are different items, and the list is sorted again by the
+    // case-sensitive order (the locale's or the code units').
     combo.items.SetSorted(false);
     combo.items.Assign({u"b", u"B", u"a", u"A"});
     combo.items.SetSorted(true);
     combo.items.SetCaseSensitive(true);
-    EXPECT_EQ(combo.items.IndexOf(u"a") > combo.items.IndexOf(u"A"), true);
+    EXPECT_NE(combo.items.IndexOf(u"a"), combo.items.IndexOf(u"A"));
+    EXPECT_GE(combo.items.IndexOf(u"A"), 0);
+    for (int i = 1; i < combo.items.Count(); ++i)
+        EXPECT_LT(combo.items.CompareStrings(combo.items.Strings(i - 1), combo.items.Strings(i)),
+                  0);
     // CustomSort by length, longest first.
     combo.items.SetSorted(false);
     combo.items.Assign({u"bb", u"a", u"cccc", u"ddd"});
