@@ -5,7 +5,7 @@
 //                                   result (checked equal before timing)
 //   BM_IndexOf/<items>/<sorted>     Items.IndexOf of the last item in other letter case
 //   BM_OpenDropDown/<items>         what opening computes: filtered list, best match, height
-// Words: 0 "om" (a third of the list matches), 1 "čtečka k" (Czech, few), 2 "zz" (none).
+// Words: 0 "om" and 1 "čtečka k" (Czech) each match an eighth of the list, 2 "zz" none.
 
 #include <benchmark/benchmark.h>
 
