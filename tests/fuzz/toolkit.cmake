@@ -2,3 +2,5 @@ vuzedo_fuzzer(NAME fuzz_settsize SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_settsize
               LIBS toolkit_core)
 vuzedo_fuzzer(NAME fuzz_stylesheet SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_stylesheet.cpp
               LIBS toolkit_style)
+vuzedo_fuzzer(NAME fuzz_combo_settings SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_combo_settings.cpp
+              LIBS toolkit_controls)

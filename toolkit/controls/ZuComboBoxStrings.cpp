@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/IniFile.h"
+
 namespace zu {
 
 namespace {
@@ -13,21 +15,6 @@ std::u16string IDText(const TZuItemID& id) {
         return std::u16string(s.begin(), s.end());
     }
     return std::get<std::u16string>(id);
-}
-
-// A decimal image index; -1 when the text is not a number.
-int ImageIndexOf(const std::u16string& text) {
-    size_t i = 0;
-    const bool negative = !text.empty() && text[0] == u'-';
-    if (negative || (!text.empty() && text[0] == u'+')) i = 1;
-    if (i == text.size()) return -1;
-    long long v = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < u'0' || text[i] > u'9') return -1;
-        v = v * 10 + (text[i] - u'0');
-        if (v > 0x7FFFFFFF) return -1;
-    }
-    return static_cast<int>(negative ? -v : v);
 }
 
 std::u16string DecimalText(int value) {
@@ -221,15 +208,10 @@ void TCustomZuComboBoxStrings::Assign(const TCustomZuComboBoxStrings& source) {
     FCaseSensitive = source.FCaseSensitive;
     FDuplicates = source.FDuplicates;
     FSorted = source.FSorted;
-    SetCapacity(source.FCount);
-    for (int i = 0; i < source.FCount; ++i) {
-        const TZuStringItem& from = source.FList[i];
-        const int at = AddIconIDObject(from.FString, from.FIconIndex, from.FID, from.FObject);
-        if (at < FCount && FList[at].FString == from.FString) {
-            TZuStringItem& to = FList[at];
-            to = from;
-        }
-    }
+    // The source is in a valid order for these settings already: its records are taken whole.
+    FList = source.FList;
+    FCount = source.FCount;
+    FCapacity = FCount;
     EndUpdate();
 }
 
@@ -363,7 +345,7 @@ void TCustomZuComboBoxStrings::SetText(const std::u16string& text) {
         if (bar == std::u16string::npos)
             AddIcon(line, -1);
         else
-            AddIcon(line.substr(0, bar), ImageIndexOf(line.substr(bar + 1)));
+            AddIcon(line.substr(0, bar), platform::StrToIntDef(line.substr(bar + 1), -1));
         if (end < text.size() && text[end] == u'\r') ++end;
         if (end < text.size() && text[end] == u'\n') ++end;
         start = end;

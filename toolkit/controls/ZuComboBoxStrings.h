@@ -124,7 +124,8 @@ public:
     // ---- The line format: one line per item, "text" or "text|image" (image >= 0), CR LF after
     // each. Writing splits at CR LF (a lone CR or LF also ends a line), a final line without a
     // break counts, a final break adds no empty item; each line is split at its first "|" (the
-    // rest a decimal image index, -1 when not a number) and added with AddIcon.
+    // rest an image index as platform::StrToIntDef reads it, -1 when not a number) and added with
+    // AddIcon.
     std::u16string Text() const;
     void SetText(const std::u16string& text);
 

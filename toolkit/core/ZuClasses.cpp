@@ -1,7 +1,8 @@
 #include "toolkit/core/ZuClasses.h"
 
 #include <array>
-#include <climits>
+
+#include "platform/IniFile.h"
 
 namespace zu {
 
@@ -65,23 +66,6 @@ bool SameNameIgnoringCase(const std::u16string& a, const std::u16string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    return true;
-}
-
-bool ParseInt(const std::u16string& s, int& value) {
-    size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) negative = s[i++] == u'-';
-    if (i == s.size()) return false;
-    long long v = 0;
-    for (; i < s.size(); ++i) {
-        if (s[i] < u'0' || s[i] > u'9') return false;
-        v = v * 10 + (s[i] - u'0');
-        if (v > static_cast<long long>(INT_MAX) + 1) return false;
-    }
-    if (negative) v = -v;
-    if (v < INT_MIN || v > INT_MAX) return false;
-    value = static_cast<int>(v);
     return true;
 }
 
@@ -233,9 +217,7 @@ void TSettingsStringHandler::SetVar(const std::u16string& name, const std::u16st
 int TSettingsStringHandler::GetVarDef(const std::u16string& name, int defaultValue) {
     DonePom();
     const int i = IndexOfName(name);
-    int value = defaultValue;
-    if (i >= 0 && ParseInt(FVarStr[i].second, value)) return value;
-    return defaultValue;
+    return i >= 0 ? platform::StrToIntDef(FVarStr[i].second, defaultValue) : defaultValue;
 }
 
 std::u16string TSettingsStringHandler::GetVarDef(const std::u16string& name,

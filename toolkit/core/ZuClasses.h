@@ -63,7 +63,8 @@ public:
     void SetVar(const std::u16string& name, int value);
     void SetVar(const std::u16string& name, const std::u16string& value);
     // The variable's value, or the default when it is absent; the integer form also falls back
-    // to the default when the value is not a decimal integer within the int range.
+    // to the default when the value is not an integer (platform::StrToIntDef: decimal, or
+    // hexadecimal after "$" or "0x").
     int GetVarDef(const std::u16string& name, int defaultValue);
     std::u16string GetVarDef(const std::u16string& name, const std::u16string& defaultValue);
     bool HasVar(const std::u16string& name);
