@@ -145,19 +145,4 @@ std::u16string FirstLinkOfMarkup(const std::u16string& markup) {
     return {};
 }
 
-namespace {
-TScreenCursor g_screenCursor = TScreenCursor::crDefault;
-}
-
-TScreenCursor ScreenCursor() {
-    return g_screenCursor;
-}
-
-void ApplyScreenCursor(TScreenCursor cursor);  // shows it at once; per platform
-
-void SetScreenCursor(TScreenCursor cursor) {
-    g_screenCursor = cursor;
-    ApplyScreenCursor(cursor);
-}
-
 }  // namespace platform

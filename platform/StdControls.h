@@ -1,6 +1,6 @@
 #pragma once
-// Thin controls over the system's own (combo box, check box, radio group, push button, label,
-// picture) with exactly the operations the main window uses. Each control lives in a small host
+// Thin controls over the system's own (combo box, check box, radio group, push button, label)
+// with exactly the operations the main window uses. Each control lives in a small host
 // window of its own that receives the notifications of the system control inside it, so a control
 // needs nothing from the form it sits on. Change events run only for changes made by the user;
 // setting a value from code runs none, as with the toolkit's controls that take their place.
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/ScreenCursor.h"
 
 namespace platform {
 
@@ -21,11 +22,6 @@ namespace platform {
 std::u16string MarkupToPlainText(const std::u16string& markup);
 // The href of the first link of the caption, empty when there is none.
 std::u16string FirstLinkOfMarkup(const std::u16string& markup);
-
-// The pointer shape the whole application shows while it is set (the logo's hand pointer).
-enum class TScreenCursor { crDefault, crHandPoint };
-void SetScreenCursor(TScreenCursor cursor);
-TScreenCursor ScreenCursor();
 
 // Place and size in pixels at 96 dpi; the controls scale them by the screen's DPI, as their fonts.
 struct StdBounds {
@@ -172,29 +168,6 @@ private:
     void* FStatic = nullptr;
     std::u16string FCaption;
     std::u16string FLink;
-};
-
-// A picture with click and pointer enter and leave events. Until the pictures are drawn from image
-// files it shows its alternative text in a frame.
-class StdPicture : public StdControl {
-public:
-    StdPicture(Component* owner, void* parent, int id, const StdBounds& bounds,
-               const std::u16string& text);
-    NotifyEvent OnClick;
-    NotifyEvent OnMouseEnter;
-    NotifyEvent OnMouseLeave;
-    std::intptr_t HandleMessage(unsigned message, std::uintptr_t wParam,
-                                std::intptr_t lParam) override;
-
-private:
-    std::u16string FText;
-    bool FInside = false;
-};
-
-// A horizontal line at the bottom of its bounds.
-class StdBevel : public StdControl {
-public:
-    StdBevel(Component* owner, void* parent, int id, const StdBounds& bounds);
 };
 
 }  // namespace platform

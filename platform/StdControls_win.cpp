@@ -110,12 +110,6 @@ void Fire(const NotifyEvent& event, Component* sender) {
 
 }  // namespace
 
-void ApplyScreenCursor(TScreenCursor cursor) {
-    SetCursor(LoadCursorW(
-        nullptr,
-        reinterpret_cast<LPCWSTR>(cursor == TScreenCursor::crHandPoint ? IDC_HAND : IDC_ARROW)));
-}
-
 // ---- StdControl
 
 StdControl::StdControl(Component* owner, void* parent, int id, const StdBounds& b)
@@ -415,54 +409,6 @@ std::intptr_t StdLabel::HandleMessage(unsigned message, std::uintptr_t wParam,
         return TRUE;
     }
     return StdControl::HandleMessage(message, wParam, lParam);
-}
-
-// ---- StdPicture
-
-StdPicture::StdPicture(Component* owner, void* parent, int id, const StdBounds& b,
-                       const std::u16string& text)
-    : StdControl(owner, parent, id, b), FText(text) {}
-
-std::intptr_t StdPicture::HandleMessage(unsigned message, std::uintptr_t wParam,
-                                        std::intptr_t lParam) {
-    switch (message) {
-        case WM_PAINT: {
-            const ScopedPaint paint(H(FHost));
-            HDC dc = paint.get();
-            RECT r;
-            GetClientRect(H(FHost), &r);
-            FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
-            SetBkMode(dc, TRANSPARENT);
-            const ScopedSelect font(dc, WindowFont());
-            DrawTextW(dc, W(FText), -1, &r,
-                      DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-            return 0;
-        }
-        case WM_MOUSEMOVE:
-            if (!FInside) {
-                FInside = true;
-                TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, H(FHost), 0};
-                TrackMouseEvent(&tme);
-                Fire(OnMouseEnter, this);
-            }
-            return 0;
-        case WM_MOUSELEAVE:
-            FInside = false;
-            Fire(OnMouseLeave, this);
-            return 0;
-        case WM_LBUTTONUP:
-            Fire(OnClick, this);
-            return 0;
-        default:
-            return StdControl::HandleMessage(message, wParam, lParam);
-    }
-}
-
-// ---- StdBevel
-
-StdBevel::StdBevel(Component* owner, void* parent, int id, const StdBounds& b)
-    : StdControl(owner, parent, id, b) {
-    if (FHost) Child(H(FHost), L"Static", u"", SS_ETCHEDHORZ, 0, b.Height - 2, b.Width, 2, nullptr);
 }
 
 }  // namespace platform
