@@ -244,12 +244,12 @@ void TfrmHlavni::CreateOptions() {
     SetWindowPos(static_cast<HWND>(imgLogo->Handle()), HWND_BOTTOM, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ShowHintOf(*imgLogo, LogoHint());
-    // The help line at the bottom of the options area: it takes the size of its text, centred.
+    // The help line along the bottom of the options area, 15 high: as wide as its text, centred.
     zulblHelp = new zu::TZuLabel(this, zunlZvuk);
     zulblHelp->SetDesignBounds(0, 218 - 15, 504, 15);
     zulblHelp->SetHTMLEnabled(true);
     zulblHelp->SetAlignmentHorz(zu::afCenter);
-    zulblHelp->SetAutoSizeType(zu::asBoth);
+    zulblHelp->SetAutoSizeType(zu::asHorizontal);
 }
 
 void TfrmHlavni::ConnectHandlers() {

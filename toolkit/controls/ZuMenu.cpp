@@ -89,7 +89,8 @@ std::vector<Color> MenuShadeLines(Color base, int count, int strength, int style
         const double w = EdgeWeight(i, h);
         Color lead, trail;
         if (style == 8) {
-            lead = MapChannels(base, [&](int v) { return v + Round((255 - v) * strength / 100.0 * w); });
+            lead = MapChannels(base,
+                               [&](int v) { return v + Round((255 - v) * strength / 100.0 * w); });
             trail = MapChannels(base, [&](int v) { return v - Round(v * strength / 100.0 * w); });
         } else {
             lead = MapChannels(base, [&](int v) { return v + Round(12.75 * w); });
@@ -104,8 +105,8 @@ std::vector<Color> MenuShadeLines(Color base, int count, int strength, int style
 TZuMenuMetrics MenuMetricsFor(int m, int d) {
     if (d == 0) d = m;
     if (d == 0) return {};
-    return {4 * m / d,  16 * m / d, 2 * m / d,   8 * m / d,
-            6 * m / d,  12 * m / d, 400 * m / d, 60 * m / d};
+    return {4 * m / d, 16 * m / d, 2 * m / d,   8 * m / d,
+            6 * m / d, 12 * m / d, 400 * m / d, 60 * m / d};
 }
 
 TZuMenuRowKind MenuRowKind(const std::u16string& caption) {
@@ -174,9 +175,8 @@ TZuPopupMenu::TZuPopupMenu(platform::Component* owner)
 TZuPopupMenu::~TZuPopupMenu() = default;
 
 void TZuPopupMenu::RefreshMenu() {
-    platform::ForEachMenuItem(Items, [this](platform::MenuItem& item) {
-        FZuMenuStyler->Attach(item);
-    });
+    platform::ForEachMenuItem(Items,
+                              [this](platform::MenuItem& item) { FZuMenuStyler->Attach(item); });
 }
 
 void TZuPopupMenu::Loaded() {
@@ -236,9 +236,8 @@ TZuMainMenu::TZuMainMenu(platform::Component* owner)
 TZuMainMenu::~TZuMainMenu() = default;
 
 void TZuMainMenu::RefreshMenu() {
-    platform::ForEachMenuItem(Items, [this](platform::MenuItem& item) {
-        FZuMenuStyler->Attach(item);
-    });
+    platform::ForEachMenuItem(Items,
+                              [this](platform::MenuItem& item) { FZuMenuStyler->Attach(item); });
 }
 
 void TZuMainMenu::Loaded() {

@@ -4,8 +4,8 @@ namespace zu {
 
 // Without windows there are no texts to measure and nothing to paint: rows get their sizes
 // without text.
-void TZuMenuStyler::DoMeasureMenuItem(const platform::MenuItem& item, platform::Canvas&,
-                                      int& width, int& height) {
+void TZuMenuStyler::DoMeasureMenuItem(const platform::MenuItem& item, platform::Canvas&, int& width,
+                                      int& height) {
     const platform::Size size = MenuRowSize(FMetrics, MenuRowKind(item.Caption), 16, {}, {});
     width += size.Cx;
     height = size.Cy;
