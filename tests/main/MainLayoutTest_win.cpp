@@ -235,8 +235,9 @@ TEST_P(MainTrayMenu, OwnerDrawnAndDrivenByTheMouse) {
     const platform::Bitmap32 closed = ScreenPicture(frame);
     const POINT help = rowCentre(1);
     realinput::MoveMouseTo(help.x, help.y);
-    ASSERT_TRUE(WaitFor([&] { return golden::CountDifferences(ScreenPicture(frame), closed, 0) > 0; }))
-        << "the row under the pointer is not selected";
+    ASSERT_TRUE(WaitFor([&] {
+        return golden::CountDifferences(ScreenPicture(frame), closed, 0) > 0;
+    })) << "the row under the pointer is not selected";
     golden::ExpectMatches("main_traymenu_selected" + suffix, SteadyPicture(menuRect));
 
     // A click on "Zobrazit" closes the menu and shows the window.

@@ -24,18 +24,36 @@ std::u16string MenuTitleText(const std::u16string& caption) {
     return text;
 }
 
-std::u16string DoubleAmpersands(const std::u16string& text) {
+namespace {
+
+bool EntityNameChar(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+           c == u'#';
+}
+
+// Whether an entity reference ("&amp;", "&#269;") starts at `at`.
+bool EntityAt(const std::u16string& text, size_t at) {
+    size_t i = at + 1;
+    while (i < text.size() && EntityNameChar(text[i])) ++i;
+    return i > at + 1 && i < text.size() && text[i] == u';';
+}
+
+}  // namespace
+
+std::u16string LiteralAmpersands(const std::u16string& text) {
     std::u16string result;
     result.reserve(text.size());
-    for (char16_t c : text) {
-        result += c;
-        if (c == u'&') result += c;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && !EntityAt(text, i))
+            result += u"&amp;";
+        else
+            result += text[i];
     }
     return result;
 }
 
 std::u16string MenuItemMarkup(const std::u16string& caption, bool isDefault) {
-    return (isDefault ? u"<b>" : u"") + DoubleAmpersands(caption);
+    return (isDefault ? u"<b>" : u"") + LiteralAmpersands(caption);
 }
 
 namespace {

@@ -38,9 +38,10 @@ bool IsMenuSeparator(const std::u16string& caption);
 bool IsMenuTitle(const std::u16string& caption);
 // A title's text: without its star and without any "&".
 std::u16string MenuTitleText(const std::u16string& caption);
-// Every "&" doubled, so that the text engine shows it instead of taking it as an accelerator.
-std::u16string DoubleAmpersands(const std::u16string& text);
-// The marked-up caption of an ordinary item: ampersands doubled, bold when default.
+// Every "&" that starts no entity reference written as "&amp;", so that the text engine shows it
+// instead of taking it as an accelerator mark ("&&" marks one in its markup).
+std::u16string LiteralAmpersands(const std::u16string& text);
+// The marked-up caption of an ordinary item: ampersands shown as they are, bold when default.
 std::u16string MenuItemMarkup(const std::u16string& caption, bool isDefault);
 
 // The colour moved by `percent` of its distance to white (positive) or to black (negative), per

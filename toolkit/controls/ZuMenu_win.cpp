@@ -111,7 +111,7 @@ void TZuMenuStyler::MeasurePopupItem(const MenuItem& item, int& width, int& heig
         caption = TMenuText(MenuItemMarkup(item.Caption, item.Default), false, platform::clBlack)
                       .Measure(FMetrics.ItemMaxHeight);
         if (!item.ShortCut.empty())
-            shortCut = TMenuText(DoubleAmpersands(item.ShortCut), false, platform::clBlack)
+            shortCut = TMenuText(LiteralAmpersands(item.ShortCut), false, platform::clBlack)
                            .Measure(FMetrics.ItemMaxHeight);
     }
     const Size size = MenuRowSize(FMetrics, kind, ImageSize(), caption, shortCut);
@@ -192,7 +192,7 @@ void TZuMenuStyler::DrawItemContent(const MenuItem& item, Canvas& canvas, const 
     Rect text{rect.left + MenuIconColumnWidth(FMetrics, image), rect.top,
               rect.right - FMetrics.MarginRight, rect.bottom};
     if (!item.ShortCut.empty()) {
-        TMenuText shortCut(DoubleAmpersands(item.ShortCut), false, platform::clBlack);
+        TMenuText shortCut(LiteralAmpersands(item.ShortCut), false, platform::clBlack);
         const int width = shortCut.Measure(rect.Height()).Cx;
         shortCut.Paint(canvas, {text.right - width, text.top, text.right, text.bottom}, enabled);
         text.right -= width;
