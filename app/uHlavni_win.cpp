@@ -117,21 +117,22 @@ TfrmHlavni::~TfrmHlavni() = default;
 void TfrmHlavni::CreateControls() {
     // The bars first, top down, then the status line and its bevel from the bottom up: the
     // options panel takes what is left.
+    auto bevel = [&](int y, platform::Align align) {
+        auto* line = new zu::TZuBevel(this, this);
+        line->SetDesignBounds(0, y, 504, 8);
+        line->SetShape(zu::bsBottomLine);
+        line->SetAlign(align);
+        return line;
+    };
     CreateReaderBar();
-    ZuBevel1 = new zu::TZuBevel(this, this);
-    ZuBevel1->SetDesignBounds(0, 44, 504, 8);
-    ZuBevel1->SetShape(zu::bsBottomLine);
-    ZuBevel1->SetAlign(platform::Align::Top);
+    ZuBevel1 = bevel(44, platform::Align::Top);
     // The status line of the card cycle: along the bottom, 15 high whatever its text.
     zulblChipID = new zu::TZuLabel(this, this);
     zulblChipID->SetDesignBounds(0, 278, 504, 15);
     zulblChipID->SetAlign(platform::Align::Bottom);
     zulblChipID->SetHTMLEnabled(true);
     zulblChipID->SetAutoSize(false);
-    ZuBevel2 = new zu::TZuBevel(this, this);
-    ZuBevel2->SetDesignBounds(0, 270, 504, 8);
-    ZuBevel2->SetShape(zu::bsBottomLine);
-    ZuBevel2->SetAlign(platform::Align::Bottom);
+    ZuBevel2 = bevel(270, platform::Align::Bottom);
     zunlZvuk = new zu::TZuPanel(this, this);
     zunlZvuk->SetDesignBounds(0, 52, 504, 218);
     zunlZvuk->SetAlign(platform::Align::Client);

@@ -175,9 +175,10 @@ TEST(MainLayout, FixedSingleBorderWithTheSystemMenuCentredOnTheScreen) {
     EXPECT_LE(std::abs(dy), 1) << Describe(window);
 }
 
-class MainLook : public ::testing::TestWithParam<int> {};
+// At the DPI of the screen the program starts on.
+class MainAtDpi : public ::testing::TestWithParam<int> {};
 
-TEST_P(MainLook, WindowAsItsPicture) {
+TEST_P(MainAtDpi, WindowAsItsPicture) {
     const int dpi = GetParam();
     MainWindowShown shown(static_cast<DWORD>(dpi));
     HWND main = shown.Main();
@@ -188,14 +189,9 @@ TEST_P(MainLook, WindowAsItsPicture) {
                           SteadyPicture([&] { return ClientOnScreen(main); }));
 }
 
-INSTANTIATE_TEST_SUITE_P(AtDpi, MainLook, ::testing::Values(96, 144),
-                         [](const auto& info) { return std::to_string(info.param); });
-
 // The tray menu: three rows with their images and two separators, drawn by the toolkit; the real
 // mouse lights a row up, and a click on "Zobrazit" shows the window again.
-class MainTrayMenu : public ::testing::TestWithParam<int> {};
-
-TEST_P(MainTrayMenu, OwnerDrawnAndDrivenByTheMouse) {
+TEST_P(MainAtDpi, TrayMenuOwnerDrawnAndDrivenByTheMouse) {
     const int dpi = GetParam();
     MainWindowShown shown(static_cast<DWORD>(dpi));
     HWND main = shown.Main();
@@ -248,5 +244,5 @@ TEST_P(MainTrayMenu, OwnerDrawnAndDrivenByTheMouse) {
     PointerAway();
 }
 
-INSTANTIATE_TEST_SUITE_P(AtDpi, MainTrayMenu, ::testing::Values(96, 144),
+INSTANTIATE_TEST_SUITE_P(Screen, MainAtDpi, ::testing::Values(96, 144),
                          [](const auto& info) { return std::to_string(info.param); });

@@ -74,7 +74,7 @@ TEST(MenuRules, ItemConventions) {
 }
 
 TEST(MenuRules, ColourShifts) {
-    EXPECT_EQ(MenuShiftColor(clMenuCheck, -20), 0xC8A04Au);   // each channel less a fifth
+    EXPECT_EQ(MenuShiftColor(clMenuCheck, -20), 0xC8A04Au);    // each channel less a fifth
     EXPECT_EQ(MenuShiftColor(clMenuSelected, 50), 0xFDEACCu);  // half way to white
     EXPECT_EQ(MenuShiftColor(platform::clBlack, 50), 0x7F7F7Fu);
     EXPECT_EQ(MenuShiftColor(platform::clWhite, -100), 0u);

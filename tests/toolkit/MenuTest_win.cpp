@@ -179,7 +179,9 @@ TEST(Menu, ChosenWithTheRealMouseAndKeyboard) {
     auto add = [&](const char16_t* caption, int image) {
         MenuItem& item = menu.ItemFastAdd(caption, image);
         if (caption != std::u16string(u"-"))
-            item.OnClick = [&clicked, caption](platform::Component*) { clicked.push_back(caption); };
+            item.OnClick = [&clicked, caption](platform::Component*) {
+                clicked.push_back(caption);
+            };
     };
     add(u"Zobrazit", 161);
     add(u"-", -1);

@@ -100,8 +100,9 @@ public:
                         const platform::Rect& rect, platform::OwnerDrawState state);
     // A top-level item of the styler's main menu.
     bool ISMainMenuItem(const platform::MenuItem& item) const;
-    // Hands both handlers to the item.
+    // Hands both handlers to the item; AttachAll to every item at every depth.
     void Attach(platform::MenuItem& item);
+    void AttachAll(std::vector<platform::MenuItem>& items);
 
 private:
     void MeasurePopupItem(const platform::MenuItem& item, int& width, int& height);
