@@ -43,13 +43,13 @@ struct MenuItem {
     bool Default = false;  // shown bold; run by a double click on a tray icon
     bool Enabled = true;
     bool Visible = true;
+    NotifyEvent OnClick;
+    std::u16string Name;
     bool Checked = false;
     bool RadioItem = false;
     // The key that runs the item, as shown at its right ("Ctrl+O"); empty when none.
     std::u16string ShortCut;
     int Tag = 0;
-    NotifyEvent OnClick;
-    std::u16string Name;
     std::vector<MenuItem> Items;  // a submenu
     MenuMeasureItemEvent OnMeasureItem;
     MenuDrawItemEvent OnAdvancedDrawItem;
