@@ -63,4 +63,8 @@ std::u16string HomePageAddress() {
     return platform::Utf8ToUtf16(VUZEDO_HOME_URL);
 }
 
+std::u16string LogoHint() {
+    return u"Oddělení vývoje software\r\nHKZ\r\n" + HomePageAddress();
+}
+
 }  // namespace app

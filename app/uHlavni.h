@@ -17,16 +17,16 @@
 
 namespace platform {
 class Timer;
-class StdComboBox;
-class StdPicture;
-class StdBevel;
-class PopupMenu;
 }  // namespace platform
 
 namespace zu {
+class TZuBevel;
 class TZuCheckBox;
 class TZuComboBox;
 class TZuImBtn;
+class TZuImage;
+class TZuPanel;
+class TZuPopupMenu;
 class TZuRadioGroup;
 class TZuTrayIcon;
 class TZuImageList;
@@ -49,6 +49,8 @@ inline constexpr uint32_t WM_CARDREADERCHANGE = 0x8000 + 1;
 // Addresses of the build.
 std::u16string HelpPageAddress();
 std::u16string HomePageAddress();
+// The logo's hint on three lines: the department, its institution and the home page.
+std::u16string LogoHint();
 
 // Texts of the card cycle.
 inline constexpr char16_t TextSelectReader[] = u"vyberte čtečku ...";
@@ -70,7 +72,7 @@ platform::Bitmap32 TrayPicture(int AIndex);
 // The text with its one "%s" replaced.
 std::u16string FormatText(const std::u16string& pattern, const std::u16string& value);
 
-// Control ids of the window's controls (the status line is read through its id by the tests).
+// Control ids of the window's controls (the tests find each control by its id, at any depth).
 enum TfrmHlavniControlId : int {
     idVyberCtecku = 101,
     idObnovSeznamKaret,
@@ -86,6 +88,13 @@ enum TfrmHlavniControlId : int {
     idChipID,
     idBevel1,
     idBevel2,
+    idPanelVyberCtecky,
+    idPanelZvuk,
+    idImgAutostart,
+    idImgSound,
+    idImgCRLF,
+    idImgBaloon,
+    idImgFormat,
 };
 
 // Runs the card cycle one at a time, whichever asks for it (the timer, the watcher's message). A
@@ -134,6 +143,10 @@ public:
 
 private:
     void CreateControls();
+    void CreateReaderBar();
+    void CreateOptions();
+    void CreateTrayIcon();
+    void ConnectHandlers();
     void ShowMainWindow();
     void SetDeviceSounds(bool AActive);
     void PlayCardSound(const std::u16string& AFileName);
@@ -157,22 +170,29 @@ private:
     bool PnpSoundsEnabled = false;
 
     // Controls and components, owned by the window as its components.
-    platform::StdPicture* imgVuzedo = nullptr;
+    zu::TZuPanel* zunlVyberCtecky = nullptr;
+    zu::TZuImage* imgVuzedo = nullptr;
     zu::TZuComboBox* cbbVyberCtecku = nullptr;
     zu::TZuImBtn* zumbtnObnovSeznamKaret = nullptr;
-    platform::StdBevel* ZuBevel1 = nullptr;
+    zu::TZuBevel* ZuBevel1 = nullptr;
+    zu::TZuPanel* zunlZvuk = nullptr;
+    zu::TZuImage* imgAutostart = nullptr;
+    zu::TZuImage* imgSound = nullptr;
+    zu::TZuImage* imgCRLF = nullptr;
+    zu::TZuImage* imgBaloon = nullptr;
+    zu::TZuImage* imgFormat = nullptr;
     zu::TZuCheckBox* zuchckbxWindows = nullptr;
     zu::TZuCheckBox* zuchckbxUpozorneni = nullptr;
     zu::TZuCheckBox* zuchckbxDisableSystemSounds = nullptr;
     zu::TZuCheckBox* zuchckbxCRLF = nullptr;
     zu::TZuCheckBox* zuchckbxBallon = nullptr;
     zu::TZuRadioGroup* zurdgrpFormat = nullptr;
-    platform::StdPicture* imgLogo = nullptr;
+    zu::TZuImage* imgLogo = nullptr;
     zu::TZuLabel* zulblHelp = nullptr;
-    platform::StdBevel* ZuBevel2 = nullptr;
+    zu::TZuBevel* ZuBevel2 = nullptr;
     zu::TZuLabel* zulblChipID = nullptr;
     platform::Timer* tmrCardRead = nullptr;
-    platform::PopupMenu* zumnTI = nullptr;
+    zu::TZuPopupMenu* zumnTI = nullptr;
     zu::TZuImageList* zumglstTray = nullptr;
     zu::TZuTrayIcon* zutrycnTI = nullptr;
 };

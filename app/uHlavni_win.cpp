@@ -2,7 +2,9 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <exception>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -13,17 +15,21 @@
 #include "app/uTypeChipId.h"
 #include "card/uCardReaderWatcher.h"
 #include "platform/Application.h"
-#include "platform/Menu.h"
 #include "platform/Paths.h"
+#include "platform/Resource.h"
 #include "platform/ScopedWin.h"
-#include "platform/StdControls.h"
+#include "platform/ScreenCursor.h"
 #include "platform/Text.h"
 #include "platform/Timer.h"
+#include "toolkit/controls/ZuBevel.h"
 #include "toolkit/controls/ZuCheckBox.h"
 #include "toolkit/controls/ZuComboBox.h"
 #include "toolkit/controls/ZuImBtn.h"
+#include "toolkit/controls/ZuImage.h"
 #include "toolkit/controls/ZuImageList.h"
 #include "toolkit/controls/ZuLabel.h"
+#include "toolkit/controls/ZuMenu.h"
+#include "toolkit/controls/ZuPanel.h"
 #include "toolkit/controls/ZuRadioGroup.h"
 #include "toolkit/core/ZuCore.h"
 #include "toolkit/tray/ZuTrayIcon.h"
@@ -78,6 +84,25 @@ void SetReaderItems(zu::TZuComboBox& combo, const std::u16string& lines) {
     items.EndUpdate();
 }
 
+// A picture linked into the program; a missing one leaves the image empty.
+void LoadPicture(zu::TZuImage& image, const std::u16string& resource) {
+    const std::vector<uint8_t> png = platform::ResourceData(resource);
+    if (!png.empty()) image.Picture().LoadFromBytes(png);
+}
+
+// An option box keeps its designed width unless its caption needs more on one line (a wider
+// font than the designer's): then it takes that width, over the logo's empty margin.
+void WidenToCaption(zu::TZuCheckBox& box) {
+    const platform::Rect designed = box.BoundsRect();
+    const zu::TAutoSizeType type = box.AutoSizeType();
+    box.SetAutoSizeType(zu::asHorizontal);
+    box.SizeToCaption();
+    const int needed = box.BoundsRect().Width();
+    box.SetAutoSizeType(type);
+    box.SetBounds(designed.left, designed.top, std::max(designed.Width(), needed),
+                  designed.Height());
+}
+
 void OpenAddress(const std::u16string& address) {
     ShellExecuteW(nullptr, L"open", W(address), nullptr, nullptr, SW_SHOWNORMAL);
 }
@@ -109,84 +134,143 @@ TfrmHlavni::TfrmHlavni(platform::Component* AOwner) : platform::Form(AOwner, Mai
 TfrmHlavni::~TfrmHlavni() = default;
 
 void TfrmHlavni::CreateControls() {
-    using platform::StdBounds;
-    void* parent = Handle();
-    // Top panel, 44 high.
-    imgVuzedo = new platform::StdPicture(this, parent, idVuzedo, StdBounds{4, 4, 34, 40}, u"▭");
-    cbbVyberCtecku = new zu::TZuComboBox(this, this);
-    cbbVyberCtecku->SetDesignBounds(42, 6, 378, 38);
-    cbbVyberCtecku->SetCaption(u"Výběr čtečky karet");
-    cbbVyberCtecku->SetLabelPosition(zu::lpTop);
-    ShowHintOf(*cbbVyberCtecku, u"Z vybrané čtečky karet se budou číst data");
-    zumbtnObnovSeznamKaret = new zu::TZuImBtn(this, this);
-    zumbtnObnovSeznamKaret->SetDesignBounds(425, 4, 75, 40);
-    zumbtnObnovSeznamKaret->SetCaption(u"Obnov seznam");
-    zumbtnObnovSeznamKaret->SetImageIndex(418);
-    ShowHintOf(*zumbtnObnovSeznamKaret, u"Obnoví seznam všech připojených čteček karet");
-    ZuBevel1 = new platform::StdBevel(this, parent, idBevel1, StdBounds{0, 44, 504, 8});
-
-    // The options panel from y = 52, 218 high.
-    const int top = 52;
-    std::vector<std::pair<zu::TZuBaseControl*, int>> toolkitControls;
-    auto option = [&](int id, int x, int y, int width, const char16_t* caption,
-                      const char16_t* hint) {
-        auto* box = new zu::TZuCheckBox(this, this);
-        box->SetDesignBounds(x, top + y, width, 19);
-        box->SetAutoSizeType(zu::asVertical);
-        box->SetCaption(caption);
-        ShowHintOf(*box, hint);
-        toolkitControls.push_back({box, id});
-        return box;
+    // The bars first, top down, then the status line and its bevel from the bottom up: the
+    // options panel takes what is left.
+    auto bevel = [&](int y, platform::Align align) {
+        auto* line = new zu::TZuBevel(this, this);
+        line->SetDesignBounds(0, y, 504, 8);
+        line->SetShape(zu::bsBottomLine);
+        line->SetAlign(align);
+        return line;
     };
-    zuchckbxWindows =
-        option(idWindows, 24, 4, 298, u"spouštět automaticky po startu systému Windows",
-               u"Čtečka se po startu systému automaticky spustí a skryje do stavové lišty");
-    zuchckbxUpozorneni =
-        option(idUpozorneni, 24, 22, 298, u"po přečtení kódu karty přehraj upozornění",
-               u"Po načtení čísla karty se přehraje zvukové upozornění");
-    zuchckbxDisableSystemSounds =
-        option(idDisableSystemSounds, 42, 40, 245, u"potlačit systémové zvuky",
-               u"Po přiložení karty Windows přehraje zvuk jako při připojení FLASH disku.");
-    zuchckbxCRLF = option(
-        idCRLF, 24, 58, 298, u"přidat za načtený kód karty ENTER",
-        u"Po odeslání kódu karty do aktivní aplikace se data potvrdí \"stiskem\" klávesy ENTER");
-    zuchckbxBallon =
-        option(idBallon, 24, 76, 298, u"zobrazovat bublinu s informacemi",
-               u"U ikony v systémové liště se budou zobrazovat informace o činnosti čtečky");
-    zurdgrpFormat = new zu::TZuRadioGroup(this, this);
-    zurdgrpFormat->SetDesignBounds(24, top + 100, 298, 99);
-    zurdgrpFormat->SetAutoSize(false);
-    zurdgrpFormat->SetFont({u"Segoe UI", -zu::GetCore().GetDPIpix(12), platform::clBlack, 0});
-    zurdgrpFormat->SetCaption(u"Formát čísla karty");
-    zurdgrpFormat->SetItems({u"binární", u"hexadecimální", u"dekadický", u"knihovny HKZ"});
-    ShowHintOf(*zurdgrpFormat,
-               u"Umožňuje zvolit v jakém formátu bude identifikátor čipové karty předán");
-    toolkitControls.push_back({zurdgrpFormat, idFormat});
-    imgLogo =
-        new platform::StdPicture(this, parent, idLogo, StdBounds{327, top + 25, 170, 156}, u"HKZ");
-    imgLogo->SetHint(u"Oddělení vývoje software\r\nHKZ\r\n" + HomePageAddress());
-    // The help line at the bottom of the options area: it takes the size of its text, centred.
-    zulblHelp = new zu::TZuLabel(this, this);
-    zulblHelp->SetDesignBounds(0, top + 218 - 15, 504, 15);
-    zulblHelp->SetHTMLEnabled(true);
-    zulblHelp->SetAlignmentHorz(zu::afCenter);
-    zulblHelp->SetAutoSizeType(zu::asBoth);
-    ZuBevel2 = new platform::StdBevel(this, parent, idBevel2, StdBounds{0, 270, 504, 8});
+    CreateReaderBar();
+    ZuBevel1 = bevel(44, platform::Align::Top);
     // The status line of the card cycle: along the bottom, 15 high whatever its text.
     zulblChipID = new zu::TZuLabel(this, this);
     zulblChipID->SetDesignBounds(0, 278, 504, 15);
     zulblChipID->SetAlign(platform::Align::Bottom);
     zulblChipID->SetHTMLEnabled(true);
     zulblChipID->SetAutoSize(false);
-    toolkitControls.push_back({cbbVyberCtecku, idVyberCtecku});
-    toolkitControls.push_back({zumbtnObnovSeznamKaret, idObnovSeznamKaret});
-    toolkitControls.push_back({zulblHelp, idHelp});
-    toolkitControls.push_back({zulblChipID, idChipID});
-    for (auto [control, id] : toolkitControls) {
+    ZuBevel2 = bevel(270, platform::Align::Bottom);
+    zunlZvuk = new zu::TZuPanel(this, this);
+    zunlZvuk->SetDesignBounds(0, 52, 504, 218);
+    zunlZvuk->SetAlign(platform::Align::Client);
+    CreateOptions();
+    for (auto [control, id] : std::initializer_list<std::pair<zu::TZuBaseControl*, int>>{
+             {zunlVyberCtecky, idPanelVyberCtecky},
+             {imgVuzedo, idVuzedo},
+             {cbbVyberCtecku, idVyberCtecku},
+             {zumbtnObnovSeznamKaret, idObnovSeznamKaret},
+             {ZuBevel1, idBevel1},
+             {zunlZvuk, idPanelZvuk},
+             {imgAutostart, idImgAutostart},
+             {zuchckbxWindows, idWindows},
+             {imgSound, idImgSound},
+             {zuchckbxUpozorneni, idUpozorneni},
+             {zuchckbxDisableSystemSounds, idDisableSystemSounds},
+             {imgCRLF, idImgCRLF},
+             {zuchckbxCRLF, idCRLF},
+             {imgBaloon, idImgBaloon},
+             {zuchckbxBallon, idBallon},
+             {zurdgrpFormat, idFormat},
+             {imgFormat, idImgFormat},
+             {imgLogo, idLogo},
+             {zulblHelp, idHelp},
+             {ZuBevel2, idBevel2},
+             {zulblChipID, idChipID}}) {
         control->EndLoading();
         SetWindowLongPtrW(control->Handle(), GWLP_ID, id);  // found by its id, as the others
     }
+    ConnectHandlers();
+    CreateTrayIcon();
+}
 
+void TfrmHlavni::CreateReaderBar() {
+    zunlVyberCtecky = new zu::TZuPanel(this, this);
+    zunlVyberCtecky->SetDesignBounds(0, 0, 504, 44);
+    zunlVyberCtecky->SetAlign(platform::Align::Top);
+    imgVuzedo = new zu::TZuImage(this, zunlVyberCtecky);
+    imgVuzedo->SetDesignBounds(4, 4, 34, 40);
+    LoadPicture(*imgVuzedo, u"VUZEDO_READER");
+    imgVuzedo->SetStretch(true);
+    imgVuzedo->SetCenter(true);
+    imgVuzedo->SetTransparent(true);
+    cbbVyberCtecku = new zu::TZuComboBox(this, zunlVyberCtecky);
+    cbbVyberCtecku->SetDesignBounds(42, 6, 378, 38);
+    cbbVyberCtecku->SetCaption(u"Výběr čtečky karet");
+    cbbVyberCtecku->SetLabelPosition(zu::lpTop);
+    ShowHintOf(*cbbVyberCtecku, u"Z vybrané čtečky karet se budou číst data");
+    zumbtnObnovSeznamKaret = new zu::TZuImBtn(this, zunlVyberCtecky);
+    zumbtnObnovSeznamKaret->SetDesignBounds(425, 4, 75, 40);
+    zumbtnObnovSeznamKaret->SetCaption(u"Obnov seznam");
+    zumbtnObnovSeznamKaret->SetImageIndex(418);
+    ShowHintOf(*zumbtnObnovSeznamKaret, u"Obnoví seznam všech připojených čteček karet");
+}
+
+void TfrmHlavni::CreateOptions() {
+    auto image = [&](int x, int y, int index) {
+        auto* picture = new zu::TZuImage(this, zunlZvuk);
+        picture->SetDesignBounds(x, y, 16, 16);
+        picture->SetImageIndex(index);
+        return picture;
+    };
+    auto option = [&](int x, int y, int width, const char16_t* caption, const char16_t* hint) {
+        auto* box = new zu::TZuCheckBox(this, zunlZvuk);
+        box->SetDesignBounds(x, y, width, 19);
+        box->SetAutoSizeType(zu::asVertical);
+        // One line each: a wrapped caption would grow the box over the option below it.
+        box->CaptionInfo().SetWordWrap(false);
+        box->SetCaption(caption);
+        ShowHintOf(*box, hint);
+        WidenToCaption(*box);
+        return box;
+    };
+    imgAutostart = image(4, 4, 150);
+    zuchckbxWindows =
+        option(24, 4, 298, u"spouštět automaticky po startu systému Windows",
+               u"Čtečka se po startu systému automaticky spustí a skryje do stavové lišty");
+    imgSound = image(4, 22, 238);
+    zuchckbxUpozorneni = option(24, 22, 298, u"po přečtení kódu karty přehraj upozornění",
+                                u"Po načtení čísla karty se přehraje zvukové upozornění");
+    zuchckbxDisableSystemSounds =
+        option(42, 40, 245, u"potlačit systémové zvuky",
+               u"Po přiložení karty Windows přehraje zvuk jako při připojení FLASH disku.");
+    imgCRLF = image(4, 58, 202);
+    zuchckbxCRLF = option(
+        24, 58, 298, u"přidat za načtený kód karty ENTER",
+        u"Po odeslání kódu karty do aktivní aplikace se data potvrdí \"stiskem\" klávesy ENTER");
+    imgBaloon = image(4, 76, 129);
+    zuchckbxBallon =
+        option(24, 76, 298, u"zobrazovat bublinu s informacemi",
+               u"U ikony v systémové liště se budou zobrazovat informace o činnosti čtečky");
+    zurdgrpFormat = new zu::TZuRadioGroup(this, zunlZvuk);
+    zurdgrpFormat->SetDesignBounds(24, 100, 298, 99);
+    zurdgrpFormat->SetAutoSize(false);
+    zurdgrpFormat->SetFont({u"Segoe UI", -zu::GetCore().GetDPIpix(12), platform::clBlack, 0});
+    zurdgrpFormat->SetCaption(u"Formát čísla karty");
+    zurdgrpFormat->SetItems({u"binární", u"hexadecimální", u"dekadický", u"knihovny HKZ"});
+    ShowHintOf(*zurdgrpFormat,
+               u"Umožňuje zvolit v jakém formátu bude identifikátor čipové karty předán");
+    imgFormat = image(4, 148, 84);
+    imgLogo = new zu::TZuImage(this, zunlZvuk);
+    imgLogo->SetDesignBounds(327, 25, 170, 156);
+    LoadPicture(*imgLogo, u"VUZEDO_LOGO");
+    imgLogo->SetCenter(true);
+    imgLogo->SetProportional(true);
+    imgLogo->SetHTMLEnabledForHint(zu::hhemHtml);
+    // Below the options: a caption that reaches into the logo's empty margin stays visible.
+    SetWindowPos(static_cast<HWND>(imgLogo->Handle()), HWND_BOTTOM, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ShowHintOf(*imgLogo, LogoHint());
+    // The help line along the bottom of the options area, 15 high: as wide as its text, centred.
+    zulblHelp = new zu::TZuLabel(this, zunlZvuk);
+    zulblHelp->SetDesignBounds(0, 218 - 15, 504, 15);
+    zulblHelp->SetHTMLEnabled(true);
+    zulblHelp->SetAlignmentHorz(zu::afCenter);
+    zulblHelp->SetAutoSizeType(zu::asHorizontal);
+}
+
+void TfrmHlavni::ConnectHandlers() {
     cbbVyberCtecku->OnChange = [this](platform::Component* s) { cbbVyberCteckuChange(s); };
     zumbtnObnovSeznamKaret->OnPress = [this](platform::Component* s) {
         zumbtnObnovSeznamKaretPress(s);
@@ -202,28 +286,29 @@ void TfrmHlavni::CreateControls() {
     imgLogo->OnClick = [this](platform::Component* s) { imgLogoClick(s); };
     imgLogo->OnMouseEnter = [this](platform::Component* s) { imgLogoMouseEnter(s); };
     imgLogo->OnMouseLeave = [this](platform::Component* s) { imgLogoMouseLeave(s); };
+}
 
-    // Components without a place on the window.
+// Components without a place on the window.
+void TfrmHlavni::CreateTrayIcon() {
     tmrCardRead = new platform::Timer(this);
     tmrCardRead->SetName(u"tmrCardRead");
     tmrCardRead->SetInterval(1000);
     tmrCardRead->SetOnTimer([this](platform::Component* s) { tmrCardReadTimer(s); });
 
-    zumnTI = new platform::PopupMenu(this);
+    zumnTI = new zu::TZuPopupMenu(this);
+    zumnTI->BeginLoading();
     auto item = [&](const char16_t* name, const char16_t* caption, int image,
                     platform::NotifyEvent onClick) {
-        platform::MenuItem i;
+        platform::MenuItem& i = zumnTI->ItemFastAdd(caption, image);
         i.Name = name;
-        i.Caption = caption;
-        i.ImageIndex = image;
         i.OnClick = std::move(onClick);
-        zumnTI->Items.push_back(std::move(i));
     };
     item(u"Nastaven1", u"Zobrazit", 161, [this](platform::Component* s) { Nastaven1Click(s); });
     item(u"N2", u"-", -1, nullptr);
     item(u"Npovda1", u"Nápověda", 8, [this](platform::Component* s) { Npovda1Click(s); });
     item(u"N1", u"-", -1, nullptr);
     item(u"Ukonit1", u"Ukončit", 95, [this](platform::Component* s) { Ukonit1Click(s); });
+    zumnTI->EndLoading();
 
     zumglstTray = new zu::TZuImageList(this, 16, 16);
     for (int i = 0; i < 3; ++i) zumglstTray->Add(TrayPicture(i));

@@ -6,6 +6,7 @@
 
 #include "platform/Application.h"
 #include "platform/ScopedWin.h"
+#include "platform/ScreenCursor.h"
 #include "platform/WinText.h"
 
 namespace platform {
@@ -223,7 +224,7 @@ HintWindow* CurrentHintWindow() {
 // ---- Control
 
 Control::Control(Component* owner, Window* parent, std::u16string className)
-    : Window(owner, Params{std::move(className), 0, 0, nullptr}), parent_(parent) {
+    : Window(owner, Params{std::move(className), 0, 0, nullptr, {}}), parent_(parent) {
     if (parent_) parent_->AddChild(this);
 }
 
@@ -525,6 +526,11 @@ void Control::WndProc(Message& m) {
             HintManager::Instance().MouseMoved(this);
             break;
         case WM_SETCURSOR:
+            if (ScreenCursor() != TScreenCursor::crDefault) {
+                ApplyScreenCursor(ScreenCursor());  // the application's wins over the control's
+                m.Result = TRUE;
+                return;
+            }
             if (LOWORD(m.LParam) == HTCLIENT && cursor_ != Cursor::Default) {
                 ::SetCursor(SystemCursor(cursor_));
                 m.Result = TRUE;

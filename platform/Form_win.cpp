@@ -13,7 +13,7 @@ constexpr UINT kCmRelease = 0xB000 + 33;
 }  // namespace
 
 Form::Form(Component* owner, std::u16string className)
-    : Window(owner, Params{std::move(className), 0, 0, nullptr}) {
+    : Window(owner, Params{std::move(className), 0, 0, nullptr, {}}) {
     SetBounds(CW_USEDEFAULT, CW_USEDEFAULT, 320, 240);
 }
 

@@ -14,4 +14,11 @@ bool PopupMenu::ClickDefaultItem() {
     return false;
 }
 
+void ForEachMenuItem(std::vector<MenuItem>& items, const std::function<void(MenuItem&)>& visit) {
+    for (MenuItem& item : items) {
+        visit(item);
+        ForEachMenuItem(item.Items, visit);
+    }
+}
+
 }  // namespace platform

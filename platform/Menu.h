@@ -1,15 +1,41 @@
 #pragma once
 // A popup menu: items with a caption, an image index and a click handler, opened at a screen
-// position. A caption of "-" is a separator. The menu is built afresh for every opening, so items
-// may change at any time.
+// position. A caption of "-" is a separator; an item with items of its own opens a submenu. The
+// menu is built afresh for every opening, so items may change at any time. Items with a measure
+// and a draw handler are owner-drawn: the menu asks them for their size and lets them paint.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Geometry.h"
 #include "platform/Messages.h"
 
 namespace platform {
+
+class Canvas;
+struct MenuItem;
+
+// What an owner-drawn item is to look like (a set of bits).
+enum OwnerDrawStateBit : uint32_t {
+    odSelected = 0x01,
+    odGrayed = 0x02,
+    odDisabled = 0x04,
+    odChecked = 0x08,
+    odFocused = 0x10,
+    odDefault = 0x20,
+    odNoAccel = 0x100,
+};
+using OwnerDrawState = uint32_t;
+
+// The item's size: width and height come in as the platform would take them (0) and go out as
+// the item wants them.
+using MenuMeasureItemEvent =
+    std::function<void(const MenuItem& item, Canvas& canvas, int& width, int& height)>;
+using MenuDrawItemEvent = std::function<void(const MenuItem& item, Canvas& canvas, const Rect& rect,
+                                             OwnerDrawState state)>;
 
 struct MenuItem {
     std::u16string Caption;
@@ -19,6 +45,16 @@ struct MenuItem {
     bool Visible = true;
     NotifyEvent OnClick;
     std::u16string Name;
+    bool Checked = false;
+    bool RadioItem = false;
+    // The key that runs the item, as shown at its right ("Ctrl+O"); empty when none.
+    std::u16string ShortCut;
+    int Tag = 0;
+    std::vector<MenuItem> Items;  // a submenu
+    MenuMeasureItemEvent OnMeasureItem;
+    MenuDrawItemEvent OnAdvancedDrawItem;
+
+    bool OwnerDrawn() const { return OnMeasureItem && OnAdvancedDrawItem; }
 };
 
 class PopupMenu : public Component {
@@ -28,9 +64,12 @@ public:
 
     // Opens the menu at the screen position, for `owner` (which should be the foreground window),
     // and runs the chosen item's click after the menu has closed. Returns when the menu closes.
-    void Popup(WindowHandle owner, Point position);
+    virtual void Popup(WindowHandle owner, Point position);
     // Runs the click of the first visible top-level item marked as default; false when none.
     bool ClickDefaultItem();
 };
+
+// Runs `visit` for every item at every depth, parents before their items.
+void ForEachMenuItem(std::vector<MenuItem>& items, const std::function<void(MenuItem&)>& visit);
 
 }  // namespace platform

@@ -1,5 +1,9 @@
 #include <windows.h>
 
+#include <commctrl.h>
+
+#include "platform/Application.h"
+#include "platform/Canvas.h"
 #include "platform/Menu.h"
 #include "platform/ScopedWin.h"
 #include "platform/WinText.h"
@@ -8,33 +12,119 @@ namespace platform {
 
 namespace {
 
-// Shows the items as a popup menu and waits: the chosen item's index + 1, or 0 for none.
-UINT TrackItems(const std::vector<MenuItem>& items, WindowHandle owner, Point position) {
-    const ScopedMenu menu(CreatePopupMenu());
-    if (!menu) return 0;
-    for (size_t i = 0; i < items.size(); ++i) {
-        const MenuItem& item = items[i];
+// The items of one opening by command id (index + 1), submenus included.
+using ItemTable = std::vector<MenuItem*>;
+
+OwnerDrawState DrawStateOf(UINT state) {
+    OwnerDrawState s = 0;
+    if (state & ODS_SELECTED) s |= odSelected;
+    if (state & ODS_GRAYED) s |= odGrayed;
+    if (state & ODS_DISABLED) s |= odDisabled;
+    if (state & ODS_CHECKED) s |= odChecked;
+    if (state & ODS_FOCUS) s |= odFocused;
+    if (state & ODS_DEFAULT) s |= odDefault;
+    if (state & ODS_NOACCEL) s |= odNoAccel;
+    return s;
+}
+
+void AppendItems(HMENU menu, std::vector<MenuItem>& items, ItemTable& table) {
+    for (MenuItem& item : items) {
         if (!item.Visible) continue;
-        if (item.Caption == u"-") {
-            AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
+        const auto data = reinterpret_cast<ULONG_PTR>(&item);
+        const UINT drawn = item.OwnerDrawn() ? MF_OWNERDRAW : 0;
+        if (item.Caption == u"-" && !drawn) {
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
             continue;
         }
-        const UINT flags = MF_STRING | (item.Enabled ? MF_ENABLED : MF_GRAYED);
-        AppendMenuW(menu.get(), flags, i + 1, W(item.Caption));
-        if (item.Default) SetMenuDefaultItem(menu.get(), static_cast<UINT>(i + 1), FALSE);
+        UINT flags = (drawn ? MF_OWNERDRAW : MF_STRING) | (item.Enabled ? MF_ENABLED : MF_GRAYED);
+        if (item.Checked) flags |= MF_CHECKED;
+        if (item.Caption == u"-") flags |= MF_DISABLED;  // a drawn separator cannot be chosen
+        // Owner-drawn items carry the item itself instead of a text.
+        const wchar_t* text = drawn ? reinterpret_cast<const wchar_t*>(data) : W(item.Caption);
+        if (!item.Items.empty()) {
+            ScopedMenu sub(CreatePopupMenu());
+            if (!sub) continue;
+            AppendItems(sub.get(), item.Items, table);
+            // The menu destroys its submenus with itself.
+            AppendMenuW(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub.release()), text);
+            continue;
+        }
+        table.push_back(&item);
+        AppendMenuW(menu, flags, table.size(), text);
+        if (item.Default) SetMenuDefaultItem(menu, static_cast<UINT>(table.size()), FALSE);
     }
-    return static_cast<UINT>(TrackPopupMenuEx(menu.get(),
-                                              TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
-                                              position.X, position.Y, owner, nullptr));
+}
+
+// While the menu is open its owner is asked to measure and paint the owner-drawn items; the
+// owner's window procedure is wrapped for that time.
+LRESULT CALLBACK OwnerDrawProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                               DWORD_PTR) {
+    if (message == WM_MEASUREITEM) {
+        auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (m->CtlType == ODT_MENU && m->itemData) {
+            const auto* item = reinterpret_cast<const MenuItem*>(m->itemData);
+            Guarded([&] {
+                const ScopedGetDC dc(window);
+                Canvas canvas(dc.get());
+                int width = 0, height = 0;
+                item->OnMeasureItem(*item, canvas, width, height);
+                m->itemWidth = static_cast<UINT>(width);
+                m->itemHeight = static_cast<UINT>(height);
+            });
+            return TRUE;
+        }
+    } else if (message == WM_DRAWITEM) {
+        auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+        if (d->CtlType == ODT_MENU && d->itemData) {
+            const auto* item = reinterpret_cast<const MenuItem*>(d->itemData);
+            Guarded([&] {
+                Canvas canvas(d->hDC);
+                const Canvas::StateGuard state(canvas);
+                const Rect r{d->rcItem.left, d->rcItem.top, d->rcItem.right, d->rcItem.bottom};
+                item->OnAdvancedDrawItem(*item, canvas, r, DrawStateOf(d->itemState));
+            });
+            return TRUE;
+        }
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+class ScopedOwnerDraw {
+public:
+    explicit ScopedOwnerDraw(HWND owner)
+        : owner_(owner), on_(SetWindowSubclass(owner, OwnerDrawProc, kId, 0) != FALSE) {}
+    ~ScopedOwnerDraw() {
+        if (on_) RemoveWindowSubclass(owner_, OwnerDrawProc, kId);
+    }
+    ScopedOwnerDraw(const ScopedOwnerDraw&) = delete;
+    ScopedOwnerDraw& operator=(const ScopedOwnerDraw&) = delete;
+
+private:
+    static constexpr UINT_PTR kId = 0x4D4E55;  // "MNU"
+    HWND owner_;
+    bool on_;
+};
+
+// Shows the items as a popup menu and waits: the chosen item, or nullptr for none.
+MenuItem* TrackItems(std::vector<MenuItem>& items, WindowHandle owner, Point position) {
+    const ScopedMenu menu(CreatePopupMenu());
+    if (!menu) return nullptr;
+    ItemTable table;
+    AppendItems(menu.get(), items, table);
+    const ScopedOwnerDraw drawing(owner);
+    const auto chosen = static_cast<size_t>(
+        TrackPopupMenuEx(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, position.X,
+                         position.Y, owner, nullptr));
+    return chosen == 0 || chosen > table.size() ? nullptr : table[chosen - 1];
 }
 
 }  // namespace
 
 void PopupMenu::Popup(WindowHandle owner, Point position) {
-    const UINT chosen = TrackItems(Items, owner, position);
-    if (chosen == 0 || chosen > Items.size()) return;
+    const MenuItem* chosen = TrackItems(Items, owner, position);
+    if (!chosen) return;
     // A copy: the handler may change the items.
-    NotifyEvent handler = Items[chosen - 1].OnClick;
+    NotifyEvent handler = chosen->OnClick;
     if (handler) handler(this);
 }
 

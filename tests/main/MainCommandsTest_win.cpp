@@ -31,24 +31,6 @@ DWORD ScPnPPolicy() {
     return value;
 }
 
-// The program's icon in the notification area (Wine's own tray windows on a bare display).
-HWND TrayIcon() {
-    HWND tray = FindWindowW(L"__winex11_standalone_tray", nullptr);
-    return tray ? FindWindowExW(tray, nullptr, L"__winex11_tray_icon", nullptr) : nullptr;
-}
-
-// A shown top-level window of a process by its class: "#32768" its popup menu, "#32770" its
-// message box.
-HWND ShownWindowOf(const wchar_t* cls, DWORD processId) {
-    for (HWND w = FindWindowExW(nullptr, nullptr, cls, nullptr); w;
-         w = FindWindowExW(nullptr, w, cls, nullptr)) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        if (pid == processId && IsWindowVisible(w)) return w;
-    }
-    return nullptr;
-}
-
 // The pointer shown once it has stayed the same for half a second (nullptr: it changed).
 HCURSOR SteadyCursor() {
     const HCURSOR first = CursorShown();
@@ -99,9 +81,7 @@ RECT ScreenRect(HWND window) {
 
 // How many pixels of a screen rectangle are pure red.
 int RedPixels(const RECT& r) {
-    platform::Bitmap32 shot(r.right - r.left, r.bottom - r.top);
-    const platform::ScopedGetDC screen(nullptr);
-    if (shot.Empty() || !shot.CopyFrom(screen.get(), r.left, r.top)) return 0;
+    const platform::Bitmap32 shot = ScreenPicture(r);
     int red = 0;
     for (int y = 0; y < shot.Height(); ++y)
         for (int x = 0; x < shot.Width(); ++x)
@@ -191,7 +171,7 @@ TEST(MainCommands, HelpLinkShowsTheHandAndOpensTheHelpPage) {
 
     ASSERT_TRUE(BringToForeground(main));
     // The help line has taken the size of its text, centred in the window.
-    HWND help = GetDlgItem(main, idHelp);
+    HWND help = ControlById(main, idHelp);
     RECT r;
     ASSERT_TRUE(WaitFor([&] {
         r = ScreenRect(help);
@@ -204,7 +184,7 @@ TEST(MainCommands, HelpLinkShowsTheHandAndOpensTheHelpPage) {
     realinput::MoveMouseTo(r.left + 3, y);  // on the words before the address
     HCURSOR words = nullptr, hand = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (words = CursorShown()) != nullptr; }));
-    const RECT logo = ScreenRect(GetDlgItem(main, idLogo));
+    const RECT logo = ScreenRect(ControlById(main, idLogo));
     realinput::MoveMouseTo((logo.left + logo.right) / 2, (logo.top + logo.bottom) / 2);
     ASSERT_TRUE(WaitFor([&] { return (hand = CursorShown()) != words; }));
     auto pointerShows = [&](int x, HCURSOR cursor) {
@@ -363,7 +343,7 @@ TEST(MainCommands, LogoShowsTheHandPointer) {
     ASSERT_TRUE(main);
     ASSERT_TRUE(BringToForeground(main));
     RECT logo;
-    GetWindowRect(GetDlgItem(main, idLogo), &logo);
+    GetWindowRect(ControlById(main, idLogo), &logo);
     RECT window;
     GetWindowRect(main, &window);
     // The pointer the window shows where the logo is not, then the hand over the logo (another

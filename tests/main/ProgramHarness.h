@@ -20,6 +20,7 @@
 
 #include "Observer.h"
 #include "app/uHlavni.h"
+#include "platform/Bitmap32.h"
 #include "platform/ScopedWin.h"
 
 namespace harness {
@@ -303,6 +304,103 @@ inline Process Start(const std::wstring& exe, const std::wstring& args,
     return p;
 }
 
+// A value of the current user's registry for the test's length; the old one comes back after.
+class ScopedUserValue {
+public:
+    ScopedUserValue(const wchar_t* key, const wchar_t* name, DWORD type, const void* data,
+                    DWORD size)
+        : key_(key), name_(name) {
+        BYTE old[512];
+        DWORD oldSize = sizeof old;
+        had_ = RegGetValueW(HKEY_CURRENT_USER, key, name, RRF_RT_ANY | RRF_NOEXPAND, &oldType_, old,
+                            &oldSize) == ERROR_SUCCESS;
+        if (had_) old_.assign(old, old + oldSize);
+        RegSetKeyValueW(HKEY_CURRENT_USER, key, name, type, data, size);
+    }
+    ~ScopedUserValue() {
+        if (had_)
+            RegSetKeyValueW(HKEY_CURRENT_USER, key_, name_, oldType_, old_.data(),
+                            static_cast<DWORD>(old_.size()));
+        else
+            RegDeleteKeyValueW(HKEY_CURRENT_USER, key_, name_);
+    }
+    ScopedUserValue(const ScopedUserValue&) = delete;
+    ScopedUserValue& operator=(const ScopedUserValue&) = delete;
+
+private:
+    const wchar_t* key_;
+    const wchar_t* name_;
+    bool had_ = false;
+    DWORD oldType_ = 0;
+    std::vector<BYTE> old_;
+};
+
+// Undistorted coordinates of other programs' windows, whatever this program's own DPI: a thread
+// aware of each monitor's DPI (a function of Windows 10, looked up).
+void SeeWindowsAsTheyAre() {
+    using Context = HANDLE;
+    const auto set = reinterpret_cast<Context(WINAPI*)(Context)>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetThreadDpiAwarenessContext")));
+    if (set) set(reinterpret_cast<Context>(-3));  // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE
+}
+
+// A child's place in its window's client area.
+RECT PlaceOf(HWND window, HWND child) {
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+std::string Describe(const RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+           std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
+}
+
+// The program's icon in the notification area (Wine's own tray windows on a bare display).
+HWND TrayIcon() {
+    HWND tray = FindWindowW(L"__winex11_standalone_tray", nullptr);
+    return tray ? FindWindowExW(tray, nullptr, L"__winex11_tray_icon", nullptr) : nullptr;
+}
+
+// A shown top-level window of a process by its class: "#32768" its popup menu, "#32770" its
+// message box.
+HWND ShownWindowOf(const wchar_t* cls, DWORD processId) {
+    for (HWND w = FindWindowExW(nullptr, nullptr, cls, nullptr); w;
+         w = FindWindowExW(nullptr, w, cls, nullptr)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (pid == processId && IsWindowVisible(w)) return w;
+    }
+    return nullptr;
+}
+
+// What the screen shows in a rectangle (empty when it cannot be read).
+inline platform::Bitmap32 ScreenPicture(const RECT& r) {
+    platform::Bitmap32 shot(r.right - r.left, r.bottom - r.top);
+    const platform::ScopedGetDC screen(nullptr);
+    if (shot.Empty() || !shot.CopyFrom(screen.get(), r.left, r.top)) return {};
+    return shot;
+}
+
+// A control of a window by its id, at any depth (the main window's controls sit on its panels).
+inline HWND ControlById(HWND window, int id) {
+    struct Search {
+        int id;
+        HWND found;
+    } search{id, nullptr};
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (GetDlgCtrlID(child) != s->id) return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 inline HWND FindTopWindow(const wchar_t* cls, const std::wstring& title, DWORD processId = 0) {
     for (HWND w = FindWindowExW(nullptr, nullptr, cls, nullptr); w;
          w = FindWindowExW(nullptr, w, cls, nullptr)) {
@@ -333,6 +431,15 @@ enum ControlId : int {
     idVuzedo,
     idHelp,
     idChipID,
+    idBevel1,
+    idBevel2,
+    idPanelVyberCtecky,
+    idPanelZvuk,
+    idImgAutostart,
+    idImgSound,
+    idImgCRLF,
+    idImgBaloon,
+    idImgFormat,
 };
 
 inline std::wstring RunKeyValue() {
@@ -414,12 +521,12 @@ public:
                 seconds);
         return found;
     }
-    std::wstring ControlText(int id) { return WindowText(GetDlgItem(MainWindow(), id)); }
+    std::wstring ControlText(int id) { return WindowText(Control(id)); }
     // A control of the main window by its id.
-    HWND Control(int id) { return GetDlgItem(MainWindow(), id); }
+    HWND Control(int id) { return ControlById(MainWindow(), id); }
     // The system control inside a stand-in control's host (n: its place among the children).
     HWND Inner(int id, int n = 0) {
-        HWND c = GetWindow(GetDlgItem(MainWindow(), id), GW_CHILD);
+        HWND c = GetWindow(Control(id), GW_CHILD);
         for (int i = 0; c && i < n; ++i) c = GetWindow(c, GW_HWNDNEXT);
         return c;
     }

@@ -12,59 +12,6 @@ namespace {
 
 const std::string kReader = "Sim Reader 0";
 
-// A value of the current user's registry for the test's length; the old one comes back after.
-class ScopedUserValue {
-public:
-    ScopedUserValue(const wchar_t* key, const wchar_t* name, DWORD type, const void* data,
-                    DWORD size)
-        : key_(key), name_(name) {
-        BYTE old[512];
-        DWORD oldSize = sizeof old;
-        had_ = RegGetValueW(HKEY_CURRENT_USER, key, name, RRF_RT_ANY | RRF_NOEXPAND, &oldType_, old,
-                            &oldSize) == ERROR_SUCCESS;
-        if (had_) old_.assign(old, old + oldSize);
-        RegSetKeyValueW(HKEY_CURRENT_USER, key, name, type, data, size);
-    }
-    ~ScopedUserValue() {
-        if (had_)
-            RegSetKeyValueW(HKEY_CURRENT_USER, key_, name_, oldType_, old_.data(),
-                            static_cast<DWORD>(old_.size()));
-        else
-            RegDeleteKeyValueW(HKEY_CURRENT_USER, key_, name_);
-    }
-    ScopedUserValue(const ScopedUserValue&) = delete;
-    ScopedUserValue& operator=(const ScopedUserValue&) = delete;
-
-private:
-    const wchar_t* key_;
-    const wchar_t* name_;
-    bool had_ = false;
-    DWORD oldType_ = 0;
-    std::vector<BYTE> old_;
-};
-
-// Undistorted coordinates of other programs' windows, whatever this program's own DPI: a thread
-// aware of each monitor's DPI (a function of Windows 10, looked up).
-void SeeWindowsAsTheyAre() {
-    using Context = HANDLE;
-    const auto set = reinterpret_cast<Context(WINAPI*)(Context)>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetThreadDpiAwarenessContext")));
-    if (set) set(reinterpret_cast<Context>(-3));  // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE
-}
-
-// A child's place in its window's client area.
-RECT PlaceOf(HWND window, HWND child) {
-    RECT r{};
-    GetWindowRect(child, &r);
-    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
-std::string Describe(const RECT& r) {
-    return std::to_string(r.left) + "," + std::to_string(r.top) + " " +
-           std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
-}
-
 std::string DriverLine() {
     const std::wstring line =
         L"Aplikace spuštěna s právem administrátora - instalace výchozího ovladače pro čipové "
@@ -149,7 +96,7 @@ TEST(ProgramDpi, WindowAndControlsAtTheScreensDpi) {
         RECT client{};
         GetClientRect(window, &client);
         EXPECT_EQ(Describe(client), c.client);
-        EXPECT_EQ(Describe(PlaceOf(window, GetDlgItem(window, idObnovSeznamKaret))),
+        EXPECT_EQ(Describe(PlaceOf(window, ControlById(window, idObnovSeznamKaret))),
                   c.refreshButton);
         const RECT status = PlaceOf(window, GetDlgItem(window, idChipID));
         EXPECT_EQ(status.bottom - status.top, c.statusHeight);

@@ -28,9 +28,28 @@ TEST(Assets, SharedSheetsHoldThePicturesTheProgramUses) {
         TZuImageList list(nullptr, size, size);
         list.LoadFromFileAsPNG(Asset(("i" + std::to_string(size)).c_str()));
         EXPECT_GT(list.Count(), 590);
-        for (int index : {418, 238, 129, 84, 150, 202, 161, 8, 95, 590, 558})
+        // 96 and 169: the check and radio marks of checked menu items.
+        for (int index : {418, 238, 129, 84, 150, 202, 161, 8, 95, 590, 558, 96, 169})
             EXPECT_TRUE(Visible(list.GetImage(index))) << index;
         EXPECT_FALSE(Visible(list.GetImage(0)));
+    }
+}
+
+// The main window's reader picture and logo, in the sizes the window is designed for.
+TEST(Assets, TheWindowsPictures) {
+    const struct {
+        const char* file;
+        int size;
+    } cases[] = {{"reader.png", 256}, {"logo.png", 128}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TZuImageList picture(nullptr, c.size, c.size);
+        picture.LoadFromFileAsPNG(
+            platform::Utf8ToUtf16(std::string(VUZEDO_ASSETS_DIR) + "/pictures/" + c.file));
+        ASSERT_EQ(picture.Count(), 1);
+        EXPECT_TRUE(Visible(picture.GetImage(0)));
+        // Transparent corners: the pictures stand on the window's face.
+        EXPECT_EQ(platform::AlphaOf(picture.GetImage(0).Pixel(0, 0)), 0);
     }
 }
 

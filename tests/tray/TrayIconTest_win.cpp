@@ -455,8 +455,13 @@ TEST_F(TrayShell, DefaultPopupActionRunsOnADoubleClickWhenAsked) {
     tray.AutoMinimize = false;
     platform::PopupMenu menu;
     int shown = 0;
-    menu.Items = {{u"Zobrazit", 161, true, true, true, [&](platform::Component*) { ++shown; }, {}},
-                  {u"-", -1, false, true, true, nullptr, {}}};
+    platform::MenuItem show, separator;
+    show.Caption = u"Zobrazit";
+    show.ImageIndex = 161;
+    show.Default = true;
+    show.OnClick = [&](platform::Component*) { ++shown; };
+    separator.Caption = u"-";
+    menu.Items = {show, separator};
     tray.SetPopupMenu(&menu);
     Callback(tray, WM_LBUTTONDBLCLK);
     EXPECT_EQ(shown, 0);

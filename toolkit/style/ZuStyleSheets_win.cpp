@@ -1,19 +1,12 @@
-#include <windows.h>
-
-#include "platform/WinText.h"
+#include "platform/Resource.h"
 #include "toolkit/style/ZuStyleSheets.h"
 
 namespace zu {
 
 std::vector<uint8_t> LoadStyleSheetData(const std::u16string& name) {
-    const HMODULE module = GetModuleHandleW(nullptr);
-    // Resources are found, loaded and locked without owning anything: they live with the module.
-    HRSRC found = FindResourceW(module, platform::W(name), MAKEINTRESOURCEW(10));  // RT_RCDATA
-    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
-    const void* data = loaded ? LockResource(loaded) : nullptr;
-    if (!data) throw EZuStyleSheet(u"Resource " + name + u" not found");
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    return {bytes, bytes + SizeofResource(module, found)};
+    std::vector<uint8_t> data = platform::ResourceData(name);
+    if (data.empty()) throw EZuStyleSheet(u"Resource " + name + u" not found");
+    return data;
 }
 
 }  // namespace zu

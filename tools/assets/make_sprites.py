@@ -181,9 +181,17 @@ def drop_down_arrow(c):  # 359: the arrow on drop-down buttons; a touch smaller 
     c.polygon([(0.3125, 0.4375), (0.6875, 0.4375), (0.5, 0.63)], (60, 66, 78, 255))
 
 
+def check_mark(c):  # 96: a checked menu item
+    c.line([(0.2, 0.52), (0.42, 0.74), (0.8, 0.26)], 0.14, DARK)
+
+
+def radio_dot(c):  # 169: a checked radio menu item
+    c.circle(0.5, 0.5, 0.2, DARK)
+
+
 PICTURES = {418: refresh, 238: sound, 129: balloon, 84: number_format, 150: autostart, 202: enter,
             161: show, 8: help_icon, 95: close, 590: wavy, 558: combo_button,
-            359: drop_down_arrow}
+            359: drop_down_arrow, 96: check_mark, 169: radio_dot}
 
 
 def sheet(size):

@@ -1,4 +1,4 @@
-#include "platform/StdControls.h"
+#include "platform/ScreenCursor.h"
 
 namespace platform {
 

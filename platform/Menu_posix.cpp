@@ -1,0 +1,8 @@
+#include "platform/Menu.h"
+
+namespace platform {
+
+// No windows here: a menu never opens, so nothing is chosen.
+void PopupMenu::Popup(WindowHandle, Point) {}
+
+}  // namespace platform

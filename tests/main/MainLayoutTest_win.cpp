@@ -1,0 +1,248 @@
+// The main window as laid out: each control's class, place and text read back from the running
+// window; the window's frame and its place on the screen; pictures of the whole window at 96 and
+// 144 DPI and of the open tray menu against reference images (tests/toolkit/golden); and the tray
+// menu, owner-drawn by the toolkit, driven with the real mouse.
+
+#include <cstdlib>
+
+#include "../toolkit/Golden.h"
+#include "../toolkit/RealInput_win.h"
+#include "ProgramHarness.h"
+
+using namespace harness;
+
+namespace {
+
+// A control as the window shows it at 96 DPI, in the window's client coordinates.
+struct Place {
+    const char* name;
+    int id;
+    const wchar_t* cls;
+    RECT rect;  // left, top, right, bottom
+    const wchar_t* text;
+    // A box sized to its caption: as high as its one line needs (up to the designed height),
+    // and wider than designed when its caption needs it, up to the logo's picture (which starts
+    // 21 pixels into the logo).
+    bool box = false;
+};
+
+constexpr RECT At(int x, int y, int w, int h) {
+    return {x, y, x + w, y + h};
+}
+
+// Option rows start at y = 52 (the options panel) plus their place in it.
+const Place kPlaces[] = {
+    {"reader bar", idPanelVyberCtecky, L"TZuPanel", At(0, 0, 504, 44), L""},
+    {"reader picture", idVuzedo, L"TZuImage", At(4, 4, 34, 40), L""},
+    {"refresh button", idObnovSeznamKaret, L"TZuImBtn", At(425, 4, 75, 40), L"Obnov seznam"},
+    {"upper bevel", idBevel1, L"TZuBevel", At(0, 44, 504, 8), L""},
+    {"options panel", idPanelZvuk, L"TZuPanel", At(0, 52, 504, 218), L""},
+    {"autostart image", idImgAutostart, L"TZuImage", At(4, 56, 16, 16), L""},
+    {"autostart box", idWindows, L"TZuCheckBox", At(24, 56, 298, 19),
+     L"spouštět automaticky po startu systému Windows", true},
+    {"sound image", idImgSound, L"TZuImage", At(4, 74, 16, 16), L""},
+    {"sound box", idUpozorneni, L"TZuCheckBox", At(24, 74, 298, 19),
+     L"po přečtení kódu karty přehraj upozornění", true},
+    {"system sounds box", idDisableSystemSounds, L"TZuCheckBox", At(42, 92, 245, 19),
+     L"potlačit systémové zvuky", true},
+    {"ENTER image", idImgCRLF, L"TZuImage", At(4, 110, 16, 16), L""},
+    {"ENTER box", idCRLF, L"TZuCheckBox", At(24, 110, 298, 19),
+     L"přidat za načtený kód karty ENTER", true},
+    {"balloon image", idImgBaloon, L"TZuImage", At(4, 128, 16, 16), L""},
+    {"balloon box", idBallon, L"TZuCheckBox", At(24, 128, 298, 19),
+     L"zobrazovat bublinu s informacemi", true},
+    {"format group", idFormat, L"TZuRadioGroup", At(24, 152, 298, 99), L"Formát čísla karty"},
+    {"format image", idImgFormat, L"TZuImage", At(4, 200, 16, 16), L""},
+    {"logo", idLogo, L"TZuImage", At(327, 77, 170, 156), L""},
+    {"lower bevel", idBevel2, L"TZuBevel", At(0, 270, 504, 8), L""},
+    {"status line", idChipID, L"TZuLabel", At(0, 278, 504, 15), L"vyberte čtečku ..."},
+};
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[256];
+    const int n = GetClassNameW(window, name, 256);
+    return std::wstring(name, static_cast<size_t>(n > 0 ? n : 0));
+}
+
+// The program without a reader: nothing on its window changes while it is looked at.
+class MainWindowShown {
+public:
+    explicit MainWindowShown(DWORD dpi = 96)
+        : logPixels_(L"Control Panel\\Desktop", L"LogPixels", REG_DWORD, &dpi, sizeof dpi) {
+        SeeWindowsAsTheyAre();
+        DeleteRunKeyValue();  // the autostart box unchecked
+        folder_.Script({});
+        folder_.Settings(SettingsIni("", 2, true));
+        folder_.Launch();
+        main_ = folder_.MainWindow();
+        if (main_) {
+            EXPECT_TRUE(folder_.WaitStatus(L"vyberte čtečku ..."));
+        }
+    }
+    ~MainWindowShown() { EXPECT_TRUE(folder_.Exit()); }
+    MainWindowShown(const MainWindowShown&) = delete;
+    MainWindowShown& operator=(const MainWindowShown&) = delete;
+
+    ProgramFolder& Folder() { return folder_; }
+    HWND Main() const { return main_; }
+
+private:
+    ScopedUserValue logPixels_;  // read by the program as it starts
+    ProgramFolder folder_;
+    HWND main_ = nullptr;
+};
+
+// The same picture twice in a row, a quarter of a second apart (paints have settled).
+platform::Bitmap32 SteadyPicture(const std::function<RECT()>& where) {
+    platform::Bitmap32 last;
+    WaitFor([&] {
+        Sleep(250);
+        platform::Bitmap32 now = ScreenPicture(where());
+        const bool same = !now.Empty() && now.Width() == last.Width() &&
+                          now.Height() == last.Height() &&
+                          golden::CountDifferences(now, last, 0) == 0;
+        last = std::move(now);
+        return same;
+    });
+    return last;
+}
+
+RECT ClientOnScreen(HWND window) {
+    RECT r{};
+    GetClientRect(window, &r);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// Wine's popup menus: a line and two pixels of margin around the rows.
+constexpr int kMenuFrame = 3;
+
+// The pointer where it shows no hint and lights nothing up.
+void PointerAway() {
+    realinput::MoveMouseTo(GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2);
+}
+
+}  // namespace
+
+TEST(MainLayout, ControlsInTheirPlaces) {
+    MainWindowShown shown;
+    HWND main = shown.Main();
+    ASSERT_TRUE(main);
+    RECT logo = PlaceOf(main, ControlById(main, idLogo));
+    for (const Place& p : kPlaces) {
+        SCOPED_TRACE(p.name);
+        HWND control = ControlById(main, p.id);
+        ASSERT_TRUE(control);
+        EXPECT_EQ(ClassOf(control), p.cls);
+        const RECT r = PlaceOf(main, control);
+        RECT want = p.rect;
+        if (p.box) {
+            if (r.right > want.right && r.right <= logo.left + 21) want.right = r.right;
+            if (r.bottom < want.bottom && r.bottom - r.top >= 13) want.bottom = r.bottom;
+        }
+        EXPECT_EQ(Describe(r), Describe(want));
+        EXPECT_EQ(WideToUtf8(PlainText(WindowText(control))), WideToUtf8(p.text));
+    }
+    // The help line: its text's size, centred, at the bottom of the options panel.
+    const RECT help = PlaceOf(main, ControlById(main, idHelp));
+    EXPECT_EQ(help.bottom, 270);
+    EXPECT_LE(std::abs(help.left - (504 - help.right)), 1) << Describe(help);
+    // No option box reaches into the next row (18 pixels down) or into the logo's picture.
+    for (int id : {idWindows, idUpozorneni, idDisableSystemSounds, idCRLF, idBallon}) {
+        const RECT box = PlaceOf(main, ControlById(main, id));
+        EXPECT_LE(box.bottom - box.top, 19) << id;
+        EXPECT_LE(box.right, logo.left + 21) << id;
+    }
+}
+
+TEST(MainLayout, FixedSingleBorderWithTheSystemMenuCentredOnTheScreen) {
+    MainWindowShown shown;
+    HWND main = shown.Main();
+    ASSERT_TRUE(main);
+    RECT client{};
+    GetClientRect(main, &client);
+    EXPECT_EQ(Describe(client), "0,0 504x293");
+    const LONG_PTR style = GetWindowLongPtrW(main, GWL_STYLE);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_TRUE(style & WS_BORDER);
+    EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+    RECT window{}, work{};
+    GetWindowRect(main, &window);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const int dx = (window.left - work.left) - (work.right - window.right);
+    const int dy = (window.top - work.top) - (work.bottom - window.bottom);
+    EXPECT_LE(std::abs(dx), 1) << Describe(window);
+    EXPECT_LE(std::abs(dy), 1) << Describe(window);
+}
+
+// At the DPI of the screen the program starts on.
+class MainAtDpi : public ::testing::TestWithParam<int> {};
+
+TEST_P(MainAtDpi, WindowAsItsPicture) {
+    const int dpi = GetParam();
+    MainWindowShown shown(static_cast<DWORD>(dpi));
+    HWND main = shown.Main();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(BringToForeground(main));
+    PointerAway();
+    golden::ExpectMatches("main_window_" + std::to_string(dpi),
+                          SteadyPicture([&] { return ClientOnScreen(main); }));
+}
+
+// The tray menu: three rows with their images and two separators, drawn by the toolkit; the real
+// mouse lights a row up, and a click on "Zobrazit" shows the window again.
+TEST_P(MainAtDpi, TrayMenuOwnerDrawnAndDrivenByTheMouse) {
+    const int dpi = GetParam();
+    MainWindowShown shown(static_cast<DWORD>(dpi));
+    HWND main = shown.Main();
+    ASSERT_TRUE(main);
+    PostMessageW(main, WM_CLOSE, 0, 0);  // into the notification area
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(main); }));
+    ASSERT_TRUE(WaitFor([] { return TrayIcon() != nullptr; }));
+    PointerAway();
+
+    HWND icon = TrayIcon();
+    HWND menu = nullptr;
+    const DWORD program = shown.Folder().Program().id;
+    ASSERT_TRUE(WaitFor([&] {
+        PostMessageW(icon, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 4));
+        PostMessageW(icon, WM_RBUTTONUP, 0, MAKELPARAM(4, 4));
+        return WaitFor([&] { return (menu = ShownWindowOf(L"#32768", program)) != nullptr; }, 3);
+    }));
+    auto menuRect = [&] {
+        RECT r{};
+        GetWindowRect(menu, &r);
+        return r;
+    };
+    const std::string suffix = "_" + std::to_string(dpi);
+    golden::ExpectMatches("main_traymenu" + suffix, SteadyPicture(menuRect));
+
+    // The rows as the styler measured them, stacked inside the menu's frame: 20 high with a
+    // 16-pixel image, separators 6 high (at 96 DPI).
+    const int row = MulDiv(16, dpi, 96) + 2 * (2 * dpi / 96), spacer = 6 * dpi / 96;
+    const RECT frame = menuRect();
+    EXPECT_EQ(frame.bottom - frame.top, 3 * row + 2 * spacer + 2 * kMenuFrame);
+    auto rowCentre = [&](int index) {
+        const int top = frame.top + kMenuFrame + index * (row + spacer);
+        return POINT{(frame.left + frame.right) / 2, top + row / 2};
+    };
+
+    // The pointer on "Nápověda" lights it up.
+    const platform::Bitmap32 closed = ScreenPicture(frame);
+    const POINT help = rowCentre(1);
+    realinput::MoveMouseTo(help.x, help.y);
+    ASSERT_TRUE(WaitFor([&] {
+        return golden::CountDifferences(ScreenPicture(frame), closed, 0) > 0;
+    })) << "the row under the pointer is not selected";
+    golden::ExpectMatches("main_traymenu_selected" + suffix, SteadyPicture(menuRect));
+
+    // A click on "Zobrazit" closes the menu and shows the window.
+    const POINT show = rowCentre(0);
+    realinput::ClickAt(show.x, show.y);
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }));
+    EXPECT_TRUE(WaitFor([&] { return ShownWindowOf(L"#32768", program) == nullptr; }));
+    PointerAway();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screen, MainAtDpi, ::testing::Values(96, 144),
+                         [](const auto& info) { return std::to_string(info.param); });

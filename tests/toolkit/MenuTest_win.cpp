@@ -1,0 +1,227 @@
+// The popup menu styler under Wine: rows of every kind painted by the styler against reference
+// images (golden/menu_rows_<dpi>.png) at 96 and 144 DPI, and a toolkit popup menu opened for a
+// window and driven with the real mouse and keyboard: the row under the pointer is chosen, its
+// handler runs once the menu has closed, and the menu remembers where it was opened.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../platform/WinPump.h"
+#include "Golden.h"
+#include "RealInput_win.h"
+#include "platform/Canvas.h"
+#include "platform/Form.h"
+#include "toolkit/controls/ZuMenu.h"
+#include "toolkit/controls/ZuSharedImageLists.h"
+#include "toolkit/controls/ZuStartup.h"
+#include "toolkit/controls/ZuTextEnvironment.h"
+#include "toolkit/core/ZuCore.h"
+
+using namespace zu;
+using platform::MenuItem;
+
+namespace {
+
+void LoadSharedListsAtCoreDpi() {
+    std::string dir = VUZEDO_ASSETS_DIR "/resources/";
+    std::replace(dir.begin(), dir.end(), '/', '\\');
+    LoadSharedImageLists(platform::Utf8ToUtf16("Z:" + dir), u"i", u"", nullptr);
+}
+
+void StartAt(int dpi) {
+    ToolkitStartup();
+    GetCore().OverrideDPI(dpi);
+    InstallTextEnvironment();
+    LoadSharedListsAtCoreDpi();
+}
+
+struct Row {
+    const char* what;
+    const char16_t* caption;
+    int image;
+    platform::OwnerDrawState state;
+    bool checked = false;
+    bool radio = false;
+    bool isDefault = false;
+    const char16_t* shortCut = u"";
+};
+
+// Every kind of row, one under the other, as wide as the widest.
+const Row kRows[] = {
+    {"title", u"*Čtečka", -1, 0},
+    {"item", u"Zobrazit", 161, 0},
+    {"separator", u"-", -1, 0},
+    {"selected", u"Nápověda", 8, platform::odSelected, false, false, false, u"F1"},
+    {"default", u"Zobrazit", 161, 0, false, false, true},
+    {"ampersand, checked", u"Tisk & kopie", -1, 0, true},
+    {"radio, checked", u"<i>Hexadecimální</i>", -1, 0, true, true},
+    {"checked with its image", u"Zvuk", 238, 0, true},
+    {"disabled", u"Ukončit", 95, platform::odDisabled | platform::odGrayed},
+    {"disabled, selected", u"Ukončit", 95,
+     platform::odDisabled | platform::odGrayed | platform::odSelected},
+};
+
+platform::Bitmap32 PaintRows(TZuMenuStyler& styler) {
+    platform::MemoryCanvas measuring(1, 1);
+    std::vector<MenuItem> items;
+    std::vector<platform::Size> sizes;
+    int width = 0, height = 0;
+    for (const Row& r : kRows) {
+        MenuItem item;
+        item.Caption = r.caption;
+        item.ImageIndex = r.image;
+        item.Checked = r.checked;
+        item.RadioItem = r.radio;
+        item.Default = r.isDefault;
+        item.ShortCut = r.shortCut;
+        int w = 0, h = 0;
+        styler.DoMeasureMenuItem(item, measuring, w, h);
+        sizes.push_back({w, h});
+        width = std::max(width, w);
+        height += h;
+        items.push_back(std::move(item));
+    }
+    platform::MemoryCanvas canvas(width, height);
+    int y = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        styler.DoDrawMenuItem(items[i], canvas, {0, y, width, y + sizes[i].Cy}, kRows[i].state);
+        y += sizes[i].Cy;
+    }
+    platform::Bitmap32 picture(width, height);
+    picture.CopyFrom(canvas.Handle(), 0, 0);
+    return picture;
+}
+
+class MenuGolden : public ::testing::TestWithParam<int> {};
+
+// The popup's own menu window, once it shows.
+HWND ShownMenu() {
+    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); w;
+         w = FindWindowExW(nullptr, w, L"#32768", nullptr)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (pid == GetCurrentProcessId() && IsWindowVisible(w)) return w;
+    }
+    return nullptr;
+}
+
+bool WaitFor(const std::function<bool()>& condition) {
+    for (int i = 0; i < 500; ++i) {
+        if (condition()) return true;
+        Sleep(20);
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_P(MenuGolden, RowsOfEveryKind) {
+    StartAt(GetParam());
+    TZuMenuStyler styler(nullptr);
+    EXPECT_EQ(styler.Metrics().MarginLeft, 4 * GetParam() / 96);
+    golden::ExpectMatches("menu_rows_" + std::to_string(GetParam()), PaintRows(styler));
+    GetCore().OverrideDPI(96);
+}
+
+INSTANTIATE_TEST_SUITE_P(AtDpi, MenuGolden, ::testing::Values(96, 144),
+                         [](const auto& info) { return std::to_string(info.param); });
+
+TEST(Menu, FastItemsTitlesAndSeparators) {
+    StartAt(96);
+    TZuPopupMenu menu(nullptr);
+    menu.ItemFastAdd(u"Zobrazit", 161);
+    menu.ItemFastAddSeparator();
+    menu.ItemFastAdd(u"Ukončit", 95);
+    menu.ItemFastInsertTitle(0, u"Čtečka");
+    menu.ItemFastInsert(2, u"Nápověda", 8);
+    ASSERT_EQ(menu.Items.size(), 5u);
+    EXPECT_EQ(menu.Items[0].Caption, u"*Čtečka");
+    EXPECT_EQ(menu.Items[0].Tag, -1);
+    EXPECT_EQ(menu.Items[0].ImageIndex, -1);
+    EXPECT_EQ(menu.Items[2].Caption, u"Nápověda");
+    EXPECT_EQ(menu.Items[3].Caption, u"-");
+    for (const MenuItem& item : menu.Items) EXPECT_TRUE(item.OwnerDrawn()) << item.Caption.size();
+    // Heights as measured: a title of the bold text's height, rows 20, separators 6.
+    EXPECT_EQ(menu.GetItemHeight(menu.Items[1]), 20);
+    EXPECT_EQ(menu.GetItemHeight(menu.Items[3]), 6);
+    EXPECT_GT(menu.GetItemHeight(menu.Items[0]), 4);
+    menu.ScaleBy(144, 96);
+    EXPECT_EQ(menu.ItemHeight(), 30);
+    // Items added by hand get the styler when the menu refreshes (at every depth).
+    MenuItem sub;
+    sub.Caption = u"Formát";
+    sub.Items.push_back(MenuItem{});
+    menu.Items.push_back(sub);
+    menu.RefreshMenu();
+    EXPECT_TRUE(menu.Items.back().OwnerDrawn());
+    EXPECT_TRUE(menu.Items.back().Items[0].OwnerDrawn());
+    menu.Clear();
+    EXPECT_TRUE(menu.Items.empty());
+}
+
+// The menu opened for a window at a point; the real mouse moves onto the third row and clicks it.
+TEST(Menu, ChosenWithTheRealMouseAndKeyboard) {
+    StartAt(96);
+    auto* form = new platform::Form(nullptr, u"TMenuTestForm");
+    form->SetBounds(100, 100, 300, 200);
+    form->Show();
+    ASSERT_TRUE(PumpUntil([&] {
+        SetForegroundWindow(form->Handle());
+        return GetForegroundWindow() == form->Handle();
+    }));
+    TZuPopupMenu menu(nullptr);
+    std::vector<std::u16string> clicked;
+    auto add = [&](const char16_t* caption, int image) {
+        MenuItem& item = menu.ItemFastAdd(caption, image);
+        if (caption != std::u16string(u"-"))
+            item.OnClick = [&clicked, caption](platform::Component*) {
+                clicked.push_back(caption);
+            };
+    };
+    add(u"Zobrazit", 161);
+    add(u"-", -1);
+    add(u"Nápověda", 8);
+    add(u"-", -1);
+    add(u"Ukončit", 95);
+
+    const platform::Point at{200, 150};
+    std::atomic<bool> painted{false};
+    std::thread user([&] {
+        HWND shown = nullptr;
+        if (!WaitFor([&] { return (shown = ShownMenu()) != nullptr; })) return;
+        RECT r{};
+        GetWindowRect(shown, &r);
+        painted = r.left == at.X && r.top == at.Y;
+        // Frame 3, rows 20, separators 6: "Nápověda" is the third row.
+        realinput::MoveMouseTo((r.left + r.right) / 2, r.top + 3 + 20 + 6 + 10);
+        Sleep(200);
+        realinput::MouseButton(MOUSEEVENTF_LEFTDOWN);
+        realinput::MouseButton(MOUSEEVENTF_LEFTUP);
+    });
+    menu.Popup(form->Handle(), at);
+    user.join();
+    EXPECT_TRUE(painted) << "the menu did not open at the point";
+    EXPECT_EQ(menu.LastPopupPos().X, at.X);
+    EXPECT_EQ(menu.LastPopupPos().Y, at.Y);
+    ASSERT_EQ(clicked.size(), 1u);
+    EXPECT_EQ(clicked[0], u"Nápověda");
+
+    // Again at the last place, chosen with the keyboard: Up from nothing is the last row.
+    std::thread keys([&] {
+        if (!WaitFor([] { return ShownMenu() != nullptr; })) return;
+        realinput::KeyChord({}, VK_UP);
+        realinput::KeyChord({}, VK_RETURN);
+    });
+    menu.PopupOnLastPosition(form->Handle());
+    keys.join();
+    ASSERT_EQ(clicked.size(), 2u);
+    EXPECT_EQ(clicked[1], u"Ukončit");
+    realinput::MoveMouseTo(5, 5);
+    platform::Component::Free(form);
+    Pump();
+}
