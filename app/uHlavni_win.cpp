@@ -353,54 +353,25 @@ void TfrmHlavni::CardWatcherChange() {
 }
 
 void TfrmHlavni::CardCycle() {
-    if (!FSCR) return;
-    if (FSCR->CardReader().empty()) {
-        LastChipID.clear();
-        SetStatus(TextSelectReader);
-        SetTrayIconIndex(0);
-        SetTrayHint(zulblChipID->PlainText());
-        SetDeviceSounds(true);
-        return;
-    }
-    if (!FSCR->GetCardReaderOnline()) {
-        SetStatus(TextReaderNotAttached);
-        SetTrayIconIndex(0);
-        SetTrayHint(zulblChipID->PlainText());
-        SetDeviceSounds(true);
-        return;
-    }
-    SetDeviceSounds(FNastaveni.PrehratZvuk ? !FNastaveni.NeprehravatSystemoveZvuky : true);
+    if (FSCR) RunCardCycle(*FSCR, FNastaveni, LastChipID, *this);
+}
 
-    const std::u16string id = FSCR->ReadChipId(u"", card::TChipIdFormat::cfUdefined);
-    if (id.empty()) {
-        LastChipID.clear();
-        SetStatus(TextLayCard);
-        SetTrayIconIndex(1);
-        SetTrayHint(zulblChipID->PlainText());
-        return;
-    }
-    if (id == LastChipID) return;
+bool TfrmHlavni::MayTypeIntoForeground() {
+    return !ForegroundCaptionContains(TextMakersClientCaption) &&
+           !ForegroundCaptionContains(Caption()) && !IsDesktopForeground();
+}
 
-    const bool liftedTooEarly = id == TextHoldCardLonger;
-    if (liftedTooEarly) {
-        SetStatus(FormatText(TextCardLiftedStatus, id));
-        SetTrayIconIndex(1);
-    } else {
-        LastChipID = id;
-        SetStatus(FormatText(TextCardStatus, id));
-        if (!ForegroundCaptionContains(TextMakersClientCaption) &&
-            !ForegroundCaptionContains(Caption()) && !IsDesktopForeground())
-            TypeChipId(id, FNastaveni.AddCRLF);
-        SetTrayIconIndex(2);
-    }
-    if (FNastaveni.Bublina) {
-        const std::u16string text = liftedTooEarly ? id : FormatText(TextCardBalloon, id);
-        zutrycnTI->ShowBalloonHint(TextBalloonTitle, text,
-                                   liftedTooEarly ? zu::abtWarning : zu::abtInfo, zu::abtNone, 5000,
-                                   false, false, false, nullptr, -1);
-        if (!liftedTooEarly) SetTrayHint(text);
-    }
-    if (FNastaveni.PrehratZvuk && !liftedTooEarly) PlayCardSound(u"");
+void TfrmHlavni::TypeChipId(const std::u16string& AChipId, bool AAddCRLF) {
+    app::TypeChipId(AChipId, AAddCRLF);
+}
+
+void TfrmHlavni::ShowCardBalloon(const std::u16string& AText, bool AWarning) {
+    zutrycnTI->ShowBalloonHint(TextBalloonTitle, AText, AWarning ? zu::abtWarning : zu::abtInfo,
+                               zu::abtNone, 5000, false, false, false, nullptr, -1);
+}
+
+void TfrmHlavni::PlayNewCardSound() {
+    PlayCardSound(u"");
 }
 
 void TfrmHlavni::PlayCardSound(const std::u16string& AFileName) {
