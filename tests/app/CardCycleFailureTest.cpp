@@ -62,12 +62,18 @@ struct Site {
     uint64_t index;
 };
 const Site kSites[] = {
-    {"presence test", Entry::Establish, 0}, {"presence test", Entry::Connect, 0},
-    {"presence test", Entry::Release, 0},   {"probe", Entry::Establish, 1},
-    {"probe", Entry::Connect, 1},           {"probe", Entry::Status, 0},
-    {"probe", Entry::Disconnect, 0},        {"probe", Entry::Release, 1},
-    {"read", Entry::Establish, 2},          {"read", Entry::Connect, 2},
-    {"read", Entry::Transmit, 0},           {"read", Entry::Disconnect, 1},
+    {"presence test", Entry::Establish, 0},
+    {"presence test", Entry::Connect, 0},
+    {"presence test", Entry::Release, 0},
+    {"probe", Entry::Establish, 1},
+    {"probe", Entry::Connect, 1},
+    {"probe", Entry::Status, 0},
+    {"probe", Entry::Disconnect, 0},
+    {"probe", Entry::Release, 1},
+    {"read", Entry::Establish, 2},
+    {"read", Entry::Connect, 2},
+    {"read", Entry::Transmit, 0},
+    {"read", Entry::Disconnect, 1},
     {"read", Entry::Release, 2},
 };
 
@@ -140,34 +146,34 @@ TEST_F(CardCycleFailures, EveryEntryPointFailingWithEveryStatusIsSurvived) {
             bool logged = false;
             const Outcome outcome = Expected(site, status.code, logged);
             switch (outcome) {
-            case Outcome::NotAttached:
-                EXPECT_EQ(out.Status, app::TextReaderNotAttached);
-                EXPECT_EQ(out.Icon, 0);
-                EXPECT_EQ(out.Hint, app::TextReaderNotAttached);
-                EXPECT_EQ(lastChipId, u"earlier card");  // unplugged keeps the last number
-                break;
-            case Outcome::LayCard:
-                EXPECT_EQ(out.Status, app::TextLayCard);
-                EXPECT_EQ(out.Icon, 1);
-                EXPECT_EQ(out.Hint, app::TextLayCard);
-                // Only a reader seen empty forgets the last number; a failed read keeps it, so
-                // that a card still lying there is not typed twice.
-                EXPECT_EQ(lastChipId, logged ? u"earlier card" : u"");
-                break;
-            case Outcome::HoldLonger:
-                EXPECT_EQ(out.Status, app::FormatText(app::TextCardLiftedStatus,
-                                                      app::TextHoldCardLonger));
-                EXPECT_EQ(out.Icon, 1);
-                EXPECT_EQ(lastChipId, u"earlier card");
-                break;
-            case Outcome::Typed:
-                EXPECT_EQ(out.Status, app::FormatText(app::TextCardStatus, kUidText));
-                EXPECT_EQ(out.Icon, 2);
-                break;
+                case Outcome::NotAttached:
+                    EXPECT_EQ(out.Status, app::TextReaderNotAttached);
+                    EXPECT_EQ(out.Icon, 0);
+                    EXPECT_EQ(out.Hint, app::TextReaderNotAttached);
+                    EXPECT_EQ(lastChipId, u"earlier card");  // unplugged keeps the last number
+                    break;
+                case Outcome::LayCard:
+                    EXPECT_EQ(out.Status, app::TextLayCard);
+                    EXPECT_EQ(out.Icon, 1);
+                    EXPECT_EQ(out.Hint, app::TextLayCard);
+                    // Only a reader seen empty forgets the last number; a failed read keeps it, so
+                    // that a card still lying there is not typed twice.
+                    EXPECT_EQ(lastChipId, logged ? u"earlier card" : u"");
+                    break;
+                case Outcome::HoldLonger:
+                    EXPECT_EQ(out.Status,
+                              app::FormatText(app::TextCardLiftedStatus, app::TextHoldCardLonger));
+                    EXPECT_EQ(out.Icon, 1);
+                    EXPECT_EQ(lastChipId, u"earlier card");
+                    break;
+                case Outcome::Typed:
+                    EXPECT_EQ(out.Status, app::FormatText(app::TextCardStatus, kUidText));
+                    EXPECT_EQ(out.Icon, 2);
+                    break;
             }
             const std::vector<std::u16string> typedOnce = {kUidText};
-            EXPECT_EQ(out.Typed, outcome == Outcome::Typed ? typedOnce
-                                                           : std::vector<std::u16string>{});
+            EXPECT_EQ(out.Typed,
+                      outcome == Outcome::Typed ? typedOnce : std::vector<std::u16string>{});
             // Sound and balloon only for a new number (a warning balloon for a lifted card).
             EXPECT_EQ(out.Sounds, outcome == Outcome::Typed ? 1 : 0);
             EXPECT_EQ(out.Balloons.size(),

@@ -61,8 +61,8 @@ std::u16string HexText(const std::vector<uint8_t>& bytes) {
 }
 
 struct Counts {
-    long lays = 0, lifts = 0, swaps = 0, unplugs = 0, serviceLosses = 0, holds = 0,
-         midTick = 0, flickers = 0, faults = 0, typed = 0, mustType = 0, lists = 0;
+    long lays = 0, lifts = 0, swaps = 0, unplugs = 0, serviceLosses = 0, holds = 0, midTick = 0,
+         flickers = 0, faults = 0, typed = 0, mustType = 0, lists = 0;
 };
 
 class Soak {
@@ -98,12 +98,14 @@ public:
         flicker_ = false;
 
         if (n >= traceFrom)
-            std::printf("%ld: %s%s%s%s fault=%d lay=%llu card=%s before=%s -> %s typed=%zu [%s]\n", n,
-                        r.Attached ? "" : "unplugged ", world_.ServiceUp ? "" : "no-service ",
+            std::printf("%ld: %s%s%s%s fault=%d lay=%llu card=%s before=%s -> %s typed=%zu [%s]\n",
+                        n, r.Attached ? "" : "unplugged ", world_.ServiceUp ? "" : "no-service ",
                         r.HeldExclusively ? "held " : "", clean ? "clean" : "", faultTick_ ? 1 : 0,
-                        static_cast<unsigned long long>(lay), card ? platform::Utf16ToUtf8(uid).c_str() : "-",
+                        static_cast<unsigned long long>(lay),
+                        card ? platform::Utf16ToUtf8(uid).c_str() : "-",
                         platform::Utf16ToUtf8(rememberedBefore).c_str(),
-                        platform::Utf16ToUtf8(out_.Status).c_str(), out_.Typed.size(), platform::Utf16ToUtf8(reader_.LastError()).c_str());
+                        platform::Utf16ToUtf8(out_.Status).c_str(), out_.Typed.size(),
+                        platform::Utf16ToUtf8(reader_.LastError()).c_str());
         Check(world_.OpenContexts() == 0, n, "a context left open");
         Check(world_.OpenCards() == 0, n, "a card connection left open");
         Check(world_.OpenLists() == 0, n, "a reader list not given back");
@@ -151,67 +153,77 @@ private:
         if (!world_.ServiceUp && Roll(4) == 0) world_.ServiceUp = true;
         if (r.HeldExclusively && Roll(4) == 0) r.HeldExclusively = false;
         switch (Roll(24)) {
-        case 0: case 1: case 2: case 3:
-            if (!r.HasCard) {
-                Lay(cards_[static_cast<size_t>(Roll(static_cast<int>(cards_.size())))]);
-                ++counts.lays;
-            }
-            break;
-        case 4: case 5: case 6:
-            if (r.HasCard) {
-                world_.Lift(r);
-                ++counts.lifts;
-            }
-            break;
-        case 7:
-            if (r.HasCard) {  // another card without a tick between
-                Lay(cards_[static_cast<size_t>(Roll(static_cast<int>(cards_.size())))]);
-                ++counts.swaps;
-            }
-            break;
-        case 8:
-            if (r.Attached) ++counts.unplugs;
-            r.Attached = false;
-            break;
-        case 9:
-            if (world_.ServiceUp) ++counts.serviceLosses;
-            world_.ServiceUp = false;
-            break;
-        case 10:
-            if (!r.HeldExclusively) ++counts.holds;
-            r.HeldExclusively = true;
-            break;
-        case 11:  // the same happens in the middle of the tick
-            midTickEvent_ = 1 + Roll(3);
-            midTickCall_ = Roll(12);
-            faultTick_ = true;
-            ++counts.midTick;
-            break;
-        case 12:  // lifted between the probe and the read
-            if (r.HasCard) {
-                flicker_ = true;
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+                if (!r.HasCard) {
+                    Lay(cards_[static_cast<size_t>(Roll(static_cast<int>(cards_.size())))]);
+                    ++counts.lays;
+                }
+                break;
+            case 4:
+            case 5:
+            case 6:
+                if (r.HasCard) {
+                    world_.Lift(r);
+                    ++counts.lifts;
+                }
+                break;
+            case 7:
+                if (r.HasCard) {  // another card without a tick between
+                    Lay(cards_[static_cast<size_t>(Roll(static_cast<int>(cards_.size())))]);
+                    ++counts.swaps;
+                }
+                break;
+            case 8:
+                if (r.Attached) ++counts.unplugs;
+                r.Attached = false;
+                break;
+            case 9:
+                if (world_.ServiceUp) ++counts.serviceLosses;
+                world_.ServiceUp = false;
+                break;
+            case 10:
+                if (!r.HeldExclusively) ++counts.holds;
+                r.HeldExclusively = true;
+                break;
+            case 11:  // the same happens in the middle of the tick
+                midTickEvent_ = 1 + Roll(3);
+                midTickCall_ = Roll(12);
                 faultTick_ = true;
-                ++counts.flickers;
+                ++counts.midTick;
+                break;
+            case 12:  // lifted between the probe and the read
+                if (r.HasCard) {
+                    flicker_ = true;
+                    faultTick_ = true;
+                    ++counts.flickers;
+                }
+                break;
+            case 13: {  // any entry point failing once with any status; "card removed" is what a
+                        // lift gives, and lifts are modelled as such (above and mid-read)
+                static const uint32_t statuses[] = {fakepcsc::kNoService,
+                                                    fakepcsc::kServiceStopped,
+                                                    fakepcsc::kReaderUnavailable,
+                                                    fakepcsc::kUnknownReader,
+                                                    fakepcsc::kUnpoweredCard,
+                                                    fakepcsc::kSharingViolation,
+                                                    fakepcsc::kTimeout,
+                                                    fakepcsc::kCommError,
+                                                    fakepcsc::kInsufficientBuffer,
+                                                    fakepcsc::kNoMemory};
+                static const Entry entries[] = {Entry::Establish,  Entry::Release,  Entry::Connect,
+                                                Entry::Disconnect, Entry::Transmit, Entry::Status};
+                const Entry e = entries[Roll(6)];
+                world_.FailCall(e, world_.Calls(e) + static_cast<uint64_t>(Roll(3)),
+                                statuses[Roll(10)]);
+                faultTick_ = true;
+                ++counts.faults;
+                break;
             }
-            break;
-        case 13: {  // any entry point failing once with any status; "card removed" is what a
-                    // lift gives, and lifts are modelled as such (above and mid-read)
-            static const uint32_t statuses[] = {
-                fakepcsc::kNoService,        fakepcsc::kServiceStopped, fakepcsc::kReaderUnavailable,
-                fakepcsc::kUnknownReader,    fakepcsc::kUnpoweredCard,  fakepcsc::kSharingViolation,
-                fakepcsc::kTimeout,          fakepcsc::kCommError,      fakepcsc::kInsufficientBuffer,
-                fakepcsc::kNoMemory};
-            static const Entry entries[] = {Entry::Establish, Entry::Release, Entry::Connect,
-                                            Entry::Disconnect, Entry::Transmit, Entry::Status};
-            const Entry e = entries[Roll(6)];
-            world_.FailCall(e, world_.Calls(e) + static_cast<uint64_t>(Roll(3)),
-                            statuses[Roll(10)]);
-            faultTick_ = true;
-            ++counts.faults;
-            break;
-        }
-        default:
-            break;
+            default:
+                break;
         }
     }
 
@@ -224,9 +236,15 @@ private:
         }
         if (midTickEvent_ == 0 || midTickCall_-- > 0) return;
         switch (midTickEvent_) {
-        case 1: world_.ServiceUp = !world_.ServiceUp; break;
-        case 2: r.HeldExclusively = !r.HeldExclusively; break;
-        case 3: r.Attached = !r.Attached; break;
+            case 1:
+                world_.ServiceUp = !world_.ServiceUp;
+                break;
+            case 2:
+                r.HeldExclusively = !r.HeldExclusively;
+                break;
+            case 3:
+                r.Attached = !r.Attached;
+                break;
         }
         midTickEvent_ = 0;
     }
@@ -257,9 +275,12 @@ int main(int argc, char** argv) {
     long cycles = 5000, traceFrom = LONG_MAX;
     unsigned seed = static_cast<unsigned>(std::random_device{}());
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--long")) cycles = 100000;
-        else if (!std::strcmp(argv[i], "--cycles") && i + 1 < argc) cycles = std::atol(argv[++i]);
-        else if (!std::strcmp(argv[i], "--trace") && i + 1 < argc) traceFrom = std::atol(argv[++i]);
+        if (!std::strcmp(argv[i], "--long"))
+            cycles = 100000;
+        else if (!std::strcmp(argv[i], "--cycles") && i + 1 < argc)
+            cycles = std::atol(argv[++i]);
+        else if (!std::strcmp(argv[i], "--trace") && i + 1 < argc)
+            traceFrom = std::atol(argv[++i]);
         else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc)
             seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
     }

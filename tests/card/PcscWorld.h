@@ -107,15 +107,13 @@ public:
                                      uint32_t* n) { return List(c, r, n); };
         b.SCardFreeMemory = [this](card::SCARDCONTEXT c, const void* m) { return Free(c, m); };
         b.SCardConnectW = [this](card::SCARDCONTEXT c, const char16_t* r, uint32_t, uint32_t,
-                                 card::SCARDHANDLE* h,
-                                 uint32_t* a) { return Connect(c, r, h, a); };
+                                 card::SCARDHANDLE* h, uint32_t* a) { return Connect(c, r, h, a); };
         b.SCardDisconnect = [this](card::SCARDHANDLE h, uint32_t) { return Disconnect(h); };
         b.SCardTransmit = [this](card::SCARDHANDLE h, const card::SCARD_IO_REQUEST*,
-                                 const uint8_t* s, uint32_t sn, card::SCARD_IO_REQUEST*,
-                                 uint8_t* r, uint32_t* rn) { return Transmit(h, s, sn, r, rn); };
+                                 const uint8_t* s, uint32_t sn, card::SCARD_IO_REQUEST*, uint8_t* r,
+                                 uint32_t* rn) { return Transmit(h, s, sn, r, rn); };
         b.SCardStatusW = [this](card::SCARDHANDLE h, char16_t*, uint32_t*, uint32_t* st,
-                                uint32_t* pr, uint8_t*,
-                                uint32_t*) { return Status(h, st, pr); };
+                                uint32_t* pr, uint8_t*, uint32_t*) { return Status(h, st, pr); };
         return b;
     }
 
