@@ -40,7 +40,7 @@ std::string Megabyte() {
     std::string text = "[jine]\r\n";
     for (int i = 0; text.size() < 1024 * 1024; ++i)
         text += "klic" + std::to_string(i) + "=hodnota " + std::to_string(i) + "\r\n";
-    return text + "[nast]\r\nvuzedo=Čtečka 7\r\nformat=3\r\ncrlf=0\r\n";
+    return text + "[nast]\r\nvuzedo=Ctecka 7\r\nformat=3\r\ncrlf=0\r\n";
 }
 
 struct Case {
@@ -78,33 +78,35 @@ protected:
     fs::path dir_, file_;
 };
 
+// A file without a byte order mark is in the system's ANSI code page on Windows: its names are
+// ASCII here; Czech names come in the files that say their encoding.
 TEST_F(SettingsBadInput, DamagedFilesAreReadAndSavedWithoutLoss) {
     const std::u16string plain = u"[nast]\r\nvuzedo=Čtečka 1\r\nformat=4\r\nzvuk=0\r\n";
     const Case cases[] = {
         {"binary junk", Binary(), u"", TChipIdFormat::cfHexa, true, true, nullptr},
-        {"a megabyte of other settings before them", Megabyte(), u"Čtečka 7",
+        {"a megabyte of other settings before them", Megabyte(), u"Ctecka 7",
          TChipIdFormat::cfDecimal, false, true, "[jine]"},
-        {"UTF-16 with a byte order mark", Utf16Le(plain), u"Čtečka 1",
+        {"UTF-16 with a byte order mark", Utf16Le(plain), u"Čtečka 1", TChipIdFormat::cfOldLibrary,
+         true, false, nullptr},
+        {"UTF-8 with a byte order mark",
+         "\xEF\xBB\xBF[nast]\r\nvuzedo=Čtečka 1\r\nformat=4\r\nzvuk=0\r\n", u"Čtečka 1",
          TChipIdFormat::cfOldLibrary, true, false, nullptr},
-        {"UTF-8 with a byte order mark", "\xEF\xBB\xBF[nast]\r\nvuzedo=Čtečka 1\r\nformat=4\r\nzvuk=0\r\n",
-         u"Čtečka 1", TChipIdFormat::cfOldLibrary, true, false, nullptr},
         {"lines without \"=\"",
-         "[nast]\r\njen text\r\nzvuk=0\r\n=\r\nbez rovnitka\r\nformat=1\r\n[jine\r\n",
-         u"", TChipIdFormat::cfBinary, true, false, nullptr},
-        {"repeated keys: the first counts", "[nast]\r\nformat=3\r\nformat=1\r\nzvuk=0\r\nzvuk=1\r\n",
-         u"", TChipIdFormat::cfDecimal, true, false, nullptr},
+         "[nast]\r\njen text\r\nzvuk=0\r\n=\r\nbez rovnitka\r\nformat=1\r\n[jine\r\n", u"",
+         TChipIdFormat::cfBinary, true, false, nullptr},
+        {"repeated keys: the first counts",
+         "[nast]\r\nformat=3\r\nformat=1\r\nzvuk=0\r\nzvuk=1\r\n", u"", TChipIdFormat::cfDecimal,
+         true, false, nullptr},
         {"a repeated section: the first counts",
          "[nast]\r\nformat=3\r\n[jine]\r\na=b\r\n[nast]\r\nformat=1\r\n", u"",
          TChipIdFormat::cfDecimal, true, true, "[jine]"},
         {"only line feeds, blanks and another letter case",
-         "[NAST]\n  vuzedo = Čtečka 2  \nFORMAT=3\n", u"Čtečka 2", TChipIdFormat::cfDecimal, true,
+         "[NAST]\n  vuzedo = Ctecka 2  \nFORMAT=3\n", u"Ctecka 2", TChipIdFormat::cfDecimal, true,
          true, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        {
-            std::ofstream(file_, std::ios::binary | std::ios::trunc) << c.content;
-        }
+        { std::ofstream(file_, std::ios::binary | std::ios::trunc) << c.content; }
         const TNastaveni read = Load();
         EXPECT_EQ(read.Vuzedo, c.reader);
         EXPECT_EQ(read.ChipIdFormat, c.format);

@@ -55,12 +55,14 @@ public:
 
     bool Run(double seconds) {
         if (!daemon_.Start()) {
-            std::printf("FAIL: the private pcscd did not start (see %s)\n", daemon_.Folder().c_str());
+            std::printf("FAIL: the private pcscd did not start (see %s)\n",
+                        daemon_.Folder().c_str());
             return false;
         }
         reader_ = std::make_unique<card::TCardReader>();
         reader_->SetCardReader(pcsctest::PrivateDaemon::ReaderName(0));
-        const auto end = Clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
+        const auto end =
+            Clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
         next_ = Clock::now() + Between(300, 1500);
         while (Clock::now() < end) {
             if (Clock::now() >= next_) Act();
@@ -209,8 +211,10 @@ int main(int argc, char** argv) {
     double seconds = 20;
     unsigned seed = static_cast<unsigned>(std::random_device{}());
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--long")) seconds = 1800;
-        else if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = std::atof(argv[++i]);
+        if (!std::strcmp(argv[i], "--long"))
+            seconds = 1800;
+        else if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc)
+            seconds = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc)
             seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
     }
