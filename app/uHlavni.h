@@ -134,6 +134,9 @@ public:
 
 private:
     void CreateControls();
+    // Runs the step; an exception it raises is shown through the application's handler and the
+    // caller goes on.
+    void ShowFailureAndGoOn(const std::function<void()>& AStep);
     void ShowMainWindow();
     void PlayCardSound(const std::u16string& AFileName);
     // What the card cycle does to the window, the tray icon, the keyboard and the speakers.

@@ -225,6 +225,14 @@ void TfrmHlavni::CreateControls() {
 
 // ---- Life cycle
 
+void TfrmHlavni::ShowFailureAndGoOn(const std::function<void()>& AStep) {
+    try {
+        AStep();
+    } catch (...) {
+        platform::App().HandleException(std::current_exception());
+    }
+}
+
 void TfrmHlavni::FormCreate(platform::Component*) {
     platform::App().SetHintHidePause(6000);
     LastChipID.clear();
@@ -233,13 +241,18 @@ void TfrmHlavni::FormCreate(platform::Component*) {
 
     FSCR = std::make_unique<card::TCardReader>(u"");
     FSCR->SetLogErrorToFile(true);
-    FSCR->SetSmartCardPlugAndPlay(false);
-    PnpSoundsEnabled = false;
-    SetDeviceSounds(true);
-    if (!FNastaveni.OvladacInstalovan && FSCR->InstallDefaultCardDriver(u"", nullptr))
-        FNastaveni.OvladacInstalovan = true;
-
-    cbbVyberCtecku->SetItemsText(FSCR->GetCardReaderList(false, u"\r\n"));
+    // The steps that report to the error log raise when it cannot be written: the failure is
+    // shown and the start goes on, or the reader would never be set and nothing ever polled.
+    ShowFailureAndGoOn([this] {
+        FSCR->SetSmartCardPlugAndPlay(false);
+        PnpSoundsEnabled = false;
+        SetDeviceSounds(true);
+        if (!FNastaveni.OvladacInstalovan && FSCR->InstallDefaultCardDriver(u"", nullptr))
+            FNastaveni.OvladacInstalovan = true;
+    });
+    std::u16string readers;
+    ShowFailureAndGoOn([&] { readers = FSCR->GetCardReaderList(false, u"\r\n"); });
+    cbbVyberCtecku->SetItemsText(readers);
     cbbVyberCtecku->SetItemIndex(cbbVyberCtecku->IndexOf(FNastaveni.Vuzedo));
     if (cbbVyberCtecku->ItemIndex() < 0) {
         cbbVyberCtecku->SetText(FNastaveni.Vuzedo);
@@ -353,7 +366,11 @@ void TfrmHlavni::CardWatcherChange() {
 }
 
 void TfrmHlavni::CardCycle() {
-    if (FSCR) RunCardCycle(*FSCR, FNastaveni, LastChipID, *this);
+    if (!FSCR) return;
+    // A failure of the tick (an error log that cannot be written) is shown here, inside the
+    // gate and with the timer still off: the next tick waits until the user has seen it, instead
+    // of opening one more message box inside this one's message loop every second.
+    ShowFailureAndGoOn([this] { RunCardCycle(*FSCR, FNastaveni, LastChipID, *this); });
 }
 
 bool TfrmHlavni::MayTypeIntoForeground() {

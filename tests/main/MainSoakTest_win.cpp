@@ -4,7 +4,8 @@
 // handles and private memory, and wants them flat from the end of the warm-up to the end.
 //
 // Short by default (ctest); for the long run:
-//   VUZEDO_SOAK_SECONDS=3600 VUZEDO_SOAK_SAMPLE_SECONDS=60 tools/wine/run STATE main_mainsoak_test.exe
+//   VUZEDO_SOAK_SECONDS=3600 VUZEDO_SOAK_SAMPLE_SECONDS=60 tools/wine/run STATE
+//   main_mainsoak_test.exe
 // The samples are printed as they are taken.
 
 #include <windows.h>
@@ -163,18 +164,26 @@ void Print(int seconds, const Sample& s, int changes) {
 
 // A random state of the simulated library.
 std::vector<std::string> RandomScript(std::mt19937& random) {
-    static const char* const uids[] = {"04A21B3C", "9C4F210A", "04526A1A2B3C80", "7FFFFFFF",
-                                       "80000000", "0102030405060708090A"};
+    static const char* const uids[] = {"04A21B3C", "9C4F210A", "04526A1A2B3C80",
+                                       "7FFFFFFF", "80000000", "0102030405060708090A"};
     const std::string reader = "reader=Sim Reader 0";
     const std::string card = std::string("card=Sim Reader 0|") + uids[random() % 6];
     switch (random() % 10) {
-    case 0: return {};                                          // unplugged
-    case 1: return {"noservice=1", reader, card};               // the service is gone
-    case 2: return {reader, card, "flaky=1"};                   // leaves in the middle of a read
-    case 3: return {reader, card, "sw=6A81"};                   // the card refuses
-    case 4: return {"reader=Sim Reader 1", reader, card};       // another reader beside it
-    case 5: case 6: return {reader};                            // lifted
-    default: return {reader, card};                             // laid or swapped
+        case 0:
+            return {};  // unplugged
+        case 1:
+            return {"noservice=1", reader, card};  // the service is gone
+        case 2:
+            return {reader, card, "flaky=1"};  // leaves in the middle of a read
+        case 3:
+            return {reader, card, "sw=6A81"};  // the card refuses
+        case 4:
+            return {"reader=Sim Reader 1", reader, card};  // another reader beside it
+        case 5:
+        case 6:
+            return {reader};  // lifted
+        default:
+            return {reader, card};  // laid or swapped
     }
 }
 
