@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/uCardCycle.h"
 #include "app/uHlavni.h"
@@ -18,6 +19,7 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "tests/app/CardCycleRecorder.h"
+#include "tests/card/FakeBinding.h"
 #include "tests/card/PcscWorld.h"
 
 namespace {
@@ -25,31 +27,18 @@ namespace {
 using fakepcsc::Entry;
 using fakepcsc::World;
 
-class TestCardReader : public card::TCardReader {
-public:
-    explicit TestCardReader(card::TPcscBinding binding) : TCardReader(std::move(binding), false) {}
-};
+using fakepcsc::TestCardReader;
 
 const std::vector<uint8_t> kUid = {0x04, 0xA2, 0x1B, 0x3C};
 constexpr char16_t kUidText[] = u"04A21B3C";
 
-const struct {
-    const char* name;
-    uint32_t code;
-} kStatuses[] = {
-    {"no service", fakepcsc::kNoService},
-    {"service stopped", fakepcsc::kServiceStopped},
-    {"reader unavailable", fakepcsc::kReaderUnavailable},
-    {"unknown reader", fakepcsc::kUnknownReader},
-    {"card removed", fakepcsc::kRemovedCard},
-    {"card unpowered", fakepcsc::kUnpoweredCard},
-    {"sharing violation", fakepcsc::kSharingViolation},
-    {"time-out", fakepcsc::kTimeout},
-    {"communication error", fakepcsc::kCommError},
-    {"insufficient buffer", fakepcsc::kInsufficientBuffer},
-    {"no memory", fakepcsc::kNoMemory},
-    {"the call raised", World::kThrow},
-};
+// Every failure of a real stack, and the library raising instead of answering.
+std::vector<fakepcsc::NamedStatus> Statuses() {
+    std::vector<fakepcsc::NamedStatus> all(std::begin(fakepcsc::kFailures),
+                                           std::end(fakepcsc::kFailures));
+    all.push_back({"the call raised", World::kThrow});
+    return all;
+}
 
 // What a tick with a card on the reader ends in.
 enum class Outcome { NotAttached, LayCard, HoldLonger, Typed };
@@ -123,7 +112,7 @@ protected:
 TEST_F(CardCycleFailures, EveryEntryPointFailingWithEveryStatusIsSurvived) {
     int rows = 0;
     for (const Site& site : kSites) {
-        for (const auto& status : kStatuses) {
+        for (const auto& status : Statuses()) {
             // Only the establish call is guarded against raising (the library's own behaviour
             // when the service is gone); elsewhere an exception is a fault of the library.
             if (status.code == World::kThrow && site.entry != Entry::Establish) continue;
@@ -217,7 +206,7 @@ TEST_F(CardCycleFailures, EveryEntryPointFailingWithEveryStatusIsSurvived) {
 // list with the failure's text, the list buffer given back and the context released.
 TEST_F(CardCycleFailures, ReaderListSurvivesEveryFailure) {
     for (const Entry entry : {Entry::Establish, Entry::List, Entry::Free, Entry::Release}) {
-        for (const auto& status : kStatuses) {
+        for (const auto& status : Statuses()) {
             if (status.code == World::kThrow && entry != Entry::Establish) continue;
             SCOPED_TRACE(std::string(fakepcsc::EntryName(entry)) + " fails with " + status.name);
             World world;

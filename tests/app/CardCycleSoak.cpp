@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -22,6 +23,7 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "tests/app/CardCycleRecorder.h"
+#include "tests/card/FakeBinding.h"
 #include "tests/card/PcscWorld.h"
 
 // The heap in use: the sanitizer's count under it (its allocator replaces malloc's), else malloc's.
@@ -39,11 +41,6 @@ namespace {
 
 using fakepcsc::Entry;
 using fakepcsc::World;
-
-class SoakCardReader : public card::TCardReader {
-public:
-    explicit SoakCardReader(card::TPcscBinding binding) : TCardReader(std::move(binding), false) {}
-};
 
 int failures = 0;
 void Check(bool ok, long cycle, const char* what) {
@@ -201,29 +198,26 @@ private:
                     ++counts.flickers;
                 }
                 break;
-            case 13: {  // any entry point failing once with any status; "card removed" is what a
-                        // lift gives, and lifts are modelled as such (above and mid-read)
-                static const uint32_t statuses[] = {fakepcsc::kNoService,
-                                                    fakepcsc::kServiceStopped,
-                                                    fakepcsc::kReaderUnavailable,
-                                                    fakepcsc::kUnknownReader,
-                                                    fakepcsc::kUnpoweredCard,
-                                                    fakepcsc::kSharingViolation,
-                                                    fakepcsc::kTimeout,
-                                                    fakepcsc::kCommError,
-                                                    fakepcsc::kInsufficientBuffer,
-                                                    fakepcsc::kNoMemory};
+            case 13: {  // any entry point failing once
                 static const Entry entries[] = {Entry::Establish,  Entry::Release,  Entry::Connect,
                                                 Entry::Disconnect, Entry::Transmit, Entry::Status};
                 const Entry e = entries[Roll(6)];
-                world_.FailCall(e, world_.Calls(e) + static_cast<uint64_t>(Roll(3)),
-                                statuses[Roll(10)]);
+                world_.FailCall(e, world_.Calls(e) + static_cast<uint64_t>(Roll(3)), Failure());
                 faultTick_ = true;
                 ++counts.faults;
                 break;
             }
             default:
                 break;
+        }
+    }
+
+    // Any failure but "card removed": that is what a lift gives, and lifts are modelled as such.
+    uint32_t Failure() {
+        for (;;) {
+            const auto& f =
+                fakepcsc::kFailures[Roll(static_cast<int>(std::size(fakepcsc::kFailures)))];
+            if (f.code != fakepcsc::kRemovedCard) return f.code;
         }
     }
 
@@ -258,7 +252,7 @@ private:
 
     std::mt19937 rng_;
     World world_;
-    SoakCardReader reader_;
+    fakepcsc::TestCardReader reader_;
     app::TNastaveni settings_;
     cycletest::Recorder out_;
     std::u16string lastChipId_;

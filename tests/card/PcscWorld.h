@@ -34,6 +34,25 @@ constexpr uint32_t kNoMemory = 0x80100006;
 constexpr uint32_t kInvalidHandle = 0x80100003;
 constexpr uint32_t kNoReadersAvailable = 0x8010002E;
 
+// The failures that matter, as a real stack gives them.
+struct NamedStatus {
+    const char* name;
+    uint32_t code;
+};
+inline constexpr NamedStatus kFailures[] = {
+    {"no service", kNoService},
+    {"service stopped", kServiceStopped},
+    {"reader unavailable", kReaderUnavailable},
+    {"unknown reader", kUnknownReader},
+    {"card removed", kRemovedCard},
+    {"card unpowered", kUnpoweredCard},
+    {"sharing violation", kSharingViolation},
+    {"time-out", kTimeout},
+    {"communication error", kCommError},
+    {"insufficient buffer", kInsufficientBuffer},
+    {"no memory", kNoMemory},
+};
+
 enum class Entry { Establish, Release, List, Free, Connect, Disconnect, Transmit, Status, Count };
 
 inline const char* EntryName(Entry e) {

@@ -114,8 +114,9 @@ TEST(MainBadInput, TwoHundredReadersWithLongAndCzechNames) {
     HWND combo = folder.Inner(idVyberCtecku, 1);
     ASSERT_TRUE(combo);
     EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 200);
-    const LRESULT longest = SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                         reinterpret_cast<LPARAM>(std::wstring(10000, L'R').c_str()));
+    const LRESULT longest =
+        SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                     reinterpret_cast<LPARAM>(std::wstring(10000, L'R').c_str()));
     EXPECT_GE(longest, 0) << "the long name is not listed whole";
 
     ASSERT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));

@@ -210,6 +210,7 @@ TEST(MainSoak, ObjectsAndMemoryStayFlat) {
     const std::wstring unixProcess = UnixProcess(folderName);
     std::printf("the program's Unix process: %s\n", WideToUtf8(unixProcess).c_str());
     std::vector<Sample> samples;
+    std::vector<std::string> lastScript;
     int changes = 0;
     const DWORD start = GetTickCount();
     DWORD nextSample = start, nextChange = start;
@@ -222,11 +223,19 @@ TEST(MainSoak, ObjectsAndMemoryStayFlat) {
             if (now - start >= static_cast<DWORD>(seconds) * 1000) break;
         }
         if (static_cast<int>(now - nextChange) >= 0) {
-            folder.Script(RandomScript(random));
+            lastScript = RandomScript(random);
+            folder.Script(lastScript);
             ++changes;
             nextChange = now + 300 + random() % 2700;
         }
-        ASSERT_TRUE(folder.Program().Running()) << "the program ended";
+        if (!folder.Program().Running()) {
+            std::string script;
+            for (const auto& line : lastScript) script += line + "; ";
+            FAIL() << "the program ended with the exit code 0x" << std::hex
+                   << folder.Program().ExitCode(1) << " after " << std::dec << changes
+                   << " changes; the library's last script: " << script << "its last calls:\n"
+                   << LastLines(ReadFileBytes(folder.Path(L"simscard.log")), 20);
+        }
         WaitFor([] { return false; }, 0);
         Sleep(50);
     }
