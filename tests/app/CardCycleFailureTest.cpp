@@ -236,3 +236,38 @@ TEST_F(CardCycleFailures, ReaderListSurvivesEveryFailure) {
 }
 
 }  // namespace
+
+namespace {
+
+// Outside input of another kind: many readers, and names that are long or not ASCII. All are
+// listed (sorted, none cut), and a card on any of them is read.
+TEST(CardCycleReaders, TwoHundredReadersWithLongAndCzechNames) {
+    World world;
+    for (int i = 0; i < 197; ++i)
+        world.AddReader(u"Reader " + platform::AsciiToUtf16(std::to_string(i)));
+    const std::u16string longName(10000, u'Č');
+    const std::u16string czech = u"Čtečka ěščřžýáíéúů ĚŠČŘŽ 0";
+    world.AddReader(longName);
+    world.AddReader(czech);
+    world.AddReader(u"Reader with a very long name " + std::u16string(5000, u'x'));
+    TestCardReader reader(world.Bind());
+
+    const std::u16string list = reader.GetCardReaderList(false, u"|");
+    EXPECT_EQ(std::count(list.begin(), list.end(), u'|'), 200);
+    EXPECT_NE(list.find(u"|" + longName + u"|"), std::u16string::npos);
+    EXPECT_NE(list.find(czech + u"|"), std::u16string::npos);
+    EXPECT_EQ(world.OpenLists(), 0u);
+
+    for (const std::u16string& name : {longName, czech}) {
+        world.Lay(*world.Find(name), kUid);
+        reader.SetCardReader(name);
+        app::TNastaveni settings;
+        std::u16string lastChipId;
+        cycletest::Recorder out;
+        app::RunCardCycle(reader, settings, lastChipId, out);
+        EXPECT_EQ(out.Typed, std::vector<std::u16string>{kUidText});
+        EXPECT_EQ(world.OpenContexts(), 0u);
+    }
+}
+
+}  // namespace
