@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/uCardCycle.h"
 #include "app/uNastaveni.h"
 #include "card/uCardReader.h"
 #include "platform/Bitmap32.h"
@@ -110,7 +111,7 @@ private:
     bool FPending = false;
 };
 
-class TfrmHlavni : public platform::Form {
+class TfrmHlavni : public platform::Form, private TCardCycleOutput {
 public:
     explicit TfrmHlavni(platform::Component* AOwner);
     ~TfrmHlavni() override;
@@ -147,12 +148,20 @@ private:
     void CreateOptions();
     void CreateTrayIcon();
     void ConnectHandlers();
+    // Runs the step; an exception it raises is shown through the application's handler and the
+    // caller goes on.
+    void ShowFailureAndGoOn(const std::function<void()>& AStep);
     void ShowMainWindow();
-    void SetDeviceSounds(bool AActive);
     void PlayCardSound(const std::u16string& AFileName);
-    void SetStatus(const std::u16string& AMarkup);
-    void SetTrayHint(const std::u16string& AHint);
-    void SetTrayIconIndex(int AIndex);
+    // What the card cycle does to the window, the tray icon, the keyboard and the speakers.
+    void SetDeviceSounds(bool AActive) override;
+    void SetStatus(const std::u16string& AMarkup) override;
+    void SetTrayHint(const std::u16string& AHint) override;
+    void SetTrayIconIndex(int AIndex) override;
+    bool MayTypeIntoForeground() override;
+    void TypeChipId(const std::u16string& AChipId, bool AAddCRLF) override;
+    void ShowCardBalloon(const std::u16string& AText, bool AWarning) override;
+    void PlayNewCardSound() override;
     // One card cycle: the reader's state, the read, and what a new number brings.
     void CardCycle();
     void StartCardWatcher();

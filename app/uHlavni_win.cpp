@@ -332,6 +332,14 @@ void TfrmHlavni::CreateTrayIcon() {
 
 // ---- Life cycle
 
+void TfrmHlavni::ShowFailureAndGoOn(const std::function<void()>& AStep) {
+    try {
+        AStep();
+    } catch (...) {
+        platform::App().HandleException(std::current_exception());
+    }
+}
+
 void TfrmHlavni::FormCreate(platform::Component*) {
     platform::App().SetHintHidePause(6000);
     LastChipID.clear();
@@ -340,13 +348,18 @@ void TfrmHlavni::FormCreate(platform::Component*) {
 
     FSCR = std::make_unique<card::TCardReader>(u"");
     FSCR->SetLogErrorToFile(true);
-    FSCR->SetSmartCardPlugAndPlay(false);
-    PnpSoundsEnabled = false;
-    SetDeviceSounds(true);
-    if (!FNastaveni.OvladacInstalovan && FSCR->InstallDefaultCardDriver(u"", nullptr))
-        FNastaveni.OvladacInstalovan = true;
-
-    SetReaderItems(*cbbVyberCtecku, FSCR->GetCardReaderList(false, u"\r\n"));
+    // The steps that report to the error log raise when it cannot be written: the failure is
+    // shown and the start goes on, or the reader would never be set and nothing ever polled.
+    ShowFailureAndGoOn([this] {
+        FSCR->SetSmartCardPlugAndPlay(false);
+        PnpSoundsEnabled = false;
+        SetDeviceSounds(true);
+        if (!FNastaveni.OvladacInstalovan && FSCR->InstallDefaultCardDriver(u"", nullptr))
+            FNastaveni.OvladacInstalovan = true;
+    });
+    std::u16string readers;
+    ShowFailureAndGoOn([&] { readers = FSCR->GetCardReaderList(false, u"\r\n"); });
+    SetReaderItems(*cbbVyberCtecku, readers);
     cbbVyberCtecku->SetItemIndex(cbbVyberCtecku->Items().IndexOf(FNastaveni.Vuzedo));
     if (cbbVyberCtecku->ItemIndex() < 0) {
         cbbVyberCtecku->SetText(FNastaveni.Vuzedo);
@@ -461,53 +474,28 @@ void TfrmHlavni::CardWatcherChange() {
 
 void TfrmHlavni::CardCycle() {
     if (!FSCR) return;
-    if (FSCR->CardReader().empty()) {
-        LastChipID.clear();
-        SetStatus(TextSelectReader);
-        SetTrayIconIndex(0);
-        SetTrayHint(zulblChipID->PlainText());
-        SetDeviceSounds(true);
-        return;
-    }
-    if (!FSCR->GetCardReaderOnline()) {
-        SetStatus(TextReaderNotAttached);
-        SetTrayIconIndex(0);
-        SetTrayHint(zulblChipID->PlainText());
-        SetDeviceSounds(true);
-        return;
-    }
-    SetDeviceSounds(FNastaveni.PrehratZvuk ? !FNastaveni.NeprehravatSystemoveZvuky : true);
+    // A failure of the tick (an error log that cannot be written) is shown here, inside the
+    // gate and with the timer still off: the next tick waits until the user has seen it, instead
+    // of opening one more message box inside this one's message loop every second.
+    ShowFailureAndGoOn([this] { RunCardCycle(*FSCR, FNastaveni, LastChipID, *this); });
+}
 
-    const std::u16string id = FSCR->ReadChipId(u"", card::TChipIdFormat::cfUdefined);
-    if (id.empty()) {
-        LastChipID.clear();
-        SetStatus(TextLayCard);
-        SetTrayIconIndex(1);
-        SetTrayHint(zulblChipID->PlainText());
-        return;
-    }
-    if (id == LastChipID) return;
+bool TfrmHlavni::MayTypeIntoForeground() {
+    return !ForegroundCaptionContains(TextMakersClientCaption) &&
+           !ForegroundCaptionContains(Caption()) && !IsDesktopForeground();
+}
 
-    const bool liftedTooEarly = id == TextHoldCardLonger;
-    if (liftedTooEarly) {
-        SetStatus(FormatText(TextCardLiftedStatus, id));
-        SetTrayIconIndex(1);
-    } else {
-        LastChipID = id;
-        SetStatus(FormatText(TextCardStatus, id));
-        if (!ForegroundCaptionContains(TextMakersClientCaption) &&
-            !ForegroundCaptionContains(Caption()) && !IsDesktopForeground())
-            TypeChipId(id, FNastaveni.AddCRLF);
-        SetTrayIconIndex(2);
-    }
-    if (FNastaveni.Bublina) {
-        const std::u16string text = liftedTooEarly ? id : FormatText(TextCardBalloon, id);
-        zutrycnTI->ShowBalloonHint(TextBalloonTitle, text,
-                                   liftedTooEarly ? zu::abtWarning : zu::abtInfo, zu::abtNone, 5000,
-                                   false, false, false, nullptr, -1);
-        if (!liftedTooEarly) SetTrayHint(text);
-    }
-    if (FNastaveni.PrehratZvuk && !liftedTooEarly) PlayCardSound(u"");
+void TfrmHlavni::TypeChipId(const std::u16string& AChipId, bool AAddCRLF) {
+    app::TypeChipId(AChipId, AAddCRLF);
+}
+
+void TfrmHlavni::ShowCardBalloon(const std::u16string& AText, bool AWarning) {
+    zutrycnTI->ShowBalloonHint(TextBalloonTitle, AText, AWarning ? zu::abtWarning : zu::abtInfo,
+                               zu::abtNone, 5000, false, false, false, nullptr, -1);
+}
+
+void TfrmHlavni::PlayNewCardSound() {
+    PlayCardSound(u"");
 }
 
 void TfrmHlavni::PlayCardSound(const std::u16string& AFileName) {

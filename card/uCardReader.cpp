@@ -20,7 +20,6 @@ constexpr char16_t kServiceNotStarted[] = u"Nepodařilo se spustit službu pro k
 constexpr char16_t kMissingFunctions[] =
     u"Některé funkce pro práci s kartou nebyly v knihovně nalezeny";
 constexpr char16_t kNoReaderSelected[] = u"Není vybrána dedovo zadav";
-constexpr char16_t kCardRemoved[] = u"Karta odebrána z dosahu čtečky";
 constexpr char16_t kServiceNotRunning[] = u"Služba zajišťující komunikaci s čtečkou není spuštěna";
 constexpr char16_t kNoReaders[] = u"Dedovo zadav není připojena";
 constexpr char16_t kStatusWordFailed[] = u"Chyba při volání funkce \"SCardTransmit\"";
@@ -298,7 +297,7 @@ bool TCardReader::IsCardReady(const std::u16string& ACardReader) {
         uint32_t protocol = 0;
         const uint32_t status = ConnectShared(context, reader, card, protocol);
         if (status == kSCardRemovedCard) {
-            FLastError = kCardRemoved;  // an empty reader is no failure: not logged
+            FLastError = TextCardRemoved;  // an empty reader is no failure: not logged
             return;
         }
         if (status != kSCardSuccess) {

@@ -21,6 +21,9 @@ enum class TChipIdFormat : uint8_t {
     cfOldLibrary = 4,
 };
 
+// LastError after a probe that found the reader empty: no failure, so it is never logged.
+inline constexpr char16_t TextCardRemoved[] = u"Karta odebrána z dosahu čtečky";
+
 // A window handle without the Windows headers (HWND on Windows).
 using WindowHandle = void*;
 

@@ -1,0 +1,150 @@
+// The program given bad input from outside: an error log that cannot be written while every tick
+// has a failure to log, a machine with 200 readers (one named with 10 000 characters, one with
+// Czech letters), and a sound file that is no sound. Never a crash or a hang: the failure is shown
+// one message box at a time, the readers are listed and the chosen one is read.
+
+#include "ProgramHarness.h"
+
+using namespace harness;
+
+namespace {
+
+// The program's visible message boxes.
+int MessageBoxes(DWORD processId) {
+    int count = 0;
+    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w;
+         w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (pid == processId && IsWindowVisible(w)) ++count;
+    }
+    return count;
+}
+
+HWND MessageBoxOf(DWORD processId) {
+    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w;
+         w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (pid == processId && IsWindowVisible(w)) return w;
+    }
+    return nullptr;
+}
+
+// The settings file's text in the system's ANSI code page, as the profile functions read it.
+std::string Ansi(const std::wstring& text) {
+    const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                      nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(), n,
+                        nullptr, nullptr);
+    return bytes;
+}
+
+}  // namespace
+
+TEST(MainBadInput, ErrorLogThatCannotBeWrittenShowsOneMessageAtATime) {
+    ProgramFolder folder(Build::Probe);
+    // A folder where the log would be: every append fails.
+    ASSERT_TRUE(CreateDirectoryW(folder.Path(L"error_log.txt").c_str(), nullptr));
+    // At start the machine configuration and the empty reader list report to the log, which
+    // fails: each failure is shown (naming the log), and the start goes on.
+    folder.Script({});
+    folder.Settings(SettingsIni("Sim Reader 0", 2, true));
+    folder.Launch();
+    const DWORD id = folder.Program().id;
+    HWND first = nullptr;
+    int startBoxes = 0;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            if (HWND box = MessageBoxOf(id)) {
+                EXPECT_NE(WindowText(GetDlgItem(box, 0xFFFF)).find(L"error_log.txt"),
+                          std::wstring::npos)
+                    << WideToUtf8(WindowText(GetDlgItem(box, 0xFFFF)));
+                if (box != first) ++startBoxes;
+                first = box;
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+                return false;
+            }
+            return FindTopWindow(L"TfrmHlavni", ProgramTitle(), id) != nullptr;
+        },
+        60));
+    EXPECT_GE(startBoxes, 1);
+    EXPECT_LE(startBoxes, 3);
+    // The chosen reader is not attached: every tick fails its connect and cannot log it.
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        HWND box = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (box = MessageBoxOf(id)) != nullptr && box != first; }))
+            << "status " << WideToUtf8(folder.Status()) << ", boxes " << MessageBoxes(id)
+            << ", polls " << folder.CardCalls("SCardConnectW");
+        // Several ticks' time while the box is up: still one box, no more inside it.
+        const int polls = folder.CardCalls("SCardConnectW");
+        Sleep(4000);
+        EXPECT_EQ(MessageBoxes(id), 1);
+        EXPECT_EQ(folder.CardCalls("SCardConnectW"), polls) << "ticks ran behind the box";
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(WaitFor([&] { return MessageBoxOf(id) != box; }));
+    }
+
+    // The reader comes back with a card: the program goes on and types it (nothing to log).
+    HWND target = folder.OpenTarget();
+    ASSERT_TRUE(target);
+    folder.Script({"reader=Sim Reader 0", "card=Sim Reader 0|04A21B3C"});
+    if (HWND box = MessageBoxOf(id)) PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(WaitFor([&] { return folder.Typed(target) == L"04A21B3C\r\n"; }))
+        << WideToUtf8(folder.Typed(target));
+    EXPECT_TRUE(folder.Program().Running());
+    folder.Program().Kill();
+}
+
+TEST(MainBadInput, TwoHundredReadersWithLongAndCzechNames) {
+    const std::wstring czech = L"Čtečka ěščřžýáíéúů ĚŠČŘŽ 7";
+    std::vector<std::string> script;
+    for (int i = 0; i < 198; ++i) script.push_back("reader=Reader " + std::to_string(i));
+    script.push_back("reader=" + std::string(10000, 'R'));
+    script.push_back("reader=" + WideToUtf8(czech));
+
+    ProgramFolder folder(Build::Probe);
+    folder.Script(script);
+    folder.Settings("[nast]\r\nvuzedo=" + Ansi(czech) + "\r\nformat=2\r\ncrlf=1\r\ninf=1\r\n");
+    folder.Launch();
+    ASSERT_TRUE(folder.MainWindow());
+    HWND combo = folder.Inner(idVyberCtecku, 1);
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 200);
+    const LRESULT longest =
+        SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                     reinterpret_cast<LPARAM>(std::wstring(10000, L'R').c_str()));
+    EXPECT_GE(longest, 0) << "the long name is not listed whole";
+
+    ASSERT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
+    HWND target = folder.OpenTarget();
+    ASSERT_TRUE(target);
+    script.push_back("card=" + WideToUtf8(czech) + "|9C4F210A");
+    folder.Script(script);
+    EXPECT_TRUE(WaitFor([&] { return folder.Typed(target) == L"9C4F210A\r\n"; }))
+        << WideToUtf8(folder.Typed(target)) << "; status " << WideToUtf8(folder.Status());
+    EXPECT_TRUE(folder.Exit());
+    // The chosen reader is saved and read back as it was.
+    const std::string ini = ReadFileBytes(folder.Path(L"nastaveni.ini"));
+    EXPECT_NE(ini.find("vuzedo=" + Ansi(czech)), std::string::npos) << ini;
+}
+
+// The system takes an asynchronous sound without looking into the file (it says yes), so there
+// is no beep; what counts is that the program goes on and ends normally.
+TEST(MainBadInput, SoundFileThatIsNoSoundChangesNothingElse) {
+    ProgramFolder folder(Build::Probe);
+    folder.AddSound();
+    WriteFileBytes(folder.Path(L"sound\\karta.wav"), std::string(4096, '\x7F'));
+    folder.Script({"reader=Sim Reader 0", "card=Sim Reader 0|04A21B3C"});
+    folder.Settings(SettingsIni("Sim Reader 0", 2, true));
+    folder.Launch(L"/hide");
+    ASSERT_TRUE(folder.MainWindow());
+    ASSERT_TRUE(folder.WaitStatus(L"přiložena karta číslo: 04A21B3C"));
+    EXPECT_TRUE(WaitFor([&] { return !folder.Sounds().empty(); })) << folder.Sounds();
+    folder.Script({"reader=Sim Reader 0"});
+    EXPECT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
+    EXPECT_TRUE(folder.Exit());
+}
