@@ -13,6 +13,7 @@
 #include "app/uTypeChipId.h"
 #include "card/uCardReaderWatcher.h"
 #include "platform/Application.h"
+#include "platform/Http.h"
 #include "platform/Menu.h"
 #include "platform/Paths.h"
 #include "platform/ScopedWin.h"
@@ -270,6 +271,7 @@ void TfrmHlavni::FormCreate(platform::Component*) {
         // as hidden too, so that "Ukončit" ends the program at once.
         FMinimized = true;
     }
+    CheckForUpdate();
 }
 
 void TfrmHlavni::FormClose(platform::Component*, platform::CloseAction& Action) {
