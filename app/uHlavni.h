@@ -17,6 +17,8 @@
 #include "platform/Form.h"
 
 namespace platform {
+class HttpGetInBackground;
+struct HttpResponse;
 class Timer;
 }  // namespace platform
 
@@ -165,6 +167,10 @@ private:
     // One card cycle: the reader's state, the read, and what a new number brings.
     void CardCycle();
     void StartCardWatcher();
+    // Asks the update server for a newer version in the background; the answer comes back as a
+    // message, so the window works meanwhile.
+    void CheckForUpdate();
+    void UpdateAnswered(const platform::HttpResponse& AResponse);
 
     std::u16string LastChipID;
     TNastaveni FNastaveni;
@@ -175,6 +181,7 @@ private:
     // Wakes the cycle on reader events; none when the library cannot wait for them. Declared
     // after what its thread touches, so that it is stopped before those go.
     std::unique_ptr<card::TCardReaderWatcher> FCardWatcher;
+    std::unique_ptr<platform::HttpGetInBackground> FUpdateCheck;
     bool FMinimized = false;
     bool PnpSoundsEnabled = false;
 

@@ -15,6 +15,8 @@
 #include "app/uTypeChipId.h"
 #include "card/uCardReaderWatcher.h"
 #include "platform/Application.h"
+#include "platform/Http.h"
+#include "platform/Menu.h"
 #include "platform/Paths.h"
 #include "platform/Resource.h"
 #include "platform/ScopedWin.h"
@@ -390,6 +392,7 @@ void TfrmHlavni::FormCreate(platform::Component*) {
         // as hidden too, so that "Ukončit" ends the program at once.
         FMinimized = true;
     }
+    CheckForUpdate();
 }
 
 void TfrmHlavni::FormClose(platform::Component*, platform::CloseAction& Action) {

@@ -7,7 +7,8 @@
 
 namespace app {
 
-// A line of "vuzedo_probe.txt": the sounds made.
+// A line of "vuzedo_probe.txt": the sounds made, and how the update check ended ("update none",
+// "update answer <modal result>").
 void Probe(const std::u16string& line);
 // "dpi <awareness> <dpi>" in "vuzedo_probe_dpi.txt", as the system tells the program about its
 // window: awareness 0 unaware, 1 system, 2 per monitor (nothing on systems without the functions).

@@ -6,6 +6,7 @@
 
 #include "app/uHlavni.h"
 #include "app/uProbe.h"
+#include "app/uUpdate.h"
 #include "app/uUtils.h"
 #include "platform/Application.h"
 #include "platform/Timer.h"
@@ -33,18 +34,38 @@ HWND FindRunningInstance(const std::u16string& title) {
 // Test build only: "vuzedo_probe.ini" beside the program, section [probe], CardTimer=<ms> gives the
 // card cycle's timer another interval, so that a black-box test can tell the reads that the
 // reader watcher starts from the timer's.
-void ProbeCardTimer(platform::Component* form) {
+std::wstring ProbeIniPath() {
     wchar_t path[MAX_PATH * 2];
     const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH * 2);
-    std::wstring ini(path, n);
-    ini = ini.substr(0, ini.find_last_of(L"\\/") + 1) + L"vuzedo_probe.ini";
+    const std::wstring exe(path, n);
+    return exe.substr(0, exe.find_last_of(L"\\/") + 1) + L"vuzedo_probe.ini";
+}
+
+void ProbeCardTimer(platform::Component* form) {
+    const std::wstring ini = ProbeIniPath();
     const UINT interval = GetPrivateProfileIntW(L"probe", L"CardTimer", 0, ini.c_str());
     if (interval == 0) return;
     for (platform::Component* c : form->Components())
         if (c->Name() == u"tmrCardRead") static_cast<platform::Timer*>(c)->SetInterval(interval);
 }
+
+// Test build only: [probe] UpdateHost, UpdatePort and UpdateTimeout (ms) of the same file put the
+// update check on a local test server.
+void ProbeUpdateServer() {
+    const std::wstring ini = ProbeIniPath();
+    wchar_t host[256];
+    GetPrivateProfileStringW(L"probe", L"UpdateHost", L"", host, 256, ini.c_str());
+    if (!host[0]) return;
+    app::TUpdateServer server = app::UpdateServer();
+    server.Host = reinterpret_cast<const char16_t*>(host);
+    server.Port = static_cast<int>(GetPrivateProfileIntW(L"probe", L"UpdatePort", 80, ini.c_str()));
+    server.TimeoutMs = static_cast<int>(
+        GetPrivateProfileIntW(L"probe", L"UpdateTimeout", server.TimeoutMs, ini.c_str()));
+    app::SetUpdateServer(server);
+}
 #else
 void ProbeCardTimer(platform::Component*) {}
+void ProbeUpdateServer() {}
 #endif
 
 }  // namespace
@@ -66,6 +87,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     application.Initialize();
     application.SetMainFormOnTaskBar(true);
     application.SetTitle(title);
+    ProbeUpdateServer();
     auto* form = new app::TfrmHlavni(&application);
     ProbeCardTimer(form);
     // A failure inside FormCreate (say, a settings file that cannot be read) is shown like any

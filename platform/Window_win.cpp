@@ -299,8 +299,10 @@ bool Window::Visible() const {
 }
 
 void Window::SetVisible(bool visible) {
-    if (visible == Visible()) return;
-    ShowWindow(Handle(), visible ? SW_SHOW : SW_HIDE);
+    // The window's own flag: a child of a hidden parent is not visible, yet it can be hidden.
+    HWND hwnd = Handle();
+    if (visible == ((GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0)) return;
+    ShowWindow(hwnd, visible ? SW_SHOW : SW_HIDE);
 }
 
 void Window::Invalidate() {

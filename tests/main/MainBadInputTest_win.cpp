@@ -111,7 +111,7 @@ TEST(MainBadInput, TwoHundredReadersWithLongAndCzechNames) {
     folder.Settings("[nast]\r\nvuzedo=" + Ansi(czech) + "\r\nformat=2\r\ncrlf=1\r\ninf=1\r\n");
     folder.Launch();
     ASSERT_TRUE(folder.MainWindow());
-    HWND combo = folder.Inner(idVyberCtecku, 1);
+    HWND combo = folder.Control(idVyberCtecku);
     ASSERT_TRUE(combo);
     EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 200);
     const LRESULT longest =

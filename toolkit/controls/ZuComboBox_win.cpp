@@ -1192,6 +1192,22 @@ void TCustomZuComboBox::WndProc(platform::Message& m) {
             m.Result = static_cast<intptr_t>(s.size());
             return;
         }
+        case CB_FINDSTRINGEXACT: {
+            // From the item after wParam, round to it; letter case ignored.
+            m.Result = CB_ERR;
+            if (!m.LParam) return;
+            const std::u16string wanted(reinterpret_cast<const char16_t*>(m.LParam));
+            const int count = FItems->Count();
+            const int after = static_cast<int>(m.WParam);
+            for (int n = 1; n <= count; ++n) {
+                const int i = ((after < 0 ? -1 : after) + n) % count;
+                if (CompareItemTexts(FItems->Strings(i), wanted, false) == 0) {
+                    m.Result = i;
+                    return;
+                }
+            }
+            return;
+        }
         case CB_SHOWDROPDOWN:
             SetDroppedDown(m.WParam != 0);
             m.Result = TRUE;

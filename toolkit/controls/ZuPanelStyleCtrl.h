@@ -221,6 +221,11 @@ private:
     C& FBox;
 };
 
+// The controls of a window as children: in tab order (windowless toolkit controls left out; with
+// `allLevels` each followed by its own), and the direct ones in child order.
+void AddTabOrder(platform::Window& window, bool allLevels, TZuChildList& list);
+void AddChildrenInOrder(platform::Window& window, TZuChildList& list);
+
 // Makes the view of a control of a kind a later unit adds (nullptr when it is not of that kind).
 using TZuChildViewMaker = std::unique_ptr<TZuChildValues> (*)(platform::Control& control);
 void AddChildViewMaker(TZuChildViewMaker maker);

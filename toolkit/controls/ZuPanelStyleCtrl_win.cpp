@@ -79,6 +79,8 @@ std::vector<TZuChildViewMaker>& ViewMakers() {
     return makers;
 }
 
+}  // namespace
+
 // Controls in tab order: windowless toolkit controls never take the focus and are left out.
 void AddTabOrder(platform::Window& window, bool allLevels, TZuChildList& list) {
     for (platform::Window* w : window.Children()) {
@@ -89,7 +91,11 @@ void AddTabOrder(platform::Window& window, bool allLevels, TZuChildList& list) {
     }
 }
 
-}  // namespace
+void AddChildrenInOrder(platform::Window& window, TZuChildList& list) {
+    for (platform::Window* w : window.Children())
+        if (auto* control = dynamic_cast<platform::Control*>(w))
+            list.push_back(ChildValuesOf(*control));
+}
 
 void AddChildViewMaker(TZuChildViewMaker maker) {
     auto& makers = ViewMakers();
@@ -234,9 +240,7 @@ TZuChildList TCustomZuPanelBoxStyleCtrl::ChildrenInTabOrder(bool allLevels) {
 
 TZuChildList TCustomZuPanelBoxStyleCtrl::ChildrenInOrder() {
     TZuChildList list;
-    for (platform::Window* w : Children())
-        if (auto* control = dynamic_cast<platform::Control*>(w))
-            list.push_back(ChildValuesOf(*control));
+    AddChildrenInOrder(*this, list);
     return list;
 }
 

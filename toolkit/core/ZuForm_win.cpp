@@ -1,0 +1,306 @@
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/Application.h"
+#include "toolkit/controls/ZuLabel.h"
+#include "toolkit/core/ZuForm.h"
+#include "toolkit/core/ZuLabeledEdit.h"
+
+namespace zu {
+
+const TZuClass TZuForm::Class{u"TZuForm", nullptr};
+
+namespace {
+
+// The application's main form while it can answer (not being destroyed); nullptr otherwise.
+platform::Form* LiveMainForm() {
+    platform::Form* main = platform::App().MainForm();
+    return main && !main->Destroying() ? main : nullptr;
+}
+
+// The request every translation outside a form goes through.
+TRecTrConst& SharedTrConst() {
+    static TRecTrConst record;
+    return record;
+}
+
+std::u16string Translate(TRecTrConst& record, platform::Component* asking,
+                         const std::u16string& text, TTranslateModul modul,
+                         const std::u16string& nazev) {
+    platform::Form* main = LiveMainForm();
+    if (!main || !main->HandleAllocated()) return text;
+    record.Text = text;
+    record.Modul = modul;
+    record.Nazev = nazev;
+    record.AObject = asking;
+    SendMessageW(main->Handle(), CM_ZUTRANSLATE, reinterpret_cast<WPARAM>(&record), 0);
+    std::u16string result = std::move(record.Text);
+    record.Text.clear();
+    return result;
+}
+
+// The visible, enabled top-level windows of this thread but one, disabled for a modal loop.
+std::vector<HWND> DisableThreadWindows(HWND except) {
+    std::vector<HWND> windows;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM list) -> BOOL {
+            if (IsWindowVisible(w) && IsWindowEnabled(w))
+                reinterpret_cast<std::vector<HWND>*>(list)->push_back(w);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    std::erase(windows, except);
+    for (HWND w : windows) EnableWindow(w, FALSE);
+    return windows;
+}
+
+}  // namespace
+
+std::u16string TranslateText(const std::u16string& text, TTranslateModul modul,
+                             const std::u16string& nazev) {
+    return Translate(SharedTrConst(), nullptr, text, modul, nazev);
+}
+
+TZuForm::TZuForm(platform::Component* owner, std::u16string className)
+    : platform::Form(owner, std::move(className)),
+      FZuveroStyleChangeLink(std::make_unique<TZuveroStyleChangeLink>()) {
+    GetCore().RegisterNewZuForm(this);
+    FZuveroStyleChangeLink->OnChange = [this](platform::Component*) { ZuveroStyleChange(); };
+}
+
+TZuForm::~TZuForm() {
+    GetCore().RemoveFromStructures(this);
+}
+
+void TZuForm::AfterConstruction() {
+    Recolor();
+    if (platform::Form* main = LiveMainForm(); main && main != this && main->HandleAllocated())
+        SendMessageW(main->Handle(), CM_ZUNEWFORM, reinterpret_cast<WPARAM>(this), 0);
+}
+
+void TZuForm::BeforeDestruction() {
+    if (FZuveroStyle) {
+        FZuveroStyle->UnRegisterChanges(*FZuveroStyleChangeLink);
+        FZuveroStyle->RemoveFreeNotification(this);
+    }
+    FZuveroStyle = nullptr;
+    platform::Form::BeforeDestruction();
+}
+
+void TZuForm::SetZuveroStyle(TZuveroStyle* value) {
+    if (FZuveroStyle == value) return;
+    if (FZuveroStyle) {
+        FZuveroStyle->UnRegisterChanges(*FZuveroStyleChangeLink);
+        FZuveroStyle->RemoveFreeNotification(this);
+    }
+    FZuveroStyle = value;
+    if (value) {
+        value->RegisterChanges(*FZuveroStyleChangeLink);
+        value->FreeNotification(this);
+    }
+    ApplyStyle(value);
+}
+
+void TZuForm::ZuveroStyleChange() {
+    ApplyStyle(FZuveroStyle);
+}
+
+void TZuForm::Notification(platform::Component* component, platform::Operation operation) {
+    platform::Form::Notification(component, operation);
+    if (operation == platform::Operation::Remove && component == FZuveroStyle) {
+        FZuveroStyle = nullptr;
+        Invalidate();
+    }
+}
+
+void TZuForm::ApplyStyle(const TZuveroStyle* style) {
+    if (!style) return;
+    using C = TZuveroColor;
+    for (platform::Component* component : Components()) {
+        if (component->Tag() == -1) continue;
+        const platform::Color v = ZuveroPanelColorForTag(*style, component->Tag());
+        if (auto* data = dynamic_cast<TZuDataControl*>(component)) {
+            TZuDataControlColors colors = data->Colors();
+            colors.Color = v;
+            colors.ColorNormal = style->Color(C::ColEditEditable);
+            colors.ColorFocused = style->Color(C::ColEditFocused);
+            colors.ColorChanged = style->Color(C::ColEditChanged);
+            colors.ColorReadOnly = style->Color(C::ColEditReadOnly);
+            if (dynamic_cast<TZuLabeledEditControl*>(data))
+                colors.ColorError = style->Color(C::ColLabelHot);
+            data->SetColors(colors);
+            data->SetColor(v);
+        } else if (auto* label = dynamic_cast<TZuLabel*>(component)) {
+            if (!label->Transparent()) label->SetColor(v);
+        } else if (auto* control = dynamic_cast<TZuBaseControl*>(component)) {
+            control->SetColor(v);
+        }
+    }
+}
+
+std::u16string TZuForm::Tr(const std::u16string& original, const std::u16string& nazev) {
+    return Translate(TrConst, this, original, FTranslateModul, nazev);
+}
+
+void TZuForm::Recolor() {
+    platform::Form* main = LiveMainForm();
+    if (!main || main == this || !main->HandleAllocated()) return;
+    SendMessageW(main->Handle(), CM_ZUSTYLEREQUEST, reinterpret_cast<WPARAM>(Handle()), 0);
+}
+
+void TZuForm::SetReadOnly(bool value) {
+    if (FReadOnly == value) return;
+    FReadOnly = value;
+    if (value)
+        SaveChildStates(TZuChildState::ReadOnly);
+    else
+        RestoreChildStates(TZuChildState::ReadOnly);
+}
+
+void TZuForm::SetEnabled(bool value) {
+    if (FEnabled == value) return;
+    FEnabled = value;
+    if (value)
+        RestoreChildStates(TZuChildState::Enabled);
+    else
+        SaveChildStates(TZuChildState::Enabled);
+}
+
+TZuChildList TZuForm::ChildrenInTabOrder(bool allLevels) {
+    TZuChildList list;
+    AddTabOrder(*this, allLevels, list);
+    return list;
+}
+
+TZuChildList TZuForm::ChildrenInOrder() {
+    TZuChildList list;
+    AddChildrenInOrder(*this, list);
+    return list;
+}
+
+bool TZuForm::ContainerFormShowing() const {
+    return HandleAllocated() && Visible();
+}
+
+void TZuForm::PlaceBeforeShow() {
+    FPlaced = true;
+    if (!CenterOnOwner) return;
+    // The owner form, else the main form while it is on screen, else the work area.
+    auto* around = dynamic_cast<platform::Form*>(Owner());
+    if (!around || around == this) around = LiveMainForm();
+    RECT area{};
+    if (around && around != this && around->HandleAllocated() && around->Visible() &&
+        !IsIconic(around->Handle())) {
+        GetWindowRect(around->Handle(), &area);
+    } else {
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    }
+    const platform::Rect b = BoundsRect();
+    int left = area.left + (area.right - area.left - b.Width()) / 2;
+    int top = area.top + (area.bottom - area.top - b.Height()) / 2;
+    // Kept on the monitor of that place.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromRect(&area, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        const RECT& work = monitor.rcWork;
+        left = std::max<int>(work.left, std::min<int>(left, work.right - b.Width()));
+        top = std::max<int>(work.top, std::min<int>(top, work.bottom - b.Height()));
+    }
+    SetBounds(left, top, b.Width(), b.Height());
+}
+
+int TZuForm::ShowModal() {
+    platform::Form* main = LiveMainForm();
+    auto* zuMain = dynamic_cast<TZuForm*>(main);
+    if (zuMain && zuMain != this && zuMain->OnModalStartInfo) zuMain->OnModalStartInfo(this);
+    SetModalResult(mrNone);
+    const std::vector<HWND> disabled = DisableThreadWindows(static_cast<HWND>(Handle()));
+    FInModal = true;
+    Show();
+    if (ActiveControl && ActiveControl->CanFocus())
+        ActiveControl->SetFocus();
+    else
+        SetFocus();
+    platform::Application& app = platform::App();
+    while (ModalResult() == mrNone) {
+        if (app.Terminated() || !Visible()) {
+            SetModalResult(mrCancel);
+            break;
+        }
+        app.HandleMessage();
+    }
+    FInModal = false;
+    // The owner is enabled again before this window goes, so that the system activates it.
+    for (HWND w : disabled)
+        if (IsWindow(w)) EnableWindow(w, TRUE);
+    Hide();
+    if (zuMain && zuMain != this && zuMain->OnModalFinishInfo) zuMain->OnModalFinishInfo(this);
+    return ModalResult();
+}
+
+void TZuForm::AfterShow() {
+    if (OnAfterShow) OnAfterShow(this);
+}
+
+void TZuForm::AfterFirstShow() {
+    if (OnAfterFirstShow) OnAfterFirstShow(this);
+}
+
+void TZuForm::WndProc(platform::Message& m) {
+    switch (m.Msg) {
+        case WM_SHOWWINDOW:
+            if (m.WParam && !FPlaced) PlaceBeforeShow();
+            if (m.WParam && m.LParam == 0)
+                PostMessageW(static_cast<HWND>(Handle()), CM_ZUAFTERSHOW, 0, 0);
+            break;
+        case CM_ZUAFTERSHOW: {
+            AfterShow();
+            if (!FFirstShow) {
+                FFirstShow = true;
+                AfterFirstShow();
+            }
+            return;
+        }
+        case CM_ZUSTYLEREQUEST:
+            SendMessageW(reinterpret_cast<HWND>(m.WParam), CM_ZUSTYLEANSWER,
+                         reinterpret_cast<WPARAM>(FZuveroStyle), 0);
+            return;
+        case CM_ZUSTYLEANSWER:
+            if (m.WParam) {
+                FZuveroStyle = reinterpret_cast<TZuveroStyle*>(m.WParam);
+                ApplyStyle(FZuveroStyle);
+            }
+            return;
+        case WM_ACTIVATE:
+            // The focused control is kept while the form is inactive and given back after.
+            if (platform::LoWord(m.WParam) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                if (focus && IsChild(static_cast<HWND>(Handle()), focus)) FLastFocus = focus;
+            }
+            break;
+        case WM_SETFOCUS:
+            // The form itself got the focus (activated): it goes on to its control.
+            if (FLastFocus && IsWindow(FLastFocus) && IsWindowVisible(FLastFocus) &&
+                IsWindowEnabled(FLastFocus) && IsChild(static_cast<HWND>(Handle()), FLastFocus)) {
+                ::SetFocus(FLastFocus);
+                return;
+            }
+            if (ActiveControl && ActiveControl->CanFocus()) {
+                ActiveControl->SetFocus();
+                return;
+            }
+            break;
+        case WM_CLOSE:
+            // Closing a modal form ends its loop with mrCancel.
+            if (FInModal) {
+                SetModalResult(mrCancel);
+                return;
+            }
+            break;
+    }
+    platform::Form::WndProc(m);
+}
+
+}  // namespace zu
