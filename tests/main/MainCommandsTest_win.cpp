@@ -286,6 +286,43 @@ TEST(MainCommands, RefreshTheReaderList) {
               std::string::npos);
 }
 
+// The reader chosen as a user does: a click into the chooser, Alt+Down, Down, Enter; then the
+// list opened by the mouse and the other reader clicked.
+TEST(MainCommands, ReaderChosenWithTheKeyboardAndTheMouse) {
+    ProgramFolder folder;
+    folder.Script({kReader0, kReader1});
+    folder.Settings(SettingsIni("", 2, true));
+    folder.Launch();
+    ASSERT_TRUE(folder.MainWindow());
+    ASSERT_TRUE(folder.WaitStatus(L"vyberte čtečku ..."));
+    ASSERT_TRUE(BringToForeground(folder.MainWindow()));
+    HWND combo = folder.Control(idVyberCtecku);
+    RECT field{};
+    GetWindowRect(combo, &field);
+    realinput::ClickAt(field.left + 40, field.bottom - 6);
+    ASSERT_TRUE(WaitFor(
+        [&] { return GetFocus() == combo || GetForegroundWindow() == folder.MainWindow(); }));
+    realinput::KeyChord({VK_MENU}, VK_DOWN);
+    ASSERT_TRUE(WaitFor([&] { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }));
+    realinput::Key(VK_DOWN, false);
+    realinput::Key(VK_DOWN, true);
+    realinput::Key(VK_RETURN, false);
+    realinput::Key(VK_RETURN, true);
+    EXPECT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
+    EXPECT_EQ(WindowText(combo), L"Sim Reader 0");
+
+    // The open button, then a click on the second row.
+    realinput::ClickAt(field.right - 10, field.bottom - 8);
+    ASSERT_TRUE(WaitFor([&] { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }));
+    Sleep(200);  // the list has slid out
+    realinput::ClickAt(field.left + 40, field.bottom + 1 + 17 + 8);
+    EXPECT_TRUE(WaitFor([&] { return WindowText(combo) == L"Sim Reader 1"; }));
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_TRUE(folder.Exit());
+    EXPECT_NE(ReadFileBytes(folder.Path(L"nastaveni.ini")).find("vuzedo=Sim Reader 1"),
+              std::string::npos);
+}
+
 TEST(MainCommands, SoundBoxEnablesTheSuppressionBox) {
     ProgramFolder folder;
     folder.Script({kReader0});
