@@ -383,21 +383,22 @@ inline platform::Bitmap32 ScreenPicture(const RECT& r) {
     return shot;
 }
 
+struct ControlSearch {
+    int id;
+    HWND found;
+};
+
+inline BOOL CALLBACK MatchControlId(HWND child, LPARAM data) {
+    auto* s = reinterpret_cast<ControlSearch*>(data);
+    if (GetDlgCtrlID(child) != s->id) return TRUE;
+    s->found = child;
+    return FALSE;
+}
+
 // A control of a window by its id, at any depth (the main window's controls sit on its panels).
 inline HWND ControlById(HWND window, int id) {
-    struct Search {
-        int id;
-        HWND found;
-    } search{id, nullptr};
-    EnumChildWindows(
-        window,
-        [](HWND child, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            if (GetDlgCtrlID(child) != s->id) return TRUE;
-            s->found = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    ControlSearch search{id, nullptr};
+    EnumChildWindows(window, &MatchControlId, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

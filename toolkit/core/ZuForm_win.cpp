@@ -40,17 +40,16 @@ std::u16string Translate(TRecTrConst& record, platform::Component* asking,
     return result;
 }
 
+BOOL CALLBACK AddEnabledVisible(HWND w, LPARAM list) {
+    if (IsWindowVisible(w) && IsWindowEnabled(w))
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(w);
+    return TRUE;
+}
+
 // The visible, enabled top-level windows of this thread but one, disabled for a modal loop.
 std::vector<HWND> DisableThreadWindows(HWND except) {
     std::vector<HWND> windows;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM list) -> BOOL {
-            if (IsWindowVisible(w) && IsWindowEnabled(w))
-                reinterpret_cast<std::vector<HWND>*>(list)->push_back(w);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
+    EnumThreadWindows(GetCurrentThreadId(), &AddEnabledVisible, reinterpret_cast<LPARAM>(&windows));
     std::erase(windows, except);
     for (HWND w : windows) EnableWindow(w, FALSE);
     return windows;
