@@ -254,8 +254,10 @@ TEST(CardCycleReaders, TwoHundredReadersWithLongAndCzechNames) {
 
     const std::u16string list = reader.GetCardReaderList(false, u"|");
     EXPECT_EQ(std::count(list.begin(), list.end(), u'|'), 200);
-    EXPECT_NE(list.find(u"|" + longName + u"|"), std::u16string::npos);
-    EXPECT_NE(list.find(czech + u"|"), std::u16string::npos);
+    // Whole names, wherever the platform's collation sorts them.
+    const std::u16string wrapped = u"|" + list;
+    EXPECT_NE(wrapped.find(u"|" + longName + u"|"), std::u16string::npos);
+    EXPECT_NE(wrapped.find(u"|" + czech + u"|"), std::u16string::npos);
     EXPECT_EQ(world.OpenLists(), 0u);
 
     for (const std::u16string& name : {longName, czech}) {

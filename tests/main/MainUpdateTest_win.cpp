@@ -103,7 +103,7 @@ std::wstring QuestionMarkup(HWND dialog) {
 
 // The program's note of how its update check ended.
 bool WaitUpdateNote(ProgramFolder& folder, const std::string& note, int seconds = 60) {
-    return WaitFor([&] { return CountLines(folder.Sounds(), note) > 0; }, seconds);
+    return WaitFor([&] { return CountLines(folder.ProbeNotes(), note) > 0; }, seconds);
 }
 
 }  // namespace
@@ -119,7 +119,7 @@ TEST(MainUpdate, AnswersWithoutAnOfferAreSilent) {
         UseServer(folder, answerCase);
         folder.Launch();
         ASSERT_TRUE(folder.MainWindow());
-        ASSERT_TRUE(WaitUpdateNote(folder, "update none")) << folder.Sounds();
+        ASSERT_TRUE(WaitUpdateNote(folder, "update none")) << folder.ProbeNotes();
         EXPECT_NE(Requests(answerCase).find(" sent"), std::string::npos) << Requests(answerCase);
         EXPECT_FALSE(Question(folder));
         EXPECT_EQ(browser.Opened(), "");
@@ -162,7 +162,7 @@ TEST(MainUpdate, NewerVersionIsOfferedAndNoGoesOn) {
         EXPECT_FALSE(IsWindowEnabled(folder.MainWindow()));
         ASSERT_TRUE(BringToForeground(dialog));
         realinput::KeyChord({}, VK_ESCAPE);
-        ASSERT_TRUE(WaitUpdateNote(folder, "update answer 7")) << folder.Sounds();
+        ASSERT_TRUE(WaitUpdateNote(folder, "update answer 7")) << folder.ProbeNotes();
         EXPECT_TRUE(WaitFor([&] { return !Question(folder); }));
         EXPECT_TRUE(IsWindowEnabled(folder.MainWindow()));
         EXPECT_EQ(browser.Opened(), "");
@@ -191,7 +191,7 @@ TEST(MainUpdate, YesOpensTheAddressAndEndsTheProgram) {
     EXPECT_EQ(folder.Program().ExitCode(60), 0);
     EXPECT_TRUE(WaitFor([&] { return browser.Opened() == std::string(kOffered) + "\n"; }))
         << browser.Opened();
-    EXPECT_EQ(CountLines(folder.Sounds(), "update answer 6"), 1) << folder.Sounds();
+    EXPECT_EQ(CountLines(folder.ProbeNotes(), "update answer 6"), 1) << folder.ProbeNotes();
 }
 
 // A server that accepts and never answers holds up nothing: a card laid meanwhile is typed, and
@@ -210,7 +210,7 @@ TEST(MainUpdate, ServerThatNeverAnswersHoldsUpNothing) {
     folder.Script({kReaderLine, "card=Sim Reader 0|04A21B3C"});
     ASSERT_TRUE(WaitFor([&] { return folder.Typed(target) == L"04A21B3C\r\n"; }))
         << WideToUtf8(folder.Typed(target));
-    EXPECT_EQ(CountLines(folder.Sounds(), "update none"), 0) << "the time-out came too early";
+    EXPECT_EQ(CountLines(folder.ProbeNotes(), "update none"), 0) << "the time-out came too early";
     ASSERT_TRUE(WaitUpdateNote(folder, "update none", 90));
     EXPECT_FALSE(Question(folder));
     EXPECT_TRUE(folder.Exit());

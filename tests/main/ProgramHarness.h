@@ -575,7 +575,22 @@ public:
         return count;
     }
     // What the test build noted of its sounds: "beep" or "sound <file>", a line each.
-    std::string Sounds() { return ReadFileBytes(dir_ + L"vuzedo_probe.txt"); }
+    // What the probe build noted, a line each: the sounds it played and how the update check
+    // ended ("update ...").
+    std::string ProbeNotes() { return ReadFileBytes(dir_ + L"vuzedo_probe.txt"); }
+    // The sounds alone.
+    std::string Sounds() {
+        std::string sounds;
+        const std::string notes = ProbeNotes();
+        size_t start = 0;
+        while (start < notes.size()) {
+            size_t end = notes.find('\n', start);
+            end = end == std::string::npos ? notes.size() : end + 1;
+            if (notes.compare(start, 7, "update ") != 0) sounds += notes.substr(start, end - start);
+            start = end;
+        }
+        return sounds;
+    }
 
     // The resource folder as released; tests that start without it or with odd files change it.
     // (A build whose resource folder is an absolute path has none beside the program.)

@@ -158,6 +158,10 @@ TEST_F(MsgDlgTest, MouseClickOnAButton) {
         ASSERT_EQ(buttons.size(), 2u);
         const RECT r = buttons[1].second;
         const POINT p = realinput::OnScreen(w, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        // The pointer first, until the button under it is the one the system sees there.
+        realinput::MoveMouseTo(p.x, p.y);
+        for (int i = 0; i < 40 && GetParent(WindowFromPoint(p)) != w; ++i) Sleep(25);
+        Sleep(50);
         realinput::ClickAt(p.x, p.y);
     });
     EXPECT_EQ(result, mrNo);
@@ -223,9 +227,22 @@ TEST_F(MsgDlgTest, QuestionLooksAsDesigned) {
         RunDialog(dialog, [&](HWND w) {
             RECT client;
             GetClientRect(w, &client);
-            picture.SetSize(client.right, client.bottom);
-            const platform::ScopedGetDC dc(w);
-            picture.CopyFrom(dc.get(), 0, 0);
+            // The buttons paint on the dialog's thread: the picture is taken once two takes in
+            // a row agree.
+            auto take = [&] {
+                platform::Bitmap32 shot(client.right, client.bottom);
+                const platform::ScopedGetDC dc(w);
+                shot.CopyFrom(dc.get(), 0, 0);
+                return shot;
+            };
+            picture = take();
+            for (int i = 0; i < 40; ++i) {
+                Sleep(50);
+                platform::Bitmap32 again = take();
+                const bool stable = golden::CountDifferences(picture, again, 0) == 0;
+                picture = std::move(again);
+                if (stable) break;
+            }
             realinput::KeyChord({}, VK_ESCAPE);
         });
         // The icon is the system's own: its box is left out of the comparison.
