@@ -53,6 +53,10 @@ void RefreshHint(Control& control);
 // The hint window of the moment (nullptr while no hint was ever shown).
 HintWindow* CurrentHintWindow();
 
+// The client-area mouse messages a control turns into its mouse events (moves, presses, releases
+// and the left double click).
+bool IsControlMouseMessage(uint32_t msg);
+
 class Control : public Window {
 public:
     Control(Component* owner, Window* parent, std::u16string className);

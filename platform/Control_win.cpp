@@ -497,15 +497,8 @@ void Control::PointerLeft() {
     MouseLeaveNotify();
 }
 
-void Control::WndProc(Message& m) {
-    switch (m.Msg) {
-        case WM_ERASEBKGND:
-            m.Result = 1;
-            return;
-        case WM_PAINT:
-            HandlePaint();
-            m.Result = 0;
-            return;
+bool IsControlMouseMessage(uint32_t msg) {
+    switch (msg) {
         case WM_MOUSEMOVE:
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
@@ -514,7 +507,23 @@ void Control::WndProc(Message& m) {
         case WM_RBUTTONUP:
         case WM_MBUTTONUP:
         case WM_LBUTTONDBLCLK:
-            HandleMouseMessage(m);
+            return true;
+    }
+    return false;
+}
+
+void Control::WndProc(Message& m) {
+    if (IsControlMouseMessage(m.Msg)) {
+        HandleMouseMessage(m);
+        m.Result = 0;
+        return;
+    }
+    switch (m.Msg) {
+        case WM_ERASEBKGND:
+            m.Result = 1;
+            return;
+        case WM_PAINT:
+            HandlePaint();
             m.Result = 0;
             return;
         case WM_MOUSELEAVE:

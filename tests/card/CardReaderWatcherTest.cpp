@@ -67,7 +67,9 @@ struct ScriptedLibrary {
                 a.current.push_back(states[i].dwCurrentState);
             }
             asked.push_back(a);
-            const Answer answer = answers.at(asked.size() - 1);
+            // Past the script (a watcher thread of a test that only builds one): as if cancelled.
+            const Answer answer = asked.size() <= answers.size() ? answers[asked.size() - 1]
+                                                                 : Answer{kSCardCancelled, 0, 0};
             for (uint32_t i = 0; i < n; ++i)
                 states[i].dwEventState = a.names[i] == kPnP ? answer.pnp : answer.reader;
             return answer.status;

@@ -80,7 +80,6 @@ protected:
 private:
     void PaintAfter();
     intptr_t ControlColor(uintptr_t dc);
-    bool IsMouseMessage(uint32_t msg) const;
 
     bool FAutoSelect = true;
     bool FNoAutoSelectForMouse = false;

@@ -185,21 +185,6 @@ void TCustomZuEdit::PaintAfter() {
     PaintAfterEdit(canvas);
 }
 
-bool TCustomZuEdit::IsMouseMessage(uint32_t msg) const {
-    switch (msg) {
-        case WM_MOUSEMOVE:
-        case WM_LBUTTONDOWN:
-        case WM_RBUTTONDOWN:
-        case WM_MBUTTONDOWN:
-        case WM_LBUTTONUP:
-        case WM_RBUTTONUP:
-        case WM_MBUTTONUP:
-        case WM_LBUTTONDBLCLK:
-            return true;
-    }
-    return false;
-}
-
 void TCustomZuEdit::WndProc(platform::Message& m) {
     if (!HasEditWindow()) {
         TZuLabeledEditControl::WndProc(m);
@@ -240,7 +225,7 @@ void TCustomZuEdit::WndProc(platform::Message& m) {
             FMouseFocus = !Focused();
             break;
     }
-    if (IsMouseMessage(m.Msg)) {
+    if (platform::IsControlMouseMessage(m.Msg)) {
         // The edit places the caret and selects; the control then sees the press as every
         // control does (events, hints, the label's links).
         DefaultHandler(m);
