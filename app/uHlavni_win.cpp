@@ -351,11 +351,12 @@ void TfrmHlavni::FormCreate(platform::Component*) {
     FSCR = std::make_unique<card::TCardReader>(u"");
     FSCR->SetLogErrorToFile(true);
     // The steps that report to the error log raise when it cannot be written: the failure is
-    // shown and the start goes on, or the reader would never be set and nothing ever polled.
+    // shown and the start goes on with the next step, or the reader would never be set and
+    // nothing ever polled.
+    ShowFailureAndGoOn([this] { FSCR->SetSmartCardPlugAndPlay(false); });
+    PnpSoundsEnabled = false;
+    ShowFailureAndGoOn([this] { SetDeviceSounds(true); });
     ShowFailureAndGoOn([this] {
-        FSCR->SetSmartCardPlugAndPlay(false);
-        PnpSoundsEnabled = false;
-        SetDeviceSounds(true);
         if (!FNastaveni.OvladacInstalovan && FSCR->InstallDefaultCardDriver(u"", nullptr))
             FNastaveni.OvladacInstalovan = true;
     });
@@ -407,13 +408,20 @@ void TfrmHlavni::FormDestroy(platform::Component*) {
     tmrCardRead->SetTag(-1);
     tmrCardRead->SetEnabled(false);
     FCardWatcher.reset();  // cancels its wait, ends its thread and releases its context
-    // The machine is given back whatever the save does; a failed save is reported after that.
-    const std::exception_ptr saveError = Caught([this] { SaveSettings(FNastaveni); });
-    if (FSCR) FSCR->SetSmartCardPlugAndPlay(true);
-    SetDeviceSounds(true);
+    // The machine is given back whatever fails on the way (a settings file or an error log that
+    // cannot be written); each failure is reported after that.
+    std::vector<std::exception_ptr> failures;
+    const auto step = [&failures](auto&& action) {
+        if (std::exception_ptr failure = Caught(action)) failures.push_back(failure);
+    };
+    step([this] { SaveSettings(FNastaveni); });
+    step([this] {
+        if (FSCR) FSCR->SetSmartCardPlugAndPlay(true);
+    });
+    step([this] { SetDeviceSounds(true); });
     std::unique_ptr<card::TCardReader> reader = std::move(FSCR);
     reader.reset();
-    if (saveError) std::rethrow_exception(saveError);
+    for (const std::exception_ptr& failure : failures) platform::App().HandleException(failure);
 }
 
 void TfrmHlavni::ShowMainWindow() {

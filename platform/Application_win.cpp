@@ -18,7 +18,7 @@ LRESULT CALLBACK AppWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         App().WndProc(m);
         done = true;
     });
-    return done ? m.Result : DefWindowProcW(hwnd, msg, wParam, lParam);
+    return done ? m.Result : AnswerAfterFailure(hwnd, m);
 }
 
 BOOL CALLBACK NormalizeTopMost(HWND hwnd, LPARAM lParam) {

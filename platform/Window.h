@@ -15,6 +15,11 @@
 
 namespace platform {
 
+// What a window procedure answers for a message whose handler raised (the exception has gone to
+// the application's handler): the system's default, except for a close request, whose default
+// would destroy the window under its owner; the close is refused instead.
+intptr_t AnswerAfterFailure(WindowHandle window, const Message& message);
+
 class UtilWindow {
 public:
     // The handler returns true for the messages it answered; the rest get the default handling.

@@ -64,6 +64,11 @@ WNDPROC RegisterClassOnce(const std::u16string& name, WNDPROC proc,
 
 }  // namespace
 
+intptr_t AnswerAfterFailure(WindowHandle window, const Message& message) {
+    if (message.Msg == WM_CLOSE) return 0;
+    return DefWindowProcW(window, message.Msg, message.WParam, message.LParam);
+}
+
 // ---- UtilWindow
 
 struct UtilWindowAccess {
@@ -75,8 +80,12 @@ struct UtilWindowAccess {
         auto* self = reinterpret_cast<UtilWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
         if (!self || !self->handler_) return DefWindowProcW(hwnd, msg, wParam, lParam);
         Message m{msg, wParam, lParam, 0};
-        bool handled = false;
-        Guarded([&] { handled = self->handler_(m); });
+        bool handled = false, finished = false;
+        Guarded([&] {
+            handled = self->handler_(m);
+            finished = true;
+        });
+        if (!finished) return AnswerAfterFailure(hwnd, m);
         return handled ? m.Result : DefWindowProcW(hwnd, msg, wParam, lParam);
     }
 };
@@ -117,7 +126,7 @@ struct WindowAccess {
             SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
             self->handle_ = nullptr;
         }
-        return done ? m.Result : DefWindowProcW(hwnd, msg, wParam, lParam);
+        return done ? m.Result : AnswerAfterFailure(hwnd, m);
     }
 };
 

@@ -1,7 +1,8 @@
 // The program given bad input from outside: an error log that cannot be written while every tick
-// has a failure to log, a machine with 200 readers (one named with 10 000 characters, one with
-// Czech letters), and a sound file that is no sound. Never a crash or a hang: the failure is shown
-// one message box at a time, the readers are listed and the chosen one is read.
+// has a failure to log, a program folder that cannot be written at all, a machine with 200 readers
+// (one named with 10 000 characters, one with Czech letters), and a sound file that is no sound.
+// Never a crash or a hang: the failure is shown one message box at a time, the readers are listed
+// and the chosen one is read.
 
 #include "ProgramHarness.h"
 
@@ -31,6 +32,49 @@ HWND MessageBoxOf(DWORD processId) {
     return nullptr;
 }
 
+// Answers the program's message boxes with OK until the condition holds: the texts of the boxes
+// answered, one each (empty when the condition did not come in time: see `done`).
+std::vector<std::wstring> AnswerBoxesUntil(DWORD processId, const std::function<bool()>& condition,
+                                           bool& done, int seconds = 60) {
+    std::vector<std::wstring> texts;
+    HWND last = nullptr;
+    done = WaitFor(
+        [&] {
+            if (HWND box = MessageBoxOf(processId)) {
+                if (box != last) texts.push_back(WindowText(GetDlgItem(box, 0xFFFF)));
+                last = box;
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+                return false;
+            }
+            return condition();
+        },
+        seconds);
+    return texts;
+}
+
+bool AllName(const std::vector<std::wstring>& texts, const std::wstring& file) {
+    for (const auto& t : texts)
+        if (t.find(file) == std::wstring::npos) return false;
+    return true;
+}
+
+std::string Joined(const std::vector<std::wstring>& texts) {
+    std::string all;
+    for (const auto& t : texts) all += WideToUtf8(t) + "\n";
+    return all;
+}
+
+// Starts the program and answers the message boxes of its start until its main window is there:
+// their texts, each of which must name the error log.
+std::vector<std::wstring> StartThroughLogFailures(ProgramFolder& folder, bool& started) {
+    folder.Launch();
+    const DWORD id = folder.Program().id;
+    std::vector<std::wstring> boxes = AnswerBoxesUntil(
+        id, [&] { return FindTopWindow(L"TfrmHlavni", ProgramTitle(), id) != nullptr; }, started);
+    EXPECT_TRUE(AllName(boxes, L"error_log.txt")) << Joined(boxes);
+    return boxes;
+}
+
 // The settings file's text in the system's ANSI code page, as the profile functions read it.
 std::string Ansi(const std::wstring& text) {
     const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
@@ -51,26 +95,13 @@ TEST(MainBadInput, ErrorLogThatCannotBeWrittenShowsOneMessageAtATime) {
     // fails: each failure is shown (naming the log), and the start goes on.
     folder.Script({});
     folder.Settings(SettingsIni("Sim Reader 0", 2, true));
-    folder.Launch();
+    bool started = false;
+    const std::vector<std::wstring> startBoxes = StartThroughLogFailures(folder, started);
+    ASSERT_TRUE(started);
     const DWORD id = folder.Program().id;
-    HWND first = nullptr;
-    int startBoxes = 0;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            if (HWND box = MessageBoxOf(id)) {
-                EXPECT_NE(WindowText(GetDlgItem(box, 0xFFFF)).find(L"error_log.txt"),
-                          std::wstring::npos)
-                    << WideToUtf8(WindowText(GetDlgItem(box, 0xFFFF)));
-                if (box != first) ++startBoxes;
-                first = box;
-                PostMessageW(box, WM_COMMAND, IDOK, 0);
-                return false;
-            }
-            return FindTopWindow(L"TfrmHlavni", ProgramTitle(), id) != nullptr;
-        },
-        60));
-    EXPECT_GE(startBoxes, 1);
-    EXPECT_LE(startBoxes, 3);
+    HWND first = MessageBoxOf(id);
+    EXPECT_GE(startBoxes.size(), 1u);
+    EXPECT_LE(startBoxes.size(), 3u);
     // The chosen reader is not attached: every tick fails its connect and cannot log it.
 
     for (int round = 0; round < 2; ++round) {
@@ -147,4 +178,85 @@ TEST(MainBadInput, SoundFileThatIsNoSoundChangesNothingElse) {
     folder.Script({"reader=Sim Reader 0"});
     EXPECT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
     EXPECT_TRUE(folder.Exit());
+}
+
+namespace {
+
+// The folder mounted read-only over itself on the Unix side for as long as this lives (root ignores
+// file modes, so nothing less stops it from writing).
+class ReadOnlyMount {
+public:
+    explicit ReadOnlyMount(const std::wstring& dir) : path_(UnixPath(dir)) {
+        while (path_.size() > 1 && path_.back() == '/') path_.pop_back();
+        mounted_ = !path_.empty() && RunUnix("mount --bind '" + path_ + "' '" + path_ +
+                                             "' && mount -o remount,bind,ro '" + path_ + "'") == 0;
+    }
+    ~ReadOnlyMount() {
+        if (mounted_) RunUnix("umount -l '" + path_ + "'");
+    }
+    ReadOnlyMount(const ReadOnlyMount&) = delete;
+    ReadOnlyMount& operator=(const ReadOnlyMount&) = delete;
+    bool Mounted() const { return mounted_; }
+
+private:
+    std::string path_;
+    bool mounted_ = false;
+};
+
+}  // namespace
+
+TEST(MainBadInput, ProgramFolderThatCannotBeWritten) {
+    ProgramFolder folder;
+    folder.KeepLibraryFilesApart();
+    folder.Script({"reader=Sim Reader 0"});
+    const std::string settings = SettingsIni("Sim Reader 0", 2, true);
+    folder.Settings(settings);
+    const ReadOnlyMount mount(folder.Dir());
+    if (!mount.Mounted()) GTEST_SKIP() << "this machine does not let the test mount a folder";
+    ASSERT_FALSE(WriteFileBytes(folder.Path(L"probe.txt"), "x")) << "the folder can be written";
+
+    // It starts, reads and types as anywhere else. (Started with the rights of an administrator, as
+    // under Wine, it logs switching the reader policy off: that failure is shown and it goes on.)
+    bool started = false;
+    const std::vector<std::wstring> startBoxes = StartThroughLogFailures(folder, started);
+    ASSERT_TRUE(started);
+    const DWORD id = folder.Program().id;
+    ASSERT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
+    EXPECT_EQ(MessageBoxes(id), 0);
+    EXPECT_TRUE(WaitFor([] { return DeviceSounds() == "0"; })) << DeviceSounds();
+    HWND target = folder.OpenTarget();
+    ASSERT_TRUE(target);
+    folder.Script({"reader=Sim Reader 0", "card=Sim Reader 0|04A21B3C"});
+    EXPECT_TRUE(WaitFor([&] { return folder.Typed(target) == L"04A21B3C\r\n"; }))
+        << WideToUtf8(folder.Typed(target));
+
+    // Hidden into the notification area: the save fails, the user is told which file, and the
+    // program goes on.
+    HWND main = folder.MainWindow(5);
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (box = MessageBoxOf(id)) != nullptr; }));
+    const std::wstring text = WindowText(GetDlgItem(box, 0xFFFF));
+    EXPECT_NE(text.find(L"Unable to write to"), std::wstring::npos) << WideToUtf8(text);
+    EXPECT_NE(text.find(L"nastaveni.ini"), std::wstring::npos) << WideToUtf8(text);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitFor([&] { return MessageBoxes(id) == 0; }));
+    ASSERT_TRUE(IsWindow(main)) << "the main window is gone";
+    folder.Script({"reader=Sim Reader 0", "card=Sim Reader 0|9C4F210A"});
+    EXPECT_TRUE(WaitFor([&] { return folder.Typed(target) == L"04A21B3C\r\n9C4F210A\r\n"; }))
+        << WideToUtf8(folder.Typed(target));
+
+    // Ended: the save fails again, and so does the log line of the policy switched back; both are
+    // shown, the machine is given back all the same, and the settings are as they were.
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    bool ended = false;
+    const std::vector<std::wstring> endBoxes = AnswerBoxesUntil(
+        id, [&] { return !folder.Program().Running(); }, ended);
+    ASSERT_TRUE(ended) << Joined(endBoxes);
+    EXPECT_EQ(folder.Program().ExitCode(), 0);
+    ASSERT_EQ(endBoxes.size(), 2u) << Joined(endBoxes);
+    EXPECT_NE(endBoxes[0].find(L"nastaveni.ini"), std::wstring::npos) << Joined(endBoxes);
+    EXPECT_NE(endBoxes[1].find(L"error_log.txt"), std::wstring::npos) << Joined(endBoxes);
+    EXPECT_EQ(DeviceSounds(), "1");
+    EXPECT_EQ(ReadFileBytes(folder.Path(L"nastaveni.ini")), settings);
 }

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -279,6 +280,42 @@ struct Process {
     }
 };
 
+// Wine's Unix path of a Windows path ("" when Wine cannot say).
+inline std::string UnixPath(const std::wstring& path) {
+    using ToUnix = char*(CDECL*)(LPCWSTR);
+    const auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    char* unix = toUnix ? toUnix(path.c_str()) : nullptr;
+    if (!unix) return {};
+    std::string result(unix);
+    HeapFree(GetProcessHeap(), 0, unix);
+    return result;
+}
+
+// Runs a shell command on the Unix side (Wine starts Unix programs as well) and waits for it: its
+// exit status, or -1 when it could not start or did not end in time. The command must not contain
+// double quotes.
+inline int RunUnix(const std::string& command, int seconds = 30) {
+    wchar_t temp[MAX_PATH], marker[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    GetTempFileNameW(temp, L"unx", 0, marker);
+    DeleteFileW(marker);
+    const std::string status = UnixPath(marker);
+    std::wstring line =
+        L"Z:\\bin\\sh -c \"" + Utf8ToWide(command + "; echo $? > '" + status + "'") + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (status.empty() || !CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                          nullptr, &si, &pi))
+        return -1;
+    const platform::ScopedKernelHandle process(pi.hProcess), thread(pi.hThread);
+    if (!WaitFor([&] { return !ReadFileBytes(marker).empty(); }, seconds)) return -1;
+    const int result = std::atoi(ReadFileBytes(marker).c_str());
+    DeleteFileW(marker);
+    return result;
+}
+
 inline Process Start(const std::wstring& exe, const std::wstring& args,
                      const std::wstring& directory) {
     // Wine takes the simulated library beside the program instead of its own only when told to:
@@ -481,6 +518,11 @@ public:
     // A folder where the program already is (an installed copy, say): only the simulated library
     // and its script are added. `dir` ends in a separator.
     explicit ProgramFolder(const std::wstring& dir) : dir_(dir) { Prepare(); }
+    ~ProgramFolder() {
+        if (libraryDir_ != dir_) SetEnvironmentVariableW(L"VUZEDO_SIMSCARD_DIR", nullptr);
+    }
+    ProgramFolder(const ProgramFolder&) = delete;
+    ProgramFolder& operator=(const ProgramFolder&) = delete;
     const std::wstring& Dir() const { return dir_; }
     std::wstring Path(const std::wstring& name) const { return dir_ + name; }
 
@@ -488,13 +530,22 @@ public:
     void Script(const std::vector<std::string>& lines) {
         std::string text;
         for (const auto& l : lines) text += l + "\r\n";
-        WriteFileBytes(dir_ + L"simscard.tmp", text);
+        WriteFileBytes(libraryDir_ + L"simscard.tmp", text);
         // The library has the script open now and then (a status-change wait looks at it every
         // 20 ms); a file that is open cannot be replaced, so the replacement is tried again.
         EXPECT_TRUE(WaitFor([&] {
-            return MoveFileExW((dir_ + L"simscard.tmp").c_str(), (dir_ + L"simscard.txt").c_str(),
+            return MoveFileExW((libraryDir_ + L"simscard.tmp").c_str(),
+                               (libraryDir_ + L"simscard.txt").c_str(),
                                MOVEFILE_REPLACE_EXISTING) != FALSE;
         })) << "the script could not be replaced";
+    }
+    // The simulated library's script and log in a folder of their own (for a program folder that
+    // cannot be written), for the programs this test process starts from now on.
+    void KeepLibraryFilesApart() {
+        libraryDir_ = dir_.substr(0, dir_.size() - 1) + L"-library\\";
+        CreateDirectoryW(libraryDir_.c_str(), nullptr);
+        SetEnvironmentVariableW(L"VUZEDO_SIMSCARD_DIR", libraryDir_.c_str());
+        Script({});
     }
     void Settings(const std::string& ini) { WriteFileBytes(dir_ + L"nastaveni.ini", ini); }
     // The test build's card timer in milliseconds instead of a second (read at its start).
@@ -542,7 +593,7 @@ public:
                << "status line \"" << WideToUtf8(Status()) << "\", wanted \"" << WideToUtf8(text)
                << "\"; error log: " << ReadFileBytes(dir_ + L"error_log.txt")
                << "; the library's last calls:\n"
-               << LastLines(ReadFileBytes(dir_ + L"simscard.log"), 40);
+               << LastLines(ReadFileBytes(libraryDir_ + L"simscard.log"), 40);
     }
 
     // The keys synthesised since the folder was made, as the text they type.
@@ -600,7 +651,7 @@ public:
     }
     void RemoveResources() { RemoveAll(ResourcePath()); }
     int CardCalls(const std::string& call) {
-        return CountLines(ReadFileBytes(dir_ + L"simscard.log"), call);
+        return CountLines(ReadFileBytes(libraryDir_ + L"simscard.log"), call);
     }
     // Waits until the program has read the card n more times (one read a tick while it lies there).
     bool WaitReads(int n, int seconds = 30) {
@@ -642,6 +693,7 @@ public:
 
 private:
     void Prepare(Library library = Library::Waits) {
+        libraryDir_ = dir_;
         CopyFileW(FromBuild(library == Library::Waits ? SIMSCARD_DLL : SIMSCARD_NOWAIT_DLL).c_str(),
                   (dir_ + L"Winscard.dll").c_str(), FALSE);
         Script({});
@@ -671,6 +723,7 @@ private:
     }
 
     std::wstring dir_;
+    std::wstring libraryDir_;  // where the simulated library's script and log are
     size_t keysSeen_ = 0;
     Process program_;
     Process target_;

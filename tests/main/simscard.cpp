@@ -94,6 +94,10 @@ std::map<ULONG_PTR, Context> g_contexts;
 bool g_probed = false;  // a status call succeeded since the last connect (for flaky=1)
 
 std::wstring Beside(const wchar_t* name) {
+    // A test whose program folder cannot be written keeps the script and the log elsewhere.
+    wchar_t elsewhere[MAX_PATH * 2];
+    const DWORD length = GetEnvironmentVariableW(L"VUZEDO_SIMSCARD_DIR", elsewhere, MAX_PATH * 2);
+    if (length > 0 && length < MAX_PATH * 2) return std::wstring(elsewhere, length) + name;
     wchar_t path[MAX_PATH * 2];
     const DWORD n = GetModuleFileNameW(g_module, path, MAX_PATH * 2);
     std::wstring dir(path, n);

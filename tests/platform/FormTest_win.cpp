@@ -106,6 +106,23 @@ TEST(Form, UserMessageHooksAnswerAndExceptionsInThemDoNotEscape) {
     App().OnException = nullptr;
 }
 
+// The system's default answer to a close destroys the window: a close handler that raised must not
+// leave the form without its window (the program's window gone while it runs on in the tray).
+TEST(Form, CloseWhoseHandlerRaisesKeepsTheWindow) {
+    g_log.clear();
+    LoggedForm form(nullptr);
+    form.OnClose = [](Component*, CloseAction&) { throw Exception(u"Unable to write to x.ini"); };
+    form.Show();
+    std::u16string shown;
+    App().OnException = [&](const std::u16string& message) { shown = message; };
+    const HWND handle = form.Handle();
+    SendMessageW(handle, WM_CLOSE, 0, 0);
+    EXPECT_EQ(shown, u"Unable to write to x.ini");
+    EXPECT_TRUE(IsWindow(handle));
+    EXPECT_TRUE(form.Visible());
+    App().OnException = nullptr;
+}
+
 TEST(Form, ClientSizeAndCentring) {
     Form form(nullptr);
     form.SetBorderStyle(BorderStyle::Single);
