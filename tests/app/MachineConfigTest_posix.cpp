@@ -9,14 +9,13 @@
 
 #include "card/uCardReader.h"
 #include "card/uCardReaderMachine.h"
+#include "tests/platform/TempFolder.h"
 
 using namespace card;
 namespace fs = std::filesystem;
 
 TEST(MachineConfig, NothingChangesAndOnlyThePolicyFailureIsLogged) {
-    const fs::path dir = fs::temp_directory_path() / "vuzedo-machine-posix-test";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const ScopedTempFolder dir("vuzedo-machine-posix");
     const fs::path log = dir / "error_log.txt";
     {
         TCardReader reader;
@@ -38,5 +37,4 @@ TEST(MachineConfig, NothingChangesAndOnlyThePolicyFailureIsLogged) {
     ASSERT_EQ(lines.size(), 1u);
     // The log is in the system's ANSI code page; compare the ASCII tail of the line.
     EXPECT_TRUE(lines[0].ends_with("deaktivace Smart Card Plug and Play - chyba")) << lines[0];
-    fs::remove_all(dir);
 }

@@ -16,6 +16,7 @@
 #include "card/uCardReaderMachine.h"
 #include "platform/Paths.h"
 #include "platform/ScopedWin.h"
+#include "tests/platform/TempFolder.h"
 
 using namespace card;
 namespace fs = std::filesystem;
@@ -77,9 +78,6 @@ std::string Ansi(const std::u16string& text) {
 class MachineConfig : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / "vuzedo-machine-test";
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         log_ = dir_ / "error_log.txt";
         reader_ = std::make_unique<TCardReader>();
         reader_->SetLogErrorToFile(true);
@@ -92,7 +90,6 @@ protected:
             EXPECT_EQ(reader_->LastError(), lastError_);  // the log lines only
         }
         reader_.reset();
-        fs::remove_all(dir_);
     }
 
     // The log's report texts (what follows the time stamp's ": ").
@@ -107,7 +104,9 @@ protected:
         return texts;
     }
 
-    fs::path dir_, log_;
+    ScopedTempFolder folder_{"vuzedo-machine"};
+    const fs::path& dir_ = folder_.Dir();
+    fs::path log_;
     std::unique_ptr<TCardReader> reader_;
     std::u16string lastError_;
 };

@@ -12,6 +12,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Text.h"
+#include "tests/platform/TempFolder.h"
 
 using namespace app;
 using card::TChipIdFormat;
@@ -21,14 +22,7 @@ namespace {
 
 class Nastaveni : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / (std::string("vuzedo-nast-") + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        file_ = dir_ / "nastaveni.ini";
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { file_ = folder_ / "nastaveni.ini"; }
 
     std::u16string Path() const { return file_.u16string(); }
     void Write(const std::string& content) const {
@@ -63,7 +57,9 @@ protected:
         return n;
     }
 
-    fs::path dir_, file_;
+    ScopedTempFolder folder_{"vuzedo-nast"};
+    const fs::path& dir_ = folder_.Dir();
+    fs::path file_;
 };
 
 void ExpectDefaults(const TNastaveni& n) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/uNastaveni.h"
+#include "tests/platform/TempFolder.h"
 
 using app::TNastaveni;
 using card::TChipIdFormat;
@@ -56,13 +57,7 @@ struct Case {
 
 class SettingsBadInput : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / "vuzedo-settings-bad-input";
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        file_ = dir_ / "nastaveni.ini";
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { file_ = folder_ / "nastaveni.ini"; }
     std::u16string Path() const { return file_.u16string(); }
     TNastaveni Load() const {
         TNastaveni n;
@@ -75,7 +70,9 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    fs::path dir_, file_;
+    ScopedTempFolder folder_{"vuzedo-settings"};
+    const fs::path& dir_ = folder_.Dir();
+    fs::path file_;
 };
 
 // A file without a byte order mark is in the system's ANSI code page on Windows: its names are

@@ -99,15 +99,21 @@ TEST(MainBadInput, ErrorLogThatCannotBeWrittenShowsOneMessageAtATime) {
     const std::vector<std::wstring> startBoxes = StartThroughLogFailures(folder, started);
     ASSERT_TRUE(started);
     const DWORD id = folder.Program().id;
-    HWND first = MessageBoxOf(id);
     EXPECT_GE(startBoxes.size(), 1u);
     EXPECT_LE(startBoxes.size(), 3u);
-    // The chosen reader is not attached: every tick fails its connect and cannot log it.
+    // The chosen reader is not attached: every tick fails its connect and cannot log it. A box may
+    // be up already (the start's last, or the first tick's, which then holds back the next):
+    // answered first, so that each round below sees a box shown after the one before was gone.
+    HWND answered = MessageBoxOf(id);
+    if (answered) {
+        PostMessageW(answered, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(WaitFor([&] { return MessageBoxOf(id) != answered; }));
+    }
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         HWND box = nullptr;
-        ASSERT_TRUE(WaitFor([&] { return (box = MessageBoxOf(id)) != nullptr && box != first; }))
+        ASSERT_TRUE(WaitFor([&] { return (box = MessageBoxOf(id)) != nullptr && box != answered; }))
             << "status " << WideToUtf8(folder.Status()) << ", boxes " << MessageBoxes(id)
             << ", polls " << folder.CardCalls("SCardConnectW");
         // Several ticks' time while the box is up: still one box, no more inside it.
@@ -117,6 +123,7 @@ TEST(MainBadInput, ErrorLogThatCannotBeWrittenShowsOneMessageAtATime) {
         EXPECT_EQ(folder.CardCalls("SCardConnectW"), polls) << "ticks ran behind the box";
         PostMessageW(box, WM_COMMAND, IDOK, 0);
         ASSERT_TRUE(WaitFor([&] { return MessageBoxOf(id) != box; }));
+        answered = box;
     }
 
     // The reader comes back with a card: the program goes on and types it (nothing to log).

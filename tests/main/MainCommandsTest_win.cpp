@@ -153,8 +153,9 @@ TEST(MainCommands, StatusLineShowsTheCardNumberInRedBold) {
 }
 
 TEST(MainCommands, HelpLinkShowsTheHandAndOpensTheHelpPage) {
-    WebAddressCatcher catcher;
     ProgramFolder folder;
+    // Made after the folder, so gone before it: the page's window runs in the folder.
+    WebAddressCatcher catcher;
     folder.Script({});
     folder.Settings(SettingsIni("", 2, true));
     folder.Launch();

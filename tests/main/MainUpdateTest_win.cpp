@@ -185,9 +185,7 @@ TEST(MainUpdate, YesOpensTheAddressAndEndsTheProgram) {
     HWND yes = ButtonOf(dialog, L"Ano");
     ASSERT_TRUE(yes);
     ASSERT_TRUE(BringToForeground(dialog));
-    RECT r;
-    GetWindowRect(yes, &r);
-    realinput::ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    ASSERT_TRUE(realinput::ClickOn(yes)) << "the button was not shown where it is";
     EXPECT_EQ(folder.Program().ExitCode(60), 0);
     EXPECT_TRUE(WaitFor([&] { return browser.Opened() == std::string(kOffered) + "\n"; }))
         << browser.Opened();

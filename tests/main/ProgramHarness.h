@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -500,16 +501,30 @@ enum class Build { Release, Probe };
 // Which simulated library: one that can wait for reader events, or one without those entry points.
 enum class Library { Waits, PollOnly };
 
-// A folder with vuzedo.exe, the simulated library and the resource folder, removed at the end.
+// A new, empty folder of the prefix's temp folder that no other test process has or had: the
+// process id would not do, as Wine hands out the same small ids again within one prefix. The path
+// ends in a separator ("" when none could be made).
+inline std::wstring FreshTempFolder(const std::wstring& prefix) {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    std::random_device device;
+    std::mt19937_64 random((static_cast<uint64_t>(device()) << 32) ^ device() ^
+                           static_cast<uint64_t>(GetTickCount64()) ^ GetCurrentProcessId());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::wstring dir = std::wstring(temp) + prefix + L"-" + std::to_wstring(random());
+        // Fails when the name is taken: then another one.
+        if (CreateDirectoryW(dir.c_str(), nullptr)) return dir + L"\\";
+    }
+    ADD_FAILURE() << "no fresh folder in " << WideToUtf8(temp);
+    return {};
+}
+
+// A folder with vuzedo.exe, the simulated library and the resource folder, removed at the end
+// with everything the program and the test wrote there.
 class ProgramFolder {
 public:
-    explicit ProgramFolder(Build build = Build::Release, Library library = Library::Waits) {
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        static int serial = 0;
-        dir_ = std::wstring(temp) + L"vuzedo-test-" + std::to_wstring(GetCurrentProcessId()) +
-               L"-" + std::to_wstring(++serial) + L"\\";
-        CreateDirectoryW(dir_.c_str(), nullptr);
+    explicit ProgramFolder(Build build = Build::Release, Library library = Library::Waits)
+        : dir_(FreshTempFolder(L"vuzedo-test")), owned_(true) {
         CopyFileW(FromBuild(build == Build::Probe ? VUZEDO_PROBE_EXE : VUZEDO_EXE).c_str(),
                   (dir_ + L"vuzedo.exe").c_str(), FALSE);
         CopyResources();
@@ -519,7 +534,14 @@ public:
     // and its script are added. `dir` ends in a separator.
     explicit ProgramFolder(const std::wstring& dir) : dir_(dir) { Prepare(); }
     ~ProgramFolder() {
-        if (libraryDir_ != dir_) SetEnvironmentVariableW(L"VUZEDO_SIMSCARD_DIR", nullptr);
+        // What runs from the folder holds its files open: end it first.
+        program_.Kill();
+        target_.Kill();
+        if (libraryDir_ != dir_) {
+            SetEnvironmentVariableW(L"VUZEDO_SIMSCARD_DIR", nullptr);
+            RemoveAll(libraryDir_);
+        }
+        if (owned_) RemoveAll(dir_);
     }
     ProgramFolder(const ProgramFolder&) = delete;
     ProgramFolder& operator=(const ProgramFolder&) = delete;
@@ -542,8 +564,7 @@ public:
     // The simulated library's script and log in a folder of their own (for a program folder that
     // cannot be written), for the programs this test process starts from now on.
     void KeepLibraryFilesApart() {
-        libraryDir_ = dir_.substr(0, dir_.size() - 1) + L"-library\\";
-        CreateDirectoryW(libraryDir_.c_str(), nullptr);
+        libraryDir_ = FreshTempFolder(L"vuzedo-test-library");
         SetEnvironmentVariableW(L"VUZEDO_SIMSCARD_DIR", libraryDir_.c_str());
         Script({});
     }
@@ -723,6 +744,7 @@ private:
     }
 
     std::wstring dir_;
+    bool owned_ = false;       // made here, so removed here (not an installed copy's folder)
     std::wstring libraryDir_;  // where the simulated library's script and log are
     size_t keysSeen_ = 0;
     Process program_;

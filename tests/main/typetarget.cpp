@@ -1,7 +1,10 @@
 // A window to type into, in a process of its own as a real target would be: a multi-line edit box
 // that fills the window and takes the keyboard focus. Tests read what arrived with WM_GETTEXT of
-// its "Edit" child. Wine keeps Num Lock per thread and keypad digits type nothing while it is off,
-// so the window switches it on for its own thread at start and whenever it is activated.
+// its "Edit" child. On Windows a keypad digit's virtual key types that digit whatever Num Lock
+// says; Wine translates it only while the receiving thread's own Num Lock state is on, a state that
+// the wineserver and the X server may sync again at any moment (digits were lost on a loaded
+// machine). So the window translates keypad digits itself, as Windows does, and keeps its thread's
+// Num Lock on for the rest.
 // Usage: typetarget.exe [TITLE [OPTION...]]   (TITLE default "Cíl psaní")
 //   /desktop       the window holds a desktop shell view, as the desktop does
 //   /save=FILE     writes the box's text to FILE (UTF-8) whenever it changes, for the demo script
@@ -45,6 +48,19 @@ void NumLockOn() {
     if (keys[VK_NUMLOCK] & 1) return;
     keys[VK_NUMLOCK] |= 1;
     SetKeyboardState(keys);
+}
+
+// The character a keypad digit's key-down gives on Windows, posted as the system's translation
+// would post it; false for every other message. With Shift, Ctrl or Alt down the system's own
+// translation decides, so that a held modifier shows as it would.
+bool TranslateKeypadDigit(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN || msg.wParam < VK_NUMPAD0 || msg.wParam > VK_NUMPAD9)
+        return false;
+    for (int modifier : {VK_SHIFT, VK_CONTROL, VK_MENU})
+        if (GetKeyState(modifier) & 0x8000) return false;
+    const WPARAM digit = L'0' + (msg.wParam - VK_NUMPAD0);
+    PostMessageW(msg.hwnd, WM_CHAR, digit, msg.lParam);
+    return true;
 }
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -136,7 +152,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
 
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
+        if (!TranslateKeypadDigit(msg)) TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
     return 0;

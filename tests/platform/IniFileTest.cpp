@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/Exceptions.h"
+#include "tests/platform/TempFolder.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -97,9 +98,7 @@ TEST(IniText, SetValue) {
 }
 
 TEST(IniFile, ReadsAndWritesThroughTheProfileFunctions) {
-    const fs::path dir = fs::temp_directory_path() / "vuzedo-inifile-test";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const ScopedTempFolder dir("vuzedo-inifile");
     const fs::path file = dir / "test.ini";
     TIniFile ini(file.u16string());
     EXPECT_EQ(ini.ReadString(u"s", u"k", u"default"), u"default");  // no file yet
@@ -117,12 +116,11 @@ TEST(IniFile, ReadsAndWritesThroughTheProfileFunctions) {
     const std::u16string longValue(5000, u'x');  // longer than a first read buffer
     ini.WriteString(u"s", u"long", longValue);
     EXPECT_EQ(ini.ReadString(u"s", u"long", u""), longValue);
-    fs::remove_all(dir);
 }
 
 TEST(IniFile, RefusedWriteRaisesWithTheFileName) {
     const std::u16string path =
-        (fs::temp_directory_path() / "vuzedo no such folder" / "x.ini").u16string();
+        (ScopedTempFolder("vuzedo-inifile") / "no such folder" / "x.ini").u16string();
     TIniFile ini(path);
     try {
         ini.WriteString(u"s", u"k", u"v");

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/Png.h"
+#include "tests/platform/TempFolder.h"
 #include "toolkit/controls/ZuImage.h"
 
 using namespace zu;
@@ -177,8 +178,8 @@ TEST(ImagePicture, LoadsPngAndReportsEveryChange) {
     EXPECT_EQ(copy.Graphic(), drawn);
 
     // From a file, as the main window loads its pictures.
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / "vuzedo-image-picture.png";
+    const ScopedTempFolder folder("vuzedo-image-picture");
+    const std::filesystem::path file = folder / "picture.png";
     platform::Bitmap32 other(3, 5, platform::MakeColor32(1, 2, 3));
     platform::SavePngFile(file.u16string(), other);
     copy.LoadFromFile(file.u16string());

@@ -16,6 +16,7 @@
 #include "LabeledEditField_win.h"
 #include "RealInput_win.h"
 #include "platform/Form.h"
+#include "tests/platform/TempFolder.h"
 #include "toolkit/controls/ZuSharedImageLists.h"
 #include "toolkit/controls/ZuTextEnvironment.h"
 
@@ -33,15 +34,14 @@ namespace fs = std::filesystem;
 // The shared 16-pixel list filled from a copy of the project's sprite sheets (the ripple is one of
 // its images); a copy, because loading writes scaled sheets back.
 void LoadRippleSheet() {
+    static const ScopedTempFolder dir("vuzedo-labelededit-sheets");
     static const fs::path folder = [] {
         std::string assets = VUZEDO_ASSETS_DIR "/resources";
         std::replace(assets.begin(), assets.end(), '/', '\\');
-        const fs::path dir = fs::temp_directory_path() / "vuzedo-labelededit-sheets";
-        fs::create_directories(dir);
         for (const char* name : {"i16", "i24", "i64"})
             fs::copy_file(fs::path("Z:" + assets) / name, dir / name,
                           fs::copy_options::overwrite_existing);
-        return dir;
+        return dir.Dir();
     }();
     LoadSharedImageList(ilt16, GetCore().GetDPIpxForImageListType(ilt16), (folder / "").u16string(),
                         u"i", u"", nullptr);

@@ -49,6 +49,35 @@ inline void KeyChord(std::initializer_list<WORD> modifiers, WORD vk) {
     for (auto m = std::rbegin(modifiers); m != std::rend(modifiers); ++m) Key(*m, true);
 }
 
+// Clicks the middle of a window once the system shows it there: visible, enabled, at the same
+// place twice in a row and the window found under that point, then once more with the pointer
+// on it. A window that was just found may still be hidden or moving into place, and a click that
+// lands beside it is lost. False (and no click) when that did not come within the bound.
+inline bool ClickOn(HWND window, int seconds = 30) {
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(seconds) * 1000;
+    const auto middle = [window] {
+        RECT r{};
+        GetWindowRect(window, &r);
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    };
+    POINT last{-1, -1};
+    for (;;) {
+        const POINT p = middle();
+        if (IsWindowVisible(window) && IsWindowEnabled(window) && p.x == last.x && p.y == last.y &&
+            WindowFromPoint(p) == window) {
+            MoveMouseTo(p.x, p.y);
+            POINT at{};
+            if (GetCursorPos(&at) && WindowFromPoint(at) == window) break;
+        }
+        if (GetTickCount64() > end) return false;
+        last = p;
+        Sleep(25);
+    }
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    MouseButton(MOUSEEVENTF_LEFTUP);
+    return true;
+}
+
 // The screen position of a point in a window's client area.
 inline POINT OnScreen(HWND window, int x, int y) {
     POINT p{x, y};
