@@ -315,8 +315,22 @@ TEST(MainCommands, ReaderChosenWithTheKeyboardAndTheMouse) {
     // The open button, then a click on the second row.
     realinput::ClickAt(field.right - 10, field.bottom - 8);
     ASSERT_TRUE(WaitFor([&] { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }));
-    Sleep(200);  // the list has slid out
-    realinput::ClickAt(field.left + 40, field.bottom + 1 + 17 + 8);
+    // The list has slid out: its window covers the second row's place and has kept its size for
+    // a few polls (a loaded machine may show the animation's frames slowly).
+    const POINT row{field.left + 40, field.bottom + 1 + 17 + 8};
+    RECT last{};
+    int steady = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        HWND under = WindowFromPoint(row);
+        HWND list = under ? GetAncestor(under, GA_ROOT) : nullptr;
+        RECT r{};
+        if (list && list != folder.MainWindow()) GetWindowRect(list, &r);
+        steady = !IsRectEmpty(&r) && EqualRect(&r, &last) ? steady + 1 : 0;
+        last = r;
+        return steady >= 5;
+    })) << "the list did not come out under the pointer: "
+        << Describe(last);
+    realinput::ClickAt(row.x, row.y);
     EXPECT_TRUE(WaitFor([&] { return WindowText(combo) == L"Sim Reader 1"; }));
     EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 1);
     EXPECT_TRUE(folder.Exit());
