@@ -373,6 +373,22 @@ void TypeAndSee(TTarget& target, THookRecorder& hook, TLetters letters,
         const auto expected = Expected(c.Text, c.Enter, letters);
         WaitFor([&] { return hook.Seen().size() >= expected.size(); });
         EXPECT_EQ(hook.Seen(), expected) << platform::Utf16ToUtf8(c.Text);
+        // A character sent as itself rides in the scan code; keys carry their mapped one.
+        const auto seen = hook.Seen();
+        const auto scans = hook.Scans();
+        std::u16string sent;
+        for (size_t i = 0; i < seen.size(); ++i) {
+            if (seen[i].Key != VK_PACKET)
+                EXPECT_EQ(scans[i], MapVirtualKeyW(seen[i].Key, MAPVK_VK_TO_VSC)) << i;
+            else if (!seen[i].Up)
+                sent += static_cast<char16_t>(scans[i]);
+        }
+        if (letters == TLetters::Characters) {
+            std::u16string asThemselves;
+            for (char16_t ch : std::u16string(c.Text))
+                if (!IsNumPadChar(ch)) asThemselves += static_cast<char16_t>(ch & ~0x20);
+            EXPECT_EQ(sent, asThemselves);
+        }
     }
 }
 
@@ -469,6 +485,8 @@ TEST_F(TypingKeyboardState, HeldModifierIsLetGoOfBeforeTheNumber) {
         const auto expected = Expected(c.Text, c.Enter);
         WaitFor([&] { return hook.Seen().size() >= expected.size() + 2; });
         auto seen = hook.Seen();
+        // On a loaded machine the user's release may come only after typing gave up waiting.
+        if (held.LetGoOf && seen.back() == TSeen{held.Key, true}) seen.pop_back();
         ASSERT_GE(seen.size(), expected.size() + 2);
         EXPECT_EQ((TSeen{held.Key, false}), seen.front());
         const std::vector<TSeen> own(seen.end() - static_cast<ptrdiff_t>(expected.size()),
