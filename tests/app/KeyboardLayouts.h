@@ -4,6 +4,7 @@
 // platform::ShiftState ones.
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "app/uTypeChipId.h"
@@ -13,6 +14,12 @@ namespace keyboards {
 struct TLayout {
     const char* Name;
     std::map<char16_t, app::TKeyStroke> Keys;
+    // As the keyboard answers: nothing where the layout has no key.
+    std::optional<app::TKeyStroke> KeyOf(char16_t c) const {
+        const auto it = Keys.find(c);
+        if (it == Keys.end()) return std::nullopt;
+        return it->second;
+    }
 };
 
 inline constexpr uint32_t kShift = platform::ssShift;

@@ -162,11 +162,7 @@ public:
     int ReleaseAfterPauses = -1;
     uint32_t Paused = 0;
 
-    std::optional<TKeyStroke> KeyOf(char16_t c) override {
-        const auto it = Layout->Keys.find(c);
-        if (it == Layout->Keys.end()) return std::nullopt;
-        return it->second;
-    }
+    std::optional<TKeyStroke> KeyOf(char16_t c) override { return Layout->KeyOf(c); }
     bool Toggled(uint16_t key) override { return On.count(key) != 0; }
     bool IsDown(uint16_t key) override { return Down.count(key) != 0; }
     void Pause(uint32_t ms) override {

@@ -300,14 +300,14 @@ void PressAndRelease(WORD key) {
     keybd_event(static_cast<BYTE>(key), scan, KEYEVENTF_KEYUP, 0);
 }
 
-// A lock (Caps Lock, Num Lock) switched on by a real key press for the whole desktop, and off
-// again when the scope ends, also when a test fails. Wine types keypad digits only while the
+// A lock (Caps Lock, Num Lock) switched on by a real key press for the whole desktop, and back as
+// it was when the scope ends, also when a test fails. Wine types keypad digits only while the
 // target's thread has Num Lock on, and a thread takes the desktop's locks as they change: the
 // tests that press keys of their own keep Num Lock on first.
 class TLockOn {
 public:
-    explicit TLockOn(WORD key) : key_(key) { Switch(true); }
-    ~TLockOn() { Switch(false); }
+    explicit TLockOn(WORD key) : key_(key), was_(On()) { Switch(true); }
+    ~TLockOn() { Switch(was_); }
     TLockOn(const TLockOn&) = delete;
     TLockOn& operator=(const TLockOn&) = delete;
     bool On() const { return SystemKeyboard().Toggled(key_); }
@@ -320,6 +320,7 @@ private:
                           << (on ? "on" : "off");
     }
     WORD key_;
+    bool was_;
 };
 
 // A modifier held down by a real key event; let go of at the latest when the scope ends.
@@ -348,11 +349,7 @@ private:
 class TLayoutKeyboard final : public TKeyboard {
 public:
     explicit TLayoutKeyboard(const keyboards::TLayout& layout) : layout_(layout) {}
-    std::optional<TKeyStroke> KeyOf(char16_t c) override {
-        const auto it = layout_.Keys.find(c);
-        if (it == layout_.Keys.end()) return std::nullopt;
-        return it->second;
-    }
+    std::optional<TKeyStroke> KeyOf(char16_t c) override { return layout_.KeyOf(c); }
     bool Toggled(uint16_t key) override { return SystemKeyboard().Toggled(key); }
     bool IsDown(uint16_t key) override { return SystemKeyboard().IsDown(key); }
     void Pause(uint32_t ms) override { SystemKeyboard().Pause(ms); }
@@ -407,15 +404,12 @@ protected:
 }  // namespace
 
 TEST_F(TypingKeyboardState, CapsLockOnTypesLetterKeysWithoutShift) {
-    {
-        const TLockOn caps(VK_CAPITAL);
-        ASSERT_TRUE(caps.On());
-        TypeAndSee(target, hook, TLetters::Plain,
-                   [](const TCase& c) { TypeChipId(c.Text, c.Enter); });
-        // The lock is left as it was.
-        EXPECT_TRUE(caps.On());
-    }
-    EXPECT_FALSE(SystemKeyboard().Toggled(VK_CAPITAL));
+    const TLockOn caps(VK_CAPITAL);
+    ASSERT_TRUE(caps.On());
+    TypeAndSee(target, hook, TLetters::Plain, [](const TCase& c) { TypeChipId(c.Text, c.Enter); });
+    // The locks are left as they were.
+    EXPECT_TRUE(caps.On());
+    EXPECT_TRUE(numLock.On());
 }
 
 TEST_F(TypingKeyboardState, LettersALayoutLacksArriveAsCharacters) {

@@ -33,11 +33,7 @@ class TTableKeyboard final : public TKeyboard {
 public:
     TTableKeyboard(const keyboards::TLayout& layout, std::set<uint16_t> on)
         : layout_(layout), on_(std::move(on)) {}
-    std::optional<TKeyStroke> KeyOf(char16_t c) override {
-        const auto it = layout_.Keys.find(c);
-        if (it == layout_.Keys.end()) return std::nullopt;
-        return it->second;
-    }
+    std::optional<TKeyStroke> KeyOf(char16_t c) override { return layout_.KeyOf(c); }
     bool Toggled(uint16_t key) override { return on_.count(key) != 0; }
     bool IsDown(uint16_t) override { return false; }
     void Pause(uint32_t) override {}
