@@ -65,10 +65,11 @@ bool AnyOpensMenu(const std::vector<THeldModifier>& AHeld) {
 // A held modifier would make the digits shortcuts or other characters. Typing waits for it to be
 // let go of, and after the bound releases it itself; it never presses one again, so no key can be
 // left down that the user does not hold. A stroke of an unassigned key keeps the release of Alt or
-// a Windows key from opening a menu that would take the number.
-void LetGoOfModifiers(TKeySink& ASink, TKeyboard& AKeyboard) {
+// a Windows key from opening a menu that would take the number. False when typing may no longer
+// go ahead after the wait.
+bool LetGoOfModifiers(TKeySink& ASink, TKeyboard& AKeyboard, const TMayStillType& AMayStillType) {
     auto held = Held(AKeyboard);
-    if (held.empty()) return;
+    if (held.empty()) return true;
     if (AnyOpensMenu(held)) {
         QueueKey(VK_MASK_KEY, 0, false, ASink);
         ASink.Flush();
@@ -78,10 +79,11 @@ void LetGoOfModifiers(TKeySink& ASink, TKeyboard& AKeyboard) {
         AKeyboard.Pause(HeldModifierPollMs);
         held = Held(AKeyboard);
     }
-    if (held.empty()) return;
+    if (AMayStillType && !AMayStillType()) return false;
     if (AnyOpensMenu(held)) QueueKey(VK_MASK_KEY, 0, false, ASink);
     for (const THeldModifier& m : held)
         Event(ASink, m.Key, KEYEVENTF_KEYUP_FLAG | (m.Extended ? KEYEVENTF_EXTENDEDKEY_FLAG : 0));
+    return true;
 }
 
 }  // namespace
@@ -119,9 +121,9 @@ std::optional<TKeyStroke> KeyStrokeFor(char16_t AChar, TKeyboard& AKeyboard) {
     return stroke;
 }
 
-void TypeChipId(const std::u16string& AText, bool AEnter, TKeySink& ASink, TKeyboard& AKeyboard) {
-    if (AText.empty()) return;
-    LetGoOfModifiers(ASink, AKeyboard);
+void TypeChipId(const std::u16string& AText, bool AEnter, TKeySink& ASink, TKeyboard& AKeyboard,
+                const TMayStillType& AMayStillType) {
+    if (AText.empty() || !LetGoOfModifiers(ASink, AKeyboard, AMayStillType)) return;
     for (char16_t c : AText) {
         if (const auto stroke = KeyStrokeFor(c, AKeyboard))
             QueueKey(stroke->Key, stroke->Shift, false, ASink);
@@ -132,8 +134,8 @@ void TypeChipId(const std::u16string& AText, bool AEnter, TKeySink& ASink, TKeyb
     ASink.Flush();
 }
 
-void TypeChipId(const std::u16string& AText, bool AEnter) {
-    TypeChipId(AText, AEnter, SystemKeySink(), SystemKeyboard());
+void TypeChipId(const std::u16string& AText, bool AEnter, const TMayStillType& AMayStillType) {
+    TypeChipId(AText, AEnter, SystemKeySink(), SystemKeyboard(), AMayStillType);
 }
 
 }  // namespace app

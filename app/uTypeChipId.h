@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -131,12 +132,16 @@ void SendKey(uint16_t AKey, uint32_t AShift, bool AExtended, TKeySink& ASink = S
 // Caps Lock). Nothing when only the character itself will do.
 std::optional<TKeyStroke> KeyStrokeFor(char16_t AChar, TKeyboard& AKeyboard);
 
+// Asked after typing waited for held keys: whether it may still type (another window may have
+// come forward meanwhile). Empty: it may.
+using TMayStillType = std::function<bool()>;
+
 // Types AText (letters a to z as upper-case ones) and then ENTER when asked; an empty text sends
 // nothing at all. Held modifiers are waited for (HeldModifierWaitMs at most) and let go of when
 // they stay; the lock states are left alone. All events of the number are queued at once. Into
 // the system's input as its keyboard stands, or into a sink of one's own on the given keyboard.
-void TypeChipId(const std::u16string& AText, bool AEnter);
+void TypeChipId(const std::u16string& AText, bool AEnter, const TMayStillType& AMayStillType = {});
 void TypeChipId(const std::u16string& AText, bool AEnter, TKeySink& ASink,
-                TKeyboard& AKeyboard = PlainKeyboard());
+                TKeyboard& AKeyboard = PlainKeyboard(), const TMayStillType& AMayStillType = {});
 
 }  // namespace app

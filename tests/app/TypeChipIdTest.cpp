@@ -343,3 +343,34 @@ TEST(TypeChipIdKeyboard, EmptyTextLooksAtNothingHeld) {
     EXPECT_TRUE(TypedOn(keyboard, u"").empty());
     EXPECT_EQ(keyboard.Paused, 0u);
 }
+
+TEST(TypeChipIdKeyboard, AfterAWaitTypesOnlyWhereItStillMay) {
+    struct TGateCase {
+        std::set<uint16_t> Down;
+        int ReleaseAfterPauses;
+        bool MayStill;
+        std::vector<TEvent> Typed;
+        int Asked;
+    };
+    const auto number = ByPattern(u"04A21B3C", "kkSkkSkS");
+    const TGateCase cases[] = {
+        {{}, -1, false, number, 0},  // nothing held: no wait, nothing to ask again
+        {{VK_LSHIFT_KEY}, 2, true, number, 1},
+        {{VK_LSHIFT_KEY}, 2, false, {}, 1},
+        {{VK_LMENU_KEY}, -1, false, Mask(), 1},  // nothing released, nothing typed
+        {{VK_LMENU_KEY}, -1, true, Concat({Mask(), Mask(), {Up(VK_LMENU_KEY)}, number}), 1},
+    };
+    for (const TGateCase& c : cases) {
+        TTableKeyboard keyboard;
+        keyboard.Down = c.Down;
+        keyboard.ReleaseAfterPauses = c.ReleaseAfterPauses;
+        int asked = 0;
+        TRecorder recorder;
+        TypeChipId(u"04A21B3C", true, recorder, keyboard, [&] {
+            ++asked;
+            return c.MayStill;
+        });
+        EXPECT_EQ(recorder.Events, c.Typed) << c.Down.size() << " " << c.MayStill;
+        EXPECT_EQ(asked, c.Asked);
+    }
+}
