@@ -37,8 +37,8 @@ inline constexpr uint16_t VK_LCONTROL_KEY = 0xA2;
 inline constexpr uint16_t VK_RCONTROL_KEY = 0xA3;
 inline constexpr uint16_t VK_LMENU_KEY = 0xA4;
 inline constexpr uint16_t VK_RMENU_KEY = 0xA5;
-// An unassigned key: pressed while Alt or a Windows key is held, so that letting go of it opens no
-// menu.
+// An unassigned key, struck while Alt or a Windows key is held: letting go of that key then opens
+// no menu.
 inline constexpr uint16_t VK_MASK_KEY = 0xE8;
 inline constexpr uint32_t KEYEVENTF_EXTENDEDKEY_FLAG = 0x0001;
 inline constexpr uint32_t KEYEVENTF_KEYUP_FLAG = 0x0002;
