@@ -497,7 +497,8 @@ bool TfrmHlavni::MayTypeIntoForeground() {
 }
 
 void TfrmHlavni::TypeChipId(const std::u16string& AChipId, bool AAddCRLF) {
-    app::TypeChipId(AChipId, AAddCRLF);
+    // While typing waits for held keys another window may come forward (Alt+Tab, Win+D).
+    app::TypeChipId(AChipId, AAddCRLF, [this] { return MayTypeIntoForeground(); });
 }
 
 void TfrmHlavni::ShowCardBalloon(const std::u16string& AText, bool AWarning) {

@@ -10,6 +10,7 @@ class TNullKeySink final : public TKeySink {
 public:
     uint8_t ScanCodeOf(uint16_t) override { return 0; }
     void KeyEvent(uint8_t, uint8_t, uint32_t) override {}
+    void CharEvent(char16_t, uint32_t) override {}
 };
 
 }  // namespace
@@ -17,6 +18,10 @@ public:
 TKeySink& SystemKeySink() {
     static TNullKeySink sink;
     return sink;
+}
+
+TKeyboard& SystemKeyboard() {
+    return PlainKeyboard();
 }
 
 }  // namespace app

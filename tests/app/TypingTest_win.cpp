@@ -16,6 +16,7 @@
 #include "app/uTypeChipId.h"
 #include "platform/ScopedWin.h"
 #include "platform/Text.h"
+#include "tests/app/KeyboardLayouts.h"
 
 using namespace app;
 
@@ -165,7 +166,9 @@ private:
         if (code == HC_ACTION && instance_) {
             const auto* k = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
             std::lock_guard lock(instance_->mutex_);
-            instance_->seen_.push_back({k->vkCode, (k->flags & LLKHF_UP) != 0});
+            // Wine marks the release of a character sent as itself by the message alone.
+            const bool up = (k->flags & LLKHF_UP) || wParam == WM_KEYUP || wParam == WM_SYSKEYUP;
+            instance_->seen_.push_back({k->vkCode, up});
             instance_->scans_.push_back(k->scanCode);
         }
         return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -188,13 +191,20 @@ std::vector<TSeen> ShiftStroke(DWORD key) {
     return {{VK_SHIFT, false}, {key, false}, {key, true}, {VK_SHIFT, true}};
 }
 
+// How the letters of a number are typed.
+enum class TLetters { Shifted, Plain, Characters };
+
 // The expected hook events of a text typed by TypeChipId.
-std::vector<TSeen> Expected(const std::u16string& text, bool enter) {
+std::vector<TSeen> Expected(const std::u16string& text, bool enter,
+                            TLetters letters = TLetters::Shifted) {
     std::vector<TSeen> all;
     if (text.empty()) return all;
     for (char16_t c : text) {
         if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
-        const auto part = IsNumPadChar(c) ? Stroke(NumPadKeyOf(c)) : ShiftStroke(c);
+        const auto part = IsNumPadChar(c)                   ? Stroke(NumPadKeyOf(c))
+                          : letters == TLetters::Plain      ? Stroke(c)
+                          : letters == TLetters::Characters ? Stroke(VK_PACKET)
+                                                            : ShiftStroke(c);
         all.insert(all.end(), part.begin(), part.end());
     }
     if (enter) {
@@ -280,4 +290,207 @@ TEST(Typing, IntoAnotherProcessWithCzechLayout) {
 }
 TEST(Typing, IntoAnotherProcessWithFrenchLayout) {
     TypeAllCases(u"0000040C");
+}
+
+namespace {
+
+void PressAndRelease(WORD key) {
+    const auto scan = static_cast<BYTE>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+    keybd_event(static_cast<BYTE>(key), scan, 0, 0);
+    keybd_event(static_cast<BYTE>(key), scan, KEYEVENTF_KEYUP, 0);
+}
+
+// A lock (Caps Lock, Num Lock) switched on by a real key press for the whole desktop, and back as
+// it was when the scope ends, also when a test fails. Wine types keypad digits only while the
+// target's thread has Num Lock on, and a thread takes the desktop's locks as they change: the
+// tests that press keys of their own keep Num Lock on first.
+class TLockOn {
+public:
+    explicit TLockOn(WORD key) : key_(key), was_(On()) { Switch(true); }
+    ~TLockOn() { Switch(was_); }
+    TLockOn(const TLockOn&) = delete;
+    TLockOn& operator=(const TLockOn&) = delete;
+    bool On() const { return SystemKeyboard().Toggled(key_); }
+
+private:
+    void Switch(bool on) {
+        if (On() != on) PressAndRelease(key_);
+        if (!WaitFor([&] { return On() == on; }))
+            ADD_FAILURE() << "lock 0x" << std::hex << key_ << " did not turn "
+                          << (on ? "on" : "off");
+    }
+    WORD key_;
+    bool was_;
+};
+
+// A modifier held down by a real key event; let go of at the latest when the scope ends.
+class THeldKey {
+public:
+    explicit THeldKey(WORD key) : key_(key) { Event(0); }
+    ~THeldKey() { Release(); }
+    THeldKey(const THeldKey&) = delete;
+    THeldKey& operator=(const THeldKey&) = delete;
+    void Release() {
+        if (released_.exchange(true)) return;
+        Event(KEYEVENTF_KEYUP);
+    }
+
+private:
+    void Event(DWORD flags) {
+        keybd_event(static_cast<BYTE>(key_),
+                    static_cast<BYTE>(MapVirtualKeyW(key_, MAPVK_VK_TO_VSC)), flags, 0);
+    }
+    WORD key_;
+    std::atomic<bool> released_{false};
+};
+
+// The system's keyboard with the answers of another layout (the layout itself cannot be switched
+// under Wine).
+class TLayoutKeyboard final : public TKeyboard {
+public:
+    explicit TLayoutKeyboard(const keyboards::TLayout& layout) : layout_(layout) {}
+    std::optional<TKeyStroke> KeyOf(char16_t c) override { return layout_.KeyOf(c); }
+    bool Toggled(uint16_t key) override { return SystemKeyboard().Toggled(key); }
+    bool IsDown(uint16_t key) override { return SystemKeyboard().IsDown(key); }
+    void Pause(uint32_t ms) override { SystemKeyboard().Pause(ms); }
+
+private:
+    const keyboards::TLayout& layout_;
+};
+
+// Types every case and checks both what arrived and the events the hook saw.
+void TypeAndSee(TTarget& target, THookRecorder& hook, TLetters letters,
+                const std::function<void(const TCase&)>& type) {
+    for (const TCase& c : kCases) {
+        ASSERT_TRUE(target.Focus()) << "target did not take the foreground";
+        hook.Clear();
+        type(c);
+        EXPECT_EQ(target.WaitForText(c.Shown), c.Shown)
+            << "typed " << platform::Utf16ToUtf8(c.Text);
+        const auto expected = Expected(c.Text, c.Enter, letters);
+        WaitFor([&] { return hook.Seen().size() >= expected.size(); });
+        EXPECT_EQ(hook.Seen(), expected) << platform::Utf16ToUtf8(c.Text);
+        // A character sent as itself rides in the scan code; keys carry their mapped one.
+        const auto seen = hook.Seen();
+        const auto scans = hook.Scans();
+        std::u16string sent;
+        for (size_t i = 0; i < seen.size(); ++i) {
+            if (seen[i].Key != VK_PACKET)
+                EXPECT_EQ(scans[i], MapVirtualKeyW(seen[i].Key, MAPVK_VK_TO_VSC)) << i;
+            else if (!seen[i].Up)
+                sent += static_cast<char16_t>(scans[i]);
+        }
+        if (letters == TLetters::Characters) {
+            std::u16string asThemselves;
+            for (char16_t ch : std::u16string(c.Text))
+                if (!IsNumPadChar(ch)) asThemselves += static_cast<char16_t>(ch & ~0x20);
+            EXPECT_EQ(sent, asThemselves);
+        }
+    }
+}
+
+// A hook and a target for the tests that press keys of their own, with Num Lock kept on.
+class TypingKeyboardState : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(hook.Installed());
+        ASSERT_TRUE(target.Ready());
+    }
+    const TLockOn numLock{VK_NUMLOCK};
+    THookRecorder hook;
+    TTarget target;
+};
+
+}  // namespace
+
+TEST_F(TypingKeyboardState, CapsLockOnTypesLetterKeysWithoutShift) {
+    const TLockOn caps(VK_CAPITAL);
+    ASSERT_TRUE(caps.On());
+    TypeAndSee(target, hook, TLetters::Plain, [](const TCase& c) { TypeChipId(c.Text, c.Enter); });
+    // The locks are left as they were.
+    EXPECT_TRUE(caps.On());
+    EXPECT_TRUE(numLock.On());
+}
+
+TEST_F(TypingKeyboardState, LettersALayoutLacksArriveAsCharacters) {
+    for (const keyboards::TLayout* layout :
+         {&keyboards::Russian(), &keyboards::Ukrainian(), &keyboards::Greek()}) {
+        SCOPED_TRACE(layout->Name);
+        TLayoutKeyboard keyboard(*layout);
+        TypeAndSee(target, hook, TLetters::Characters,
+                   [&](const TCase& c) { TypeChipId(c.Text, c.Enter, SystemKeySink(), keyboard); });
+    }
+    // Caps Lock does nothing to characters sent as themselves.
+    const TLockOn caps(VK_CAPITAL);
+    TLayoutKeyboard keyboard(keyboards::Russian());
+    TypeAndSee(target, hook, TLetters::Characters,
+               [&](const TCase& c) { TypeChipId(c.Text, c.Enter, SystemKeySink(), keyboard); });
+}
+
+namespace {
+
+struct THeldCase {
+    WORD Key;
+    bool LetGoOf;  // the user lets go of the key while typing waits; else held past the wait
+};
+
+const THeldCase kHeldCases[] = {
+    {VK_LSHIFT, true},  {VK_LCONTROL, true},  {VK_LMENU, true},
+    {VK_LSHIFT, false}, {VK_LCONTROL, false}, {VK_LMENU, false},
+};
+
+bool IsMask(const TSeen& e) {
+    return e.Key == VK_MASK_KEY;
+}
+
+}  // namespace
+
+TEST_F(TypingKeyboardState, HeldModifierIsLetGoOfBeforeTheNumber) {
+    // Wine matches its key states to the X server's when the target first handles keys after
+    // taking the focus, which would let go of a key held by an injected event: a first number
+    // gets that done.
+    ASSERT_TRUE(target.Focus());
+    TypeChipId(u"1", false);
+    ASSERT_EQ(target.WaitForText(u"1"), u"1");
+    const TCase& c = kCases[0];
+    for (const THeldCase& held : kHeldCases) {
+        SCOPED_TRACE(testing::Message() << "key 0x" << std::hex << held.Key
+                                        << (held.LetGoOf ? " let go of" : " held"));
+        ASSERT_TRUE(target.Focus());
+        hook.Clear();
+        THeldKey key(held.Key);
+        ASSERT_TRUE(WaitFor([&] { return SystemKeyboard().IsDown(held.Key); }));
+        std::thread user;
+        if (held.LetGoOf)
+            user = std::thread([&] {
+                Sleep(200);
+                key.Release();
+            });
+        const auto start = std::chrono::steady_clock::now();
+        TypeChipId(c.Text, c.Enter);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - start);
+        if (user.joinable()) user.join();
+        SCOPED_TRACE(testing::Message() << "typing took " << took.count() << " ms");
+        EXPECT_FALSE(SystemKeyboard().IsDown(held.Key));
+        EXPECT_EQ(target.WaitForText(c.Shown), c.Shown);
+        // The hook sees the key go down, masking strokes, the key go up (by the user or by the
+        // typing), then the number's own events and nothing else: no modifier pressed again.
+        const auto expected = Expected(c.Text, c.Enter);
+        WaitFor([&] { return hook.Seen().size() >= expected.size() + 2; });
+        auto seen = hook.Seen();
+        // On a loaded machine the user's release may come only after typing gave up waiting.
+        if (held.LetGoOf && seen.back() == TSeen{held.Key, true}) seen.pop_back();
+        ASSERT_GE(seen.size(), expected.size() + 2);
+        EXPECT_EQ((TSeen{held.Key, false}), seen.front());
+        const std::vector<TSeen> own(seen.end() - static_cast<ptrdiff_t>(expected.size()),
+                                     seen.end());
+        EXPECT_EQ(own, expected);
+        seen.resize(seen.size() - expected.size());
+        EXPECT_EQ((TSeen{held.Key, true}), seen.back());
+        for (size_t i = 1; i + 1 < seen.size(); ++i) EXPECT_TRUE(IsMask(seen[i])) << i;
+        if (held.Key == VK_LMENU) {
+            EXPECT_GE(seen.size(), 4u) << "no masking stroke";
+        }
+    }
 }

@@ -37,7 +37,9 @@ double Ms(Clock::duration d) {
 class StampingSink final : public app::TKeySink {
 public:
     uint8_t ScanCodeOf(uint16_t) override { return 0; }
-    void KeyEvent(uint8_t, uint8_t, uint32_t) override {
+    void KeyEvent(uint8_t, uint8_t, uint32_t) override { Stamp(); }
+    void CharEvent(char16_t, uint32_t) override { Stamp(); }
+    void Stamp() {
         std::lock_guard<std::mutex> g(lock_);
         if (!armed_) return;
         armed_ = false;
