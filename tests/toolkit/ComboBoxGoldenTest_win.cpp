@@ -92,6 +92,10 @@ TEST_P(ComboBoxGolden, ShowsAsTheReference) {
     HWND shown = combo->Handle();
     if (c.open) {
         combo->SetFindString(u"  čtečka   acs ");
+        // Opening highlights the selected item only when asked to.
+        TZuComboBoxOptions options = combo->ComboBoxOptions();
+        options.Include(cboFocusItemOnDropDown);
+        combo->SetComboBoxOptions(options);
         combo->SetFocus();
         combo->SetDroppedDown(true);
         ASSERT_TRUE(PumpUntil([&] { return combo->DroppedDown() && !combo->DroppingDownNow(); }));

@@ -109,6 +109,8 @@ protected:
     // Shows the window at its final rectangle; descendants may animate from there.
     virtual void ShowDropDown(const platform::Rect& screen);
     virtual void DropDownClosed() {}
+    // The open window's rows changed (DropDownCount): it takes its new height at once.
+    virtual void DropDownSizeChanged();
     // The window's rectangle for a height (placement on the monitors' work areas).
     platform::Rect DropDownRect(int height);
 

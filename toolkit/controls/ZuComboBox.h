@@ -293,6 +293,7 @@ protected:
     int DropDownDestHeight() override;
     void ShowDropDown(const platform::Rect& screen) override;
     void DropDownClosed() override;
+    void DropDownSizeChanged() override;
     void ConfirmText() override;
 
 private:
@@ -311,7 +312,15 @@ private:
     void ClosedStep(int step);
     void OpenStep(int step);
     void DeleteHighlighted();
+    void SelectHighlightedByMove();
+    // The item an entry stands for (a last-used code: its entry's item), and the first filtered
+    // position that stands for an item (-1 none).
+    int ItemOfEntry(int entry) const;
+    int PositionOfItem(int item) const;
+    void SelectRemembered(const TZuLastUsedEntry& entry);
     void RecordLastUsed(int index);
+    int AddCurrentTextAsItem();
+    void LastUsedChanged();
     void ResolveLastUsed();
     bool KeyDownWithoutModifiers(uint16_t key);
     void ApplyDestHeight();
@@ -353,6 +362,7 @@ private:
     int FDropDownTick = 0;
     uint32_t FDropDownStartTime = 0;
     int FDropDownCurrentHeight = 0;
+    platform::Rect FDropDownPlacedRect{};  // where the opening placed the list
     TZuComboLastUsed FLastItems;
     bool FPaintIsBusy = false;
     bool FNotOnlyEditChange = false;

@@ -187,6 +187,11 @@ std::unique_ptr<TCustomZuComboPanel> TCustomZuCombo::CreateDropDownPanel() {
 void TCustomZuCombo::SetDropDownCount(int value) {
     FDropDownCount = value;
     FDropDownHeight = value * FItemHeight;
+    if (FDDPVisible && FDropDownPanel) DropDownSizeChanged();
+}
+
+void TCustomZuCombo::DropDownSizeChanged() {
+    FDropDownPanel->PlaceAt(DropDownRect(DropDownDestHeight()));
 }
 
 void TCustomZuCombo::SetItemHeight(int value) {
