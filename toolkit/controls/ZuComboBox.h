@@ -160,6 +160,8 @@ public:
     int AddID(const std::u16string& item, const TZuItemID& id);
     void AddItems(const TCustomZuComboBoxStrings& items);
     void LoadItems(const TCustomZuComboBoxStrings& items);
+    // Items.LoadFromFile: one item per line in the line format of Items.Text.
+    void ItemsExLoadFromFile(const std::u16string& fileName) { FItems->LoadFromFile(fileName); }
     void Clear() override;
     void ClearEnter() override;
     void ClearSelection() override { SetItemIndex(-1); }
