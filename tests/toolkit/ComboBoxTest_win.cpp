@@ -141,6 +141,24 @@ TEST_F(ComboBoxTest, CodeChangesRunNoEvents) {
     EXPECT_EQ(SendMessageW(combo->Handle(), CB_GETCURSEL, 0, 0), 2);
 }
 
+TEST_F(ComboBoxTest, ItemColumnTextReadsAndWritesTheSelectedItemsField) {
+    combo->Items().SetText(u"1¦ACS¦USB\r\n2¦OMNIKEY\r\n");
+    EXPECT_EQ(combo->ItemColumnText(1), u"");  // nothing selected
+    combo->SetItemColumnText(1, u"X");
+    EXPECT_EQ(combo->Items().Strings(0), u"1¦ACS¦USB");
+    combo->SetItemIndex(0);
+    EXPECT_EQ(combo->ItemColumnText(1), u"ACS");
+    EXPECT_EQ(combo->ItemColumnText(3), u"");
+    combo->SetItemColumnText(2, u"PCI");
+    EXPECT_EQ(combo->Items().Strings(0), u"1¦ACS¦PCI");
+    EXPECT_EQ(combo->Text(), u"1¦ACS¦PCI");
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    combo->SetItemIndex(1);
+    combo->SetItemColumnText(3, u"CL");
+    EXPECT_EQ(combo->Text(), u"2¦OMNIKEY¦¦CL");
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(ComboBoxTest, KeysOpenMoveTakeAndEscape) {
     combo->SetItemIndex(0);
     FocusCombo();
@@ -194,6 +212,7 @@ TEST_F(ComboBoxTest, MouseOpensTakesAndClosesOutside) {
     EXPECT_TRUE(combo->Focused());
     // Three rows: 3 x 17 + 2.
     EXPECT_EQ(combo->DropDownPanel()->BoundsRect().Height(), 53);
+    EXPECT_TRUE(GetClassLongPtrW(combo->DropDownPanel()->Handle(), GCL_STYLE) & CS_SAVEBITS);
     const POINT row = RowOnScreen(2);
     realinput::MoveMouseTo(row.x, row.y);
     Pump();

@@ -452,6 +452,13 @@ TEST(ComboRules, FindStringWordsAndSpans) {
 TEST(ComboRules, Columns) {
     EXPECT_EQ(SplitColumns(u"a¦b¦¦c", u'¦'), (std::vector<std::u16string>{u"a", u"b", u"", u"c"}));
     EXPECT_EQ(SplitColumns(u"", u'¦'), std::vector<std::u16string>{u""});
+    EXPECT_EQ(ColumnField(u"a¦b¦¦c", u'¦', 1), u"b");
+    EXPECT_EQ(ColumnField(u"a¦b¦¦c", u'¦', 4), u"");
+    EXPECT_EQ(ColumnField(u"a¦b", u'¦', -1), u"");
+    EXPECT_EQ(ReplaceColumnField(u"a¦b¦¦c", u'¦', 2, u"X"), u"a¦b¦X¦c");
+    EXPECT_EQ(ReplaceColumnField(u"a", u'¦', 2, u"X"), u"a¦¦X");
+    EXPECT_EQ(ReplaceColumnField(u"", u'¦', 0, u"X"), u"X");
+    EXPECT_EQ(ReplaceColumnField(u"a¦b", u'¦', -1, u"X"), u"a¦b");
     const std::vector<TZuColumnLayout> columns = {
         {2, 2, 50, true}, {3, 4, 99, true}, {2, 2, 80, false}, {1, 1, 20, true}};
     EXPECT_EQ(MainColumnWidth(250, columns, 1), 250 - 54 - 7 - 22);

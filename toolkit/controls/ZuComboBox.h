@@ -192,6 +192,10 @@ public:
     std::vector<TZuMCCBColumn>& ComboColumns() { return FColumns; }
     // Call after changing ComboColumns.
     void ColumnsChanged();
+    // The column's field of the selected item (empty when none is selected). Writing replaces
+    // that field of the item (the list error in a sorted list, as Strings does) and shows it.
+    std::u16string ItemColumnText(int column) const;
+    void SetItemColumnText(int column, const std::u16string& value);
     int ComboMainColumn() const { return FMainColumn; }
     void SetComboMainColumn(int value);
     uint32_t SearchFilterTimeout() const { return FSearchFilterTimeout; }

@@ -327,6 +327,22 @@ void TCustomZuComboBox::ColumnsChanged() {
     if (TCustomZuComboBoxPanel* panel = ListPanel()) panel->Invalidate();
 }
 
+std::u16string TCustomZuComboBox::ItemColumnText(int column) const {
+    if (FItemIndex < 0) return {};
+    return ColumnField(FItems->Strings(FItemIndex), FSeparator, column);
+}
+
+void TCustomZuComboBox::SetItemColumnText(int column, const std::u16string& value) {
+    if (FItemIndex < 0) return;
+    const int index = FItemIndex;
+    FItems->SetStrings(index,
+                       ReplaceColumnField(FItems->Strings(index), FSeparator, column, value));
+    FItemIndex = index;
+    TFlagGuard guard(FSettingText);
+    TCustomZuComboListControl::SetText(FItems->Strings(index));
+    Invalidate();
+}
+
 void TCustomZuComboBox::SetComboMainColumn(int value) {
     FMainColumn = value;
     ColumnsChanged();

@@ -513,6 +513,23 @@ std::vector<std::u16string> SplitColumns(const std::u16string& text, char16_t se
     }
 }
 
+std::u16string ColumnField(const std::u16string& text, char16_t separator, int column) {
+    const std::vector<std::u16string> fields = SplitColumns(text, separator);
+    if (column < 0 || column >= static_cast<int>(fields.size())) return {};
+    return fields[static_cast<size_t>(column)];
+}
+
+std::u16string ReplaceColumnField(const std::u16string& text, char16_t separator, int column,
+                                  const std::u16string& value) {
+    if (column < 0) return text;
+    std::vector<std::u16string> fields = SplitColumns(text, separator);
+    if (static_cast<int>(fields.size()) <= column) fields.resize(static_cast<size_t>(column) + 1);
+    fields[static_cast<size_t>(column)] = value;
+    std::u16string joined = fields[0];
+    for (size_t i = 1; i < fields.size(); ++i) joined += separator + fields[i];
+    return joined;
+}
+
 int MainColumnWidth(int available, const std::vector<TZuColumnLayout>& columns, int mainColumn) {
     int width = available;
     for (int i = 0; i < static_cast<int>(columns.size()); ++i) {

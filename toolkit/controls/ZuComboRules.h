@@ -298,6 +298,11 @@ struct TZuColumnLayout {
 };
 // The fields of an item text split at the separator (ComboSeparator, default U+00A6).
 std::vector<std::u16string> SplitColumns(const std::u16string& text, char16_t separator);
+// Column `column` of an item text (ItemColumnText): empty when the text has fewer fields or the
+// column is negative. Writing replaces that field, adding empty fields up to it.
+std::u16string ColumnField(const std::u16string& text, char16_t separator, int column);
+std::u16string ReplaceColumnField(const std::u16string& text, char16_t separator, int column,
+                                  const std::u16string& value);
 // The main column's width: the available width less LeftMargin + Width + RightMargin of every
 // other visible column and less the main column's own margins, at least 0.
 int MainColumnWidth(int available, const std::vector<TZuColumnLayout>& columns, int mainColumn);

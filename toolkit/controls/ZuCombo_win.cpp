@@ -35,6 +35,11 @@ void TCustomZuComboPanel::PlaceAt(const platform::Rect& r) {
 }
 
 void TCustomZuComboPanel::ShowAt(const platform::Rect& r) {
+    // The screen under the list is kept and put back on closing instead of being repainted
+    // (the class is the drop-down's alone).
+    const ULONG_PTR classStyle = GetClassLongPtrW(Handle(), GCL_STYLE);
+    if (!(classStyle & CS_SAVEBITS))
+        SetClassLongPtrW(Handle(), GCL_STYLE, static_cast<LONG_PTR>(classStyle | CS_SAVEBITS));
     PlaceAt(r);
     ShowWindow(Handle(), SW_SHOWNOACTIVATE);
     Recapture();
