@@ -159,6 +159,61 @@ TEST_F(ComboBoxTest, ItemColumnTextReadsAndWritesTheSelectedItemsField) {
     EXPECT_TRUE(log.empty());
 }
 
+namespace {
+
+// A plain list of texts, to copy and move to and from.
+class TextList : public TCustomZuListControl {
+public:
+    using TCustomZuListControl::TCustomZuListControl;
+    int AddItem(const std::u16string& item, void*) override {
+        texts.push_back(item);
+        return static_cast<int>(texts.size()) - 1;
+    }
+    void Clear() override { texts.clear(); }
+    void ClearSelection() override { index = -1; }
+    void DeleteSelected() override {
+        if (index >= 0) texts.erase(texts.begin() + index);
+        index = -1;
+    }
+    void SelectAll() override {}
+    void CopySelection(TCustomZuListControl& destination) override { CopyTo(destination); }
+    void CopySelection(TCustomZuComboListControl& destination) override { CopyTo(destination); }
+    int ItemCount() const override { return static_cast<int>(texts.size()); }
+    int ItemIndex() const override { return index; }
+    void SetItemIndex(int value) override { index = value; }
+    template <class List>
+    void CopyTo(List& destination) {
+        if (index >= 0) destination.AddItem(texts[static_cast<size_t>(index)], nullptr);
+    }
+    std::vector<std::u16string> texts;
+    int index = -1;
+};
+
+}  // namespace
+
+TEST_F(ComboBoxTest, SelectionIsCopiedAndMovedBetweenLists) {
+    auto* list = new TextList(form, form);
+    auto* other = new TZuComboBox(form, form);
+    other->EndLoading();
+    combo->CopySelection(*list);  // nothing selected: nothing copied
+    EXPECT_TRUE(list->texts.empty());
+    combo->SetItemIndex(1);
+    combo->CopySelection(*list);
+    EXPECT_EQ(list->texts, std::vector<std::u16string>{Item(1)});
+    const std::u16string moved = Item(1);
+    combo->MoveSelection(*other);
+    EXPECT_EQ(other->Items().Text(), moved + u"\r\n");
+    EXPECT_EQ(combo->ItemCount(), 2);
+    EXPECT_EQ(combo->ItemIndex(), -1);  // the deleted item is not shown any more
+    EXPECT_EQ(combo->Text(), u"");
+    list->SetItemIndex(0);
+    list->MoveSelection(*combo);
+    EXPECT_TRUE(list->texts.empty());
+    EXPECT_EQ(Item(2), moved);
+    combo->SelectAll();
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(ComboBoxTest, KeysOpenMoveTakeAndEscape) {
     combo->SetItemIndex(0);
     FocusCombo();

@@ -22,6 +22,7 @@
 #include "toolkit/controls/ZuCombo.h"
 #include "toolkit/controls/ZuComboBoxStrings.h"
 #include "toolkit/controls/ZuComboRules.h"
+#include "toolkit/controls/ZuListControl.h"
 
 namespace platform {
 class Timer;
@@ -30,22 +31,6 @@ class Timer;
 namespace zu {
 
 class TCustomZuComboBox;
-
-// The list-control operations a combo box offers (as list boxes do).
-class TCustomZuComboListControl : public TCustomZuCombo {
-public:
-    static const TZuClass Class;
-    const TZuClass* ClassType() const override { return &Class; }
-    using TCustomZuCombo::TCustomZuCombo;
-
-    virtual int AddItem(const std::u16string& item, void* object) = 0;
-    virtual void ClearSelection() = 0;
-    virtual void DeleteSelected() = 0;
-    virtual void CopySelection(TCustomZuComboListControl& destination) = 0;
-    virtual int ItemCount() const = 0;
-    virtual int ItemIndex() const = 0;
-    virtual void SetItemIndex(int value) = 0;
-};
 
 // The owner-draw state of an item being drawn.
 struct TZuOwnerDrawState {
@@ -165,7 +150,9 @@ public:
     void Clear() override;
     void ClearEnter() override;
     void ClearSelection() override { SetItemIndex(-1); }
+    // Deletes the selected item; nothing is selected afterwards.
     void DeleteSelected() override;
+    void CopySelection(TCustomZuListControl& destination) override;
     void CopySelection(TCustomZuComboListControl& destination) override;
 
     // The selected item's fields (defaults with no selection).

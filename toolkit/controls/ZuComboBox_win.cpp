@@ -198,7 +198,16 @@ void TCustomZuComboBox::ClearEnter() {
 }
 
 void TCustomZuComboBox::DeleteSelected() {
-    if (FItemIndex >= 0) FItems->Delete(FItemIndex);
+    if (FItemIndex < 0) return;
+    FItems->Delete(FItemIndex);
+    // The index would name the next item while the edit still shows the deleted one.
+    FItemIndex = -1;
+    WriteItemIndex(-1, false);
+}
+
+void TCustomZuComboBox::CopySelection(TCustomZuListControl& destination) {
+    if (FItemIndex >= 0)
+        destination.AddItem(FItems->Strings(FItemIndex), FItems->Objects(FItemIndex));
 }
 
 void TCustomZuComboBox::CopySelection(TCustomZuComboListControl& destination) {
