@@ -714,3 +714,50 @@ TEST_F(ComboBoxTest, SettingsTextCarriesIDsAndUserDataThroughTheEvents) {
     // The ID entry without an item is not shown; the items no entry references follow.
     EXPECT_EQ(other->FilteredItems(), (std::vector<int>{LastUsedCode(0), 1, 2}));
 }
+
+TEST_F(ComboBoxTest, TheSizeGripSizesAListWhoseHeightIsNotAutomatic) {
+    FocusCombo();
+    Press(VK_F4);
+    ASSERT_TRUE(WaitOpen(true));
+    // Automatic sizes: no grip, the rows fill the window.
+    EXPECT_EQ(combo->DropDownPanel()->ClientRect().Height(),
+              combo->DropDownPanel()->BoundsRect().Height() - 2);
+    Press(VK_ESCAPE);
+    ASSERT_TRUE(WaitOpen(false));
+
+    AddOptions({}, {cboDropDownPanelHeightAuto});
+    combo->SetDropDownHeight(100);
+    Press(VK_F4);
+    ASSERT_TRUE(WaitOpen(true));
+    TCustomZuComboPanel* panel = combo->DropDownPanel();
+    const int strip = GetSystemMetrics(SM_CYHSCROLL);
+    EXPECT_EQ(panel->ClientRect().Height(), 100 - 2 - strip);
+    RECT w{};
+    GetWindowRect(panel->Handle(), &w);
+    const int width = w.right - w.left;
+    const POINT grip{w.right - 1 - GetSystemMetrics(SM_CXVSCROLL) / 2, w.bottom - 1 - strip / 2};
+    realinput::MoveMouseTo(grip.x, grip.y);
+    Pump();
+    realinput::MouseButton(MOUSEEVENTF_LEFTDOWN);
+    Pump();
+    for (int dy = 10; dy <= 40; dy += 10) {
+        realinput::MoveMouseTo(grip.x - 30, grip.y + dy);
+        EXPECT_TRUE(PumpUntil([&] { return panel->BoundsRect().Height() == 100 + dy; }))
+            << "height " << panel->BoundsRect().Height() << " for " << dy;
+    }
+    realinput::MouseButton(MOUSEEVENTF_LEFTUP);
+    Pump();
+    // Sizing chose nothing; the new height is the list's, its width stays automatic.
+    EXPECT_TRUE(combo->DroppedDown());
+    EXPECT_EQ(combo->ItemIndex(), -1);
+    EXPECT_EQ(combo->DropDownHeight(), 140);
+    EXPECT_EQ(combo->DropDownWidth(), width);
+    EXPECT_EQ(panel->BoundsRect().Height(), 140);
+    EXPECT_EQ(panel->BoundsRect().Width(), width);
+    Press(VK_ESCAPE);
+    ASSERT_TRUE(WaitOpen(false));
+    Press(VK_F4);
+    ASSERT_TRUE(WaitOpen(true));
+    EXPECT_EQ(combo->DropDownPanel()->BoundsRect().Height(), 140);
+    Press(VK_ESCAPE);
+}

@@ -101,8 +101,13 @@ protected:
     void LeftReleased(platform::Point p) override;
     void WheelTurned(int delta) override;
     void Scrolled(int code, int position) override;
+    bool CanResizeNow() const override;
+    void GripSizing() override;
+    void GripSized() override;
 
 private:
+    // The height the rows have (the destination height less the border and the grip's strip).
+    int RowsHeight() const;
     void UpdateScrollBar();
     void AutoScrollTick();
     int RowTop(int position) const;
