@@ -267,6 +267,8 @@ TEST_F(ComboBoxTest, MouseOpensTakesAndClosesOutside) {
     EXPECT_TRUE(combo->Focused());
     // Three rows: 3 x 17 + 2.
     EXPECT_EQ(combo->DropDownPanel()->BoundsRect().Height(), 53);
+    EXPECT_FALSE(GetWindowLongPtrW(combo->DropDownPanel()->Handle(), GWL_EXSTYLE) &
+                 WS_EX_LEFTSCROLLBAR);
     EXPECT_TRUE(GetClassLongPtrW(combo->DropDownPanel()->Handle(), GCL_STYLE) & CS_SAVEBITS);
     const POINT row = RowOnScreen(2);
     realinput::MoveMouseTo(row.x, row.y);
@@ -759,5 +761,26 @@ TEST_F(ComboBoxTest, TheSizeGripSizesAListWhoseHeightIsNotAutomatic) {
     Press(VK_F4);
     ASSERT_TRUE(WaitOpen(true));
     EXPECT_EQ(combo->DropDownPanel()->BoundsRect().Height(), 140);
+    Press(VK_ESCAPE);
+}
+
+TEST_F(ComboBoxTest, AControlReadingRightToLeftHasTheScrollBarOnTheLeft) {
+    std::u16string many;
+    for (int i = 0; i < 20; ++i)
+        many += u"Reader " + platform::Utf8ToUtf16(std::to_string(i)) + u"\r\n";
+    combo->Items().SetText(many);
+    const HWND field = combo->Handle();
+    SetWindowLongPtrW(field, GWL_EXSTYLE, GetWindowLongPtrW(field, GWL_EXSTYLE) | WS_EX_RTLREADING);
+    FocusCombo();
+    Press(VK_F4);
+    ASSERT_TRUE(WaitOpen(true));
+    const HWND list = combo->DropDownPanel()->Handle();
+    EXPECT_TRUE(GetWindowLongPtrW(list, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR);
+    // The rows start right of the scroll bar.
+    POINT origin{0, 0};
+    ClientToScreen(list, &origin);
+    RECT window{};
+    GetWindowRect(list, &window);
+    EXPECT_GE(origin.x - window.left, GetSystemMetrics(SM_CXVSCROLL));
     Press(VK_ESCAPE);
 }

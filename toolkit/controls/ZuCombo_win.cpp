@@ -29,6 +29,10 @@ void TCustomZuComboPanel::CreateParams(Params& params) {
     params.Style &= ~static_cast<uint32_t>(WS_CHILD | WS_VISIBLE);
     params.Style |= WS_POPUP | WS_BORDER | WS_CLIPCHILDREN;
     params.ExStyle |= WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
+    // A control that reads right to left has the list's scroll bar on the left.
+    if (FCombo.HandleAllocated() && (GetWindowLongPtrW(FCombo.ExistingHandle(), GWL_EXSTYLE) &
+                                     (WS_EX_RTLREADING | WS_EX_LAYOUTRTL | WS_EX_LEFTSCROLLBAR)))
+        params.ExStyle |= WS_EX_LEFTSCROLLBAR;
 }
 
 void TCustomZuComboPanel::PlaceAt(const platform::Rect& r) {
@@ -101,9 +105,9 @@ platform::Rect TCustomZuComboPanel::GripStripScreenRect() const {
     RECT window{};
     GetWindowRect(ExistingHandle(), &window);
     const int border = GetSystemMetrics(SM_CXBORDER);
-    const platform::Point origin = ClientToScreen({0, 0});
-    const int top = origin.Y + ClientRect().Height();
-    return {origin.X, top, static_cast<int>(window.right) - border, top + GripStripHeight()};
+    const int top = ClientToScreen({0, 0}).Y + ClientRect().Height();
+    return {static_cast<int>(window.left) + border, top, static_cast<int>(window.right) - border,
+            top + GripStripHeight()};
 }
 
 platform::Rect TCustomZuComboPanel::GripScreenRect() const {
