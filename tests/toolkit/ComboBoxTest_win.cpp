@@ -784,3 +784,53 @@ TEST_F(ComboBoxTest, AControlReadingRightToLeftHasTheScrollBarOnTheLeft) {
     EXPECT_GE(origin.x - window.left, GetSystemMetrics(SM_CXVSCROLL));
     Press(VK_ESCAPE);
 }
+
+TEST_F(ComboBoxTest, TheBestMatchScrollsOnlyWithTopIndexToBest) {
+    std::u16string many;
+    for (int i = 0; i < 60; ++i)
+        many += u"Reader " + platform::Utf8ToUtf16(std::to_string(100 + i)) + u"\r\n";
+    for (bool toBest : {false, true}) {
+        SCOPED_TRACE(toBest);
+        combo->SetComboBoxPredefinedStyle(ecsZuveroStandard);
+        if (!toBest) AddOptions({}, {cboTopIndexToBest});
+        combo->Items().SetText(many);
+        combo->SetText(u"");
+        FocusCombo();
+        Press(VK_F4);
+        ASSERT_TRUE(WaitOpen(true));
+        auto* panel = static_cast<TCustomZuComboBoxPanel*>(combo->DropDownPanel());
+        Type("reader 140");
+        EXPECT_EQ(combo->HighlightedEntry(), 40);
+        EXPECT_EQ(combo->ItemIndex(), 40);
+        EXPECT_EQ(panel->TopIndex(), toBest ? 40 : 0);
+        Press(VK_ESCAPE);
+        ASSERT_TRUE(WaitOpen(false));
+    }
+}
+
+TEST_F(ComboBoxTest, TheCurrentTextIsAddedOnlyWhenTheUserMayAddItems) {
+    FocusCombo();
+    Type("new reader");
+    // Without cboUserCanAddItems neither adds an item.
+    combo->AddCurrentTextAsLastUsed();
+    combo->AddSelectedAsLastUsed();
+    EXPECT_EQ(combo->ItemCount(), 3);
+    EXPECT_EQ(combo->LastUsed().Count(), 0);
+    // With it AddSelectedAsLastUsed adds and remembers even without the last-used list.
+    AddOptions({cboUserCanAddItems});
+    combo->AddSelectedAsLastUsed();
+    ASSERT_EQ(combo->ItemCount(), 4);
+    EXPECT_EQ(Item(3), u"new reader");
+    EXPECT_EQ(combo->ItemIndex(), 3);
+    EXPECT_EQ(combo->LastUsed().Entries(),
+              (std::vector<TZuLastUsedEntry>{{false, u"new reader", 3}}));
+    // Enter with cboAutoInsertItem appends the text as typed, also when an item equals it.
+    AddOptions({cboAutoInsertItem, cboEnableLastUsedList});
+    combo->SetText(u"");
+    Type("new reader");
+    Press(VK_RETURN);
+    ASSERT_EQ(combo->ItemCount(), 5);
+    EXPECT_EQ(Item(4), u"new reader");
+    EXPECT_EQ(combo->ItemIndex(), 4);
+    EXPECT_EQ(combo->LastUsed()[0], (TZuLastUsedEntry{false, u"new reader", 4}));
+}
