@@ -834,3 +834,20 @@ TEST_F(ComboBoxTest, TheCurrentTextIsAddedOnlyWhenTheUserMayAddItems) {
     EXPECT_EQ(combo->ItemIndex(), 4);
     EXPECT_EQ(combo->LastUsed()[0], (TZuLastUsedEntry{false, u"new reader", 4}));
 }
+
+TEST_F(ComboBoxTest, OpeningOnARememberedEntryKeepsItsItemSelected) {
+    combo->SetComboBoxPredefinedStyle(ecsStandard);
+    AddOptions({cboEnableLastUsedList});
+    FocusCombo();
+    ASSERT_TRUE(TakeFromList(1));
+    ASSERT_EQ(combo->FilteredItems().front(), LastUsedCode(0));
+    log.clear();
+    // The best match of the selected item's text is its remembered entry on top.
+    Press(VK_F4);
+    ASSERT_TRUE(WaitOpen(true));
+    EXPECT_EQ(combo->HighlightedEntry(), LastUsedCode(0));
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(combo->Text(), Item(1));
+    EXPECT_EQ(log, std::vector<std::string>{"drop"});
+    Press(VK_ESCAPE);
+}

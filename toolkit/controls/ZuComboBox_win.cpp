@@ -877,8 +877,7 @@ void TCustomZuComboBox::PrepareDropDown() {
     if (HasOption(cboFocusItemOnDropDown)) {
         const int best = BestMatchStep(true);
         if (HasOption(cboSelectBestOnDropDown)) panel->SetAktFilteredIndex(best);
-        if (HasOption(cboImmediateSelectByMoveInList) && panel->AktFilteredIndex() >= 0)
-            SelectItem(panel->AktIndex());
+        if (HasOption(cboImmediateSelectByMoveInList)) SelectHighlightedByMove();
     } else {
         panel->SetAktFilteredIndex(-1);  // the first Down goes to the first entry
     }
