@@ -2,7 +2,11 @@
 // button, Alt+Down and F4, Escape closing without a change, arrows moving and selecting, Enter
 // and a click taking an entry, a click outside closing, typing selecting the equal item, the wheel
 // scrolling a long list, events only for the user's changes and in their order, disabled items
-// skipped, and the list kept on the work area near the screen's bottom edge.
+// skipped, and the list kept on the work area near the screen's bottom edge, growing upwards
+// from the edit part frame by frame. Auto-completion, the type-ahead of a drop-down list and its
+// timeout, auto close-up, the Delete key, the last-used entries (remembered texts, IDs, the
+// settings text with its events, a damaged text while the list is open), the size grip, the
+// columns of the selected item and copying between lists.
 
 #include <gtest/gtest.h>
 
