@@ -5,6 +5,10 @@
 //                                   result (checked equal before timing)
 //   BM_IndexOf/<items>/<sorted>     Items.IndexOf of the last item in other letter case
 //   BM_OpenDropDown/<items>         what opening computes: filtered list, best match, height
+//   BM_ApplyData/<items>            ApplySettings with "DATA": the text taken apart and the items
+//                                   loaded in one update (the filtered list rebuilt once)
+//   BM_ApplyDataItemByItem/<items>  the peer: each item added on its own, the filtered list
+//                                   rebuilt after every one (the same items, checked)
 // Words: 0 "om" and 1 "čtečka k" (Czech) each match an eighth of the list, 2 "zz" none.
 
 #include <benchmark/benchmark.h>
@@ -157,9 +161,79 @@ void BM_OpenDropDown(benchmark::State& st) {
     }
 }
 
+// Keeps a filtered list in step with its items, as the combo box does after every change.
+class FilteringOwner : public TZuComboBoxStringsOwner {
+public:
+    FilteringOwner() : items(this) {}
+    void ItemInserted(int p) override { lastUsed.ItemInserted(p); }
+    void ItemDeleted(int i) override { lastUsed.ItemDeleted(i); }
+    int LastUsedItemOfCode(int code) override { return lastUsed.ItemOfCode(code); }
+    void ItemsCleared() override { lastUsed.ItemsCleared(); }
+    void ItemsSorted() override {}
+    void ItemsChanged() override {
+        BuildFilteredList(items, lastUsed, PredefinedComboBoxOptions(ecsZuveroStandard), u"",
+                          filtered, lastCount);
+    }
+    TCustomZuComboBoxStrings items;
+    TZuComboLastUsed lastUsed;
+    std::vector<int> filtered;
+    int lastCount = 0;
+};
+
+std::u16string DataSettingsText(int n) {
+    TZuComboSettings s;
+    s.HasData = true;
+    const std::vector<std::u16string> names = ReaderNames(n);
+    for (size_t i = 0; i < names.size(); ++i)
+        s.Data.push_back({names[i], i % 10 == 9 ? u"no" : u"data"});
+    return ComposeComboSettings(s);
+}
+
+// The load handler refuses every tenth item (by its user data).
+bool CanLoad(int, const std::u16string& userData) {
+    return userData != u"no";
+}
+
+void ApplyData(FilteringOwner& o, const std::u16string& text) {
+    TZuComboSettings s;
+    ParseComboSettings(text, s);
+    LoadComboData(o.items, s.Data, CanLoad);
+}
+
+void ApplyDataItemByItem(FilteringOwner& o, const std::u16string& text) {
+    TZuComboSettings s;
+    ParseComboSettings(text, s);
+    o.items.Clear();
+    for (const TZuComboDataElement& d : s.Data) {
+        const int index = o.items.Add(d.Text);
+        if (!CanLoad(index, d.UserData)) o.items.Delete(index);
+    }
+}
+
+void BM_ApplyData(benchmark::State& st) {
+    const std::u16string text = DataSettingsText(static_cast<int>(st.range(0)));
+    FilteringOwner o;
+    for (auto _ : st) ApplyData(o, text);
+    st.counters["items"] = o.items.Count();
+}
+
+void BM_ApplyDataItemByItem(benchmark::State& st) {
+    const std::u16string text = DataSettingsText(static_cast<int>(st.range(0)));
+    FilteringOwner a, b;
+    ApplyData(a, text);
+    ApplyDataItemByItem(b, text);
+    if (a.items.Text() != b.items.Text() || a.filtered != b.filtered) {
+        std::cerr << "the loaded items differ\n";
+        std::exit(1);
+    }
+    for (auto _ : st) ApplyDataItemByItem(b, text);
+}
+
 }  // namespace
 
 BENCHMARK(BM_Filter)->ArgsProduct({{10000}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FilterNaive)->ArgsProduct({{10000}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IndexOf)->ArgsProduct({{10000}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenDropDown)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ApplyData)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyDataItemByItem)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);

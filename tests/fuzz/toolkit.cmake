@@ -4,3 +4,5 @@ vuzedo_fuzzer(NAME fuzz_stylesheet SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_styles
               LIBS toolkit_style)
 vuzedo_fuzzer(NAME fuzz_combo_settings SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_combo_settings.cpp
               LIBS toolkit_controls)
+vuzedo_fuzzer(NAME fuzz_combo_items SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_combo_items.cpp
+              LIBS toolkit_controls)

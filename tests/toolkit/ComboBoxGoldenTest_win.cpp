@@ -1,7 +1,8 @@
 // What the combo box shows on the screen against reference images
 // (golden/combobox_<case>_<dpi>.png): the closed control with its title above the field and a
 // chosen reader, and the open list with search words highlighted (two words, one with a Czech
-// letter found without its accent) and a highlighted row, at 96 and 144 DPI. The pictures are
+// letter found without its accent) and a highlighted row, and an open list of a fixed height
+// with its scroll bar and its size grip, at 96 and 144 DPI. The pictures are
 // taken from the screen, as the user sees them: the field and the list are painted by the system's
 // edit window and the list's own window together.
 
@@ -33,9 +34,10 @@ namespace {
 struct ComboCase {
     const char* name;
     bool open;
+    int fixedHeight;  // 96-DPI pixels of a list that is not sized automatically; 0: automatic
 };
 
-const ComboCase kCases[] = {{"closed", false}, {"open", true}};
+const ComboCase kCases[] = {{"closed", false, 0}, {"open", true, 0}, {"grip", true, 80}};
 
 platform::Bitmap32 FromScreen(HWND window) {
     RECT r{};
@@ -92,6 +94,12 @@ TEST_P(ComboBoxGolden, ShowsAsTheReference) {
     HWND shown = combo->Handle();
     if (c.open) {
         combo->SetFindString(u"  čtečka   acs ");
+        // Opening highlights the selected item only when asked to.
+        TZuComboBoxOptions options = combo->ComboBoxOptions();
+        options.Include(cboFocusItemOnDropDown);
+        if (c.fixedHeight) options.Exclude(cboDropDownPanelHeightAuto);
+        combo->SetComboBoxOptions(options);
+        if (c.fixedHeight) combo->SetDropDownHeight(GetCore().GetDPIpix(c.fixedHeight));
         combo->SetFocus();
         combo->SetDroppedDown(true);
         ASSERT_TRUE(PumpUntil([&] { return combo->DroppedDown() && !combo->DroppingDownNow(); }));

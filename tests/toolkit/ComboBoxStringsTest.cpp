@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "../platform/TempFolder.h"
+#include "platform/BinaryFile.h"
+#include "platform/Exceptions.h"
 #include "platform/Text.h"
 #include "toolkit/controls/ZuComboBoxStrings.h"
 #include "toolkit/controls/ZuComboRules.h"
@@ -385,4 +388,47 @@ TEST(ComboBoxStrings, RecordsObjectsAndIDs) {
     EXPECT_TRUE(copy.ItemDisabled(0));
     EXPECT_EQ(copy.ItemHint(0), u"nápověda");
     EXPECT_EQ(copy.IconIndex(0), 1);
+}
+
+TEST(ComboBoxStrings, ItemFilesAreReadInTheirEncoding) {
+    const std::u16string want = u"Čtečka|3\r\nB\r\n";
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"UTF-8 with its mark",
+         {0xEF, 0xBB, 0xBF, 0xC4, 0x8C, 't', 'e', 0xC4, 0x8D, 'k', 'a', '|', '3', '\r', '\n', 'B',
+          '\r', '\n'}},
+        {"UTF-8 without it",
+         {0xC4, 0x8C, 't', 'e', 0xC4, 0x8D, 'k', 'a', '|', '3', '\r', '\n', 'B', '\r', '\n'}},
+        {"UTF-16 LE", {0xFF, 0xFE, 0x0C, 0x01, 't',  0, 'e',  0, 0x0D, 0x01, 'k',  0, 'a',  0,
+                       '|',  0,    '3',  0,    '\r', 0, '\n', 0, 'B',  0,    '\r', 0, '\n', 0}},
+        {"UTF-16 BE", {0xFE, 0xFF, 0x01, 0x0C, 0, 't',  0, 'e',  0x01, 0x0D, 0, 'k',  0, 'a',
+                       0,    '|',  0,    '3',  0, '\r', 0, '\n', 0,    'B',  0, '\r', 0, '\n'}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DecodeItemsFile(c.bytes), want) << c.what;
+    EXPECT_EQ(DecodeItemsFile({}), u"");
+    EXPECT_EQ(DecodeItemsFile({0xFF, 0xFE, 'A'}), u"");  // half a character is dropped
+    EXPECT_EQ(DecodeItemsFile({'a', 0xFF, 'b'}), u"a\uFFFDb");
+    EXPECT_EQ(EncodeItemsFile(want), cases[0].bytes);
+}
+
+class ComboBoxStringsFiles : public TempFolderTest {};
+
+TEST_F(ComboBoxStringsFiles, SaveAndLoadKeepTheLineFormat) {
+    TCustomZuComboBoxStrings items;
+    items.SetText(u"ACS ACR122U|0\r\nČtečka karet OMNIKEY\r\n\r\nx|y\r\n");
+    items.SaveToFile(Path(u"items.txt"));
+    EXPECT_EQ(DecodeItemsFile(platform::ReadFileBytes(Path(u"items.txt"))), items.Text());
+    TCustomZuComboBoxStrings read;
+    read.LoadFromFile(Path(u"items.txt"));
+    EXPECT_EQ(read.Text(), items.Text());
+    ASSERT_EQ(read.Count(), 4);
+    EXPECT_EQ(read.IconIndex(0), 0);
+    EXPECT_EQ(read.Strings(2), u"");
+    EXPECT_EQ(read.Strings(3), u"x");  // "y" is no image number
+    // A file that cannot be read leaves the list as it was.
+    EXPECT_THROW(read.LoadFromFile(Path(u"missing.txt")), platform::EInOutError);
+    EXPECT_EQ(read.Count(), 4);
+    EXPECT_THROW(items.SaveToFile(Path(u"no folder/items.txt")), platform::EInOutError);
 }

@@ -378,6 +378,11 @@ TEST(ComboRules, AnimationAndAutoScroll) {
     EXPECT_EQ(AnimationStep(0, 3), 1);      // at least one step per tick
     EXPECT_EQ(AnimationStep(1, 25), 3);     // caught up with the time
     EXPECT_EQ(AnimationStep(2, 400), 5);    // never past the end
+    // Frames hang from the top edge downwards and stand on the bottom edge upwards.
+    const Rect placed{10, 100, 260, 153};
+    EXPECT_EQ(AnimationFrameRect(placed, 21, true), (Rect{10, 100, 260, 121}));
+    EXPECT_EQ(AnimationFrameRect(placed, 21, false), (Rect{10, 132, 260, 153}));
+    EXPECT_EQ(AnimationFrameRect(placed, 70, false), (Rect{10, 83, 260, 153}));
     struct Tick {
         int distance, rows, countdownAfter;
     } ticks[] = {
@@ -447,6 +452,13 @@ TEST(ComboRules, FindStringWordsAndSpans) {
 TEST(ComboRules, Columns) {
     EXPECT_EQ(SplitColumns(u"a¦b¦¦c", u'¦'), (std::vector<std::u16string>{u"a", u"b", u"", u"c"}));
     EXPECT_EQ(SplitColumns(u"", u'¦'), std::vector<std::u16string>{u""});
+    EXPECT_EQ(ColumnField(u"a¦b¦¦c", u'¦', 1), u"b");
+    EXPECT_EQ(ColumnField(u"a¦b¦¦c", u'¦', 4), u"");
+    EXPECT_EQ(ColumnField(u"a¦b", u'¦', -1), u"");
+    EXPECT_EQ(ReplaceColumnField(u"a¦b¦¦c", u'¦', 2, u"X"), u"a¦b¦X¦c");
+    EXPECT_EQ(ReplaceColumnField(u"a", u'¦', 2, u"X"), u"a¦¦X");
+    EXPECT_EQ(ReplaceColumnField(u"", u'¦', 0, u"X"), u"X");
+    EXPECT_EQ(ReplaceColumnField(u"a¦b", u'¦', -1, u"X"), u"a¦b");
     const std::vector<TZuColumnLayout> columns = {
         {2, 2, 50, true}, {3, 4, 99, true}, {2, 2, 80, false}, {1, 1, 20, true}};
     EXPECT_EQ(MainColumnWidth(250, columns, 1), 250 - 54 - 7 - 22);
@@ -526,4 +538,98 @@ TEST(ComboRules, SettingsTextOfOtherVersionsAndBadLastUsed) {
             EXPECT_EQ(read.LastUsed.size(), c.readBefore) << U8(c.luil);
         }
     }
+}
+
+TEST(ComboRules, LiteralSettingsTextsReadToKnownResults) {
+    const std::u16string head = u"\"HandlerVersion=1.0\" \"DataVersion=CB1\" ";
+    struct Case {
+        const char* what;
+        std::u16string text;
+        TZuComboSettings want;
+    } cases[] = {
+        {"sizes in 96-DPI units and plain",
+         head + u"\"DDPH=*120.000000000\" \"DDPW=300\"",
+         {u"*120.000000000"s, u"300"s, false, {}, false, {}}},
+        {"last-used entries with quotes, escapes and an empty text",
+         head + u"\"LUIL='I42' 'TČtečka ''A'' %3D 100%25' 'T' 'Ix y'\"",
+         {{},
+          {},
+          true,
+          {{true, u"42", -1},
+           {false, u"Čtečka 'A' = 100%", -1},
+           {false, u"", -1},
+           {true, u"x y", -1}},
+          false,
+          {}}},
+        {"data: text, character 0, user data",
+         head + u"\"DATA='item%00data' 'bez dat' '%00jen data' 'a=b%00c%00d'\"",
+         {{},
+          {},
+          false,
+          {},
+          true,
+          {{u"item", u"data"}, {u"bez dat", u""}, {u"", u"jen data"}, {u"a=b", u"c\0d"s}}}},
+        {"a doubled quote inside quotes, variables in any order",
+         head + u"\"DATA='x'\" \"DDPW=*\"\"1\" \"DDPH=5\"",
+         {u"5"s, u"*\"1"s, false, {}, true, {{u"x", u""}}}},
+        {"another data version: nothing",
+         u"\"HandlerVersion=1.0\" \"DataVersion=CB0\" \"DDPH=5\"",
+         {}},
+        {"the version tokens unquoted",
+         u"HandlerVersion=1.0 DataVersion=CB1 DDPH=5",
+         {u"5"s, {}, false, {}, false, {}}},
+    };
+    for (const Case& c : cases) {
+        TZuComboSettings read;
+        ParseComboSettings(c.text, read);
+        EXPECT_EQ(read.DDPH, c.want.DDPH) << c.what;
+        EXPECT_EQ(read.DDPW, c.want.DDPW) << c.what;
+        EXPECT_EQ(read.HasLastUsed, c.want.HasLastUsed) << c.what;
+        EXPECT_EQ(read.LastUsed, c.want.LastUsed) << c.what;
+        EXPECT_EQ(read.HasData, c.want.HasData) << c.what;
+        EXPECT_EQ(read.Data, c.want.Data) << c.what;
+    }
+}
+
+namespace {
+
+// Counts what the combo box would rebuild after each change of its items.
+class CountingOwner : public TZuComboBoxStringsOwner {
+public:
+    void ItemInserted(int) override {}
+    void ItemDeleted(int) override {}
+    int LastUsedItemOfCode(int) override { return -1; }
+    void ItemsCleared() override {}
+    void ItemsSorted() override {}
+    void ItemsChanged() override { ++changes; }
+    int changes = 0;
+};
+
+}  // namespace
+
+TEST(ComboRules, DataIsLoadedInOneUpdate) {
+    CountingOwner owner;
+    TCustomZuComboBoxStrings items(&owner);
+    Fill(items, {u"old"});
+    owner.changes = 0;
+    std::vector<std::pair<int, std::u16string>> asked;
+    LoadComboData(items, {{u"a", u"1"}, {u"b", u"2"}, {u"c", u""}, {u"d", u"4"}},
+                  [&](int index, const std::u16string& data) {
+                      asked.emplace_back(index, data);
+                      return data != u"2";  // b refused
+                  });
+    EXPECT_EQ(owner.changes, 1);  // not once per item
+    EXPECT_EQ(items.Text(), u"a\r\nc\r\nd\r\n");
+    EXPECT_EQ(asked, (std::vector<std::pair<int, std::u16string>>{
+                         {0, u"1"}, {1, u"2"}, {1, u""}, {2, u"4"}}));
+    // A sorted list that holds a text already adds it once and asks once.
+    items.SetSorted(true);
+    asked.clear();
+    LoadComboData(items, {{u"b", u"x"}, {u"a", u"y"}, {u"B", u"z"}},
+                  [&](int index, const std::u16string& data) {
+                      asked.emplace_back(index, data);
+                      return true;
+                  });
+    EXPECT_EQ(items.Text(), u"a\r\nb\r\n");
+    EXPECT_EQ(asked, (std::vector<std::pair<int, std::u16string>>{{0, u"x"}, {0, u"y"}}));
 }

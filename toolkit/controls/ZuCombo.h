@@ -7,7 +7,9 @@
 // TCustomZuComboPanel is that drop-down window: a thin-bordered topmost tool window that never
 // takes the activation, so the focus and the caret stay in the edit while it is open. It holds
 // the mouse while open: a press outside it closes it, and it closes when it loses the mouse to
-// another window.
+// another window. When the list's height or width is not automatic it has a size grip in its
+// bottom-right corner (a strip under the rows and the scroll bar); dragging it sizes the list,
+// and the new size becomes DropDownHeight and DropDownWidth.
 
 #include <memory>
 #include <string>
@@ -52,8 +54,21 @@ protected:
     }
     // Takes the mouse back after the scroll bar had it.
     void Recapture();
+    // The strip of the size grip under the client area (0 without a grip).
+    int GripStripHeight() const;
+    // Whether the grip may size the window now, and what follows its sizing.
+    virtual bool CanResizeNow() const { return true; }
+    virtual void GripSizing() {}
+    virtual void GripSized() {}
 
 private:
+    bool HasSizeGrip() const;
+    // The strip and the grip at its right end, in screen coordinates.
+    platform::Rect GripStripScreenRect() const;
+    platform::Rect GripScreenRect() const;
+    void PaintGripStrip();
+    void SizeBy(platform::Point screen);
+    void EndSizing();
     bool MouseMessage(platform::Message& message);
     bool InsideWindow(platform::Point client) const;
     void ScrollBarPress(platform::Message& message, platform::Point client);
@@ -61,6 +76,9 @@ private:
     TCustomZuCombo& FCombo;
     bool FInScrollBar = false;  // the system's scroll bar loop holds the mouse
     bool FLeftDown = false;
+    bool FSizing = false;  // the grip is being dragged
+    platform::Point FSizeFrom{0, 0};
+    platform::Size FSizeStart{0, 0};
 };
 
 class TCustomZuCombo : public TCustomZuButtonEdit {
@@ -109,6 +127,8 @@ protected:
     // Shows the window at its final rectangle; descendants may animate from there.
     virtual void ShowDropDown(const platform::Rect& screen);
     virtual void DropDownClosed() {}
+    // The open window's rows changed (DropDownCount): it takes its new height at once.
+    virtual void DropDownSizeChanged();
     // The window's rectangle for a height (placement on the monitors' work areas).
     platform::Rect DropDownRect(int height);
 

@@ -22,6 +22,7 @@
 #include "toolkit/controls/ZuCombo.h"
 #include "toolkit/controls/ZuComboBoxStrings.h"
 #include "toolkit/controls/ZuComboRules.h"
+#include "toolkit/controls/ZuListControl.h"
 
 namespace platform {
 class Timer;
@@ -30,22 +31,6 @@ class Timer;
 namespace zu {
 
 class TCustomZuComboBox;
-
-// The list-control operations a combo box offers (as list boxes do).
-class TCustomZuComboListControl : public TCustomZuCombo {
-public:
-    static const TZuClass Class;
-    const TZuClass* ClassType() const override { return &Class; }
-    using TCustomZuCombo::TCustomZuCombo;
-
-    virtual int AddItem(const std::u16string& item, void* object) = 0;
-    virtual void ClearSelection() = 0;
-    virtual void DeleteSelected() = 0;
-    virtual void CopySelection(TCustomZuComboListControl& destination) = 0;
-    virtual int ItemCount() const = 0;
-    virtual int ItemIndex() const = 0;
-    virtual void SetItemIndex(int value) = 0;
-};
 
 // The owner-draw state of an item being drawn.
 struct TZuOwnerDrawState {
@@ -116,8 +101,13 @@ protected:
     void LeftReleased(platform::Point p) override;
     void WheelTurned(int delta) override;
     void Scrolled(int code, int position) override;
+    bool CanResizeNow() const override;
+    void GripSizing() override;
+    void GripSized() override;
 
 private:
+    // The height the rows have (the destination height less the border and the grip's strip).
+    int RowsHeight() const;
     void UpdateScrollBar();
     void AutoScrollTick();
     int RowTop(int position) const;
@@ -160,10 +150,14 @@ public:
     int AddID(const std::u16string& item, const TZuItemID& id);
     void AddItems(const TCustomZuComboBoxStrings& items);
     void LoadItems(const TCustomZuComboBoxStrings& items);
+    // Items.LoadFromFile: one item per line in the line format of Items.Text.
+    void ItemsExLoadFromFile(const std::u16string& fileName) { FItems->LoadFromFile(fileName); }
     void Clear() override;
     void ClearEnter() override;
     void ClearSelection() override { SetItemIndex(-1); }
+    // Deletes the selected item; nothing is selected afterwards.
     void DeleteSelected() override;
+    void CopySelection(TCustomZuListControl& destination) override;
     void CopySelection(TCustomZuComboListControl& destination) override;
 
     // The selected item's fields (defaults with no selection).
@@ -190,6 +184,10 @@ public:
     std::vector<TZuMCCBColumn>& ComboColumns() { return FColumns; }
     // Call after changing ComboColumns.
     void ColumnsChanged();
+    // The column's field of the selected item (empty when none is selected). Writing replaces
+    // that field of the item (the list error in a sorted list, as Strings does) and shows it.
+    std::u16string ItemColumnText(int column) const;
+    void SetItemColumnText(int column, const std::u16string& value);
     int ComboMainColumn() const { return FMainColumn; }
     void SetComboMainColumn(int value);
     uint32_t SearchFilterTimeout() const { return FSearchFilterTimeout; }
@@ -293,6 +291,7 @@ protected:
     int DropDownDestHeight() override;
     void ShowDropDown(const platform::Rect& screen) override;
     void DropDownClosed() override;
+    void DropDownSizeChanged() override;
     void ConfirmText() override;
 
 private:
@@ -311,7 +310,15 @@ private:
     void ClosedStep(int step);
     void OpenStep(int step);
     void DeleteHighlighted();
+    void SelectHighlightedByMove();
+    // The item an entry stands for (a last-used code: its entry's item), and the first filtered
+    // position that stands for an item (-1 none).
+    int ItemOfEntry(int entry) const;
+    int PositionOfItem(int item) const;
+    void SelectRemembered(const TZuLastUsedEntry& entry);
     void RecordLastUsed(int index);
+    int AddCurrentTextAsItem();
+    void LastUsedChanged();
     void ResolveLastUsed();
     bool KeyDownWithoutModifiers(uint16_t key);
     void ApplyDestHeight();
@@ -353,6 +360,7 @@ private:
     int FDropDownTick = 0;
     uint32_t FDropDownStartTime = 0;
     int FDropDownCurrentHeight = 0;
+    platform::Rect FDropDownPlacedRect{};  // where the opening placed the list
     TZuComboLastUsed FLastItems;
     bool FPaintIsBusy = false;
     bool FNotOnlyEditChange = false;

@@ -25,14 +25,18 @@ int TCustomZuComboBoxPanel::AktIndex() const {
     return list[static_cast<size_t>(FAktFilteredIndex)];
 }
 
+int TCustomZuComboBoxPanel::RowsHeight() const {
+    return std::max(FComboBox.FDropDownDestHeight - 2 - GripStripHeight(), 0);
+}
+
 int TCustomZuComboBoxPanel::PageRows() const {
-    const int height = std::max(FComboBox.FDropDownDestHeight, 2) - 2;
+    const int height = RowsHeight();
     return std::max(1, height / std::max(1, FComboBox.ItemHeight()));
 }
 
 int TCustomZuComboBoxPanel::MaxTopIndex() const {
     const int count = static_cast<int>(FComboBox.FilteredItems().size());
-    const int available = std::max(FComboBox.FDropDownDestHeight, 2) - 2;
+    const int available = RowsHeight();
     int used = 0;
     int first = count;
     while (first > 0) {
@@ -167,6 +171,19 @@ void TCustomZuComboBoxPanel::Paint(platform::Canvas& canvas) {
         canvas.SetBrush(back);
         canvas.FillRect({0, std::max(y, 0), client.right, client.bottom});
     }
+}
+
+bool TCustomZuComboBoxPanel::CanResizeNow() const {
+    return !FComboBox.DroppingDownNow();
+}
+
+void TCustomZuComboBoxPanel::GripSizing() {
+    FComboBox.FDropDownDestHeight = BoundsRect().Height();
+    Refresh();
+}
+
+void TCustomZuComboBoxPanel::GripSized() {
+    FComboBox.RefreshDropDown();
 }
 
 void TCustomZuComboBoxPanel::PointerMoved(platform::Point p) {

@@ -3,7 +3,9 @@
 #include <string>
 #include <utility>
 
+#include "platform/BinaryFile.h"
 #include "platform/IniFile.h"
+#include "platform/Text.h"
 
 namespace zu {
 
@@ -437,6 +439,42 @@ bool TCustomZuComboBoxStrings::ItemHTML(int index) const {
 }
 void TCustomZuComboBoxStrings::SetItemHTML(int index, bool value) {
     At(index).FHTML = value;
+}
+
+// ---- Files
+
+std::u16string DecodeItemsFile(const std::vector<uint8_t>& bytes) {
+    const size_t n = bytes.size();
+    const bool le = n >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
+    const bool be = n >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF;
+    if (le || be) {
+        std::u16string text;
+        text.reserve(n / 2);
+        for (size_t i = 2; i + 1 < n; i += 2) {
+            const unsigned lo = le ? bytes[i] : bytes[i + 1], hi = le ? bytes[i + 1] : bytes[i];
+            text.push_back(static_cast<char16_t>(lo | hi << 8));
+        }
+        return text;
+    }
+    const bool mark = n >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
+    const size_t from = mark ? 3 : 0;
+    return platform::Utf8ToUtf16(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()) + from, n - from));
+}
+
+std::vector<uint8_t> EncodeItemsFile(const std::u16string& text) {
+    const std::string utf8 = platform::Utf16ToUtf8(text);
+    std::vector<uint8_t> bytes{0xEF, 0xBB, 0xBF};
+    bytes.insert(bytes.end(), utf8.begin(), utf8.end());
+    return bytes;
+}
+
+void TCustomZuComboBoxStrings::LoadFromFile(const std::u16string& path) {
+    SetText(DecodeItemsFile(platform::ReadFileBytes(path, kMaxItemsFileBytes)));
+}
+
+void TCustomZuComboBoxStrings::SaveToFile(const std::u16string& path) const {
+    platform::WriteFileBytes(path, EncodeItemsFile(Text()));
 }
 
 }  // namespace zu

@@ -55,6 +55,14 @@ using TZuStringItemList = std::vector<TZuStringItem>;
 
 enum TDuplicates { dupIgnore, dupAccept, dupError };
 
+// An item file's text: UTF-16 (little or big endian) when it starts with that byte-order mark,
+// otherwise UTF-8 with or without its mark (ill-formed bytes read as U+FFFD), as Notepad saves
+// them. Writing gives UTF-8 with its mark, so that Notepad reads Czech names back.
+std::u16string DecodeItemsFile(const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> EncodeItemsFile(const std::u16string& text);
+// The largest item file read (a list, not a database).
+inline constexpr uint64_t kMaxItemsFileBytes = 64ull << 20;
+
 // What the list tells the combo box that owns it. Every call comes after the list itself has
 // changed.
 class TZuComboBoxStringsOwner {
@@ -128,6 +136,11 @@ public:
     // AddIcon.
     std::u16string Text() const;
     void SetText(const std::u16string& text);
+    // Files in the line format (see DecodeItemsFile). Loading a file that cannot be read raises
+    // platform::EInOutError and leaves the list as it was; saving one that cannot be written
+    // raises it too.
+    void LoadFromFile(const std::u16string& path);
+    void SaveToFile(const std::u16string& path) const;
 
     // ---- Per-item accessors (index out of bounds raises the list error).
     const TZuStringItem& Item(int index) const;

@@ -97,11 +97,21 @@ void TCustomZuComboBox::WriteItemIndex(int value, bool byUser) {
         Invalidate();
     }
     if (TCustomZuComboBoxPanel* panel = ListPanel()) {
-        const auto it = std::find(FFilteredItems.begin(), FFilteredItems.end(), FItemIndex);
-        panel->SetAktFilteredIndex(FItemIndex < 0 || it == FFilteredItems.end()
-                                       ? -1
-                                       : static_cast<int>(it - FFilteredItems.begin()));
+        // A highlight that already stands for the item stays (a remembered entry on top).
+        if (ItemOfEntry(panel->AktIndex()) != FItemIndex || panel->AktFilteredIndex() < 0)
+            panel->SetAktFilteredIndex(PositionOfItem(FItemIndex));
     }
+}
+
+int TCustomZuComboBox::ItemOfEntry(int entry) const {
+    return IsLastUsedCode(entry) ? FLastItems.ItemOfCode(entry) : entry;
+}
+
+int TCustomZuComboBox::PositionOfItem(int item) const {
+    if (item < 0) return -1;
+    for (size_t p = 0; p < FFilteredItems.size(); ++p)
+        if (ItemOfEntry(FFilteredItems[p]) == item) return static_cast<int>(p);
+    return -1;
 }
 
 void TCustomZuComboBox::SetText(const std::u16string& value) {
@@ -188,7 +198,16 @@ void TCustomZuComboBox::ClearEnter() {
 }
 
 void TCustomZuComboBox::DeleteSelected() {
-    if (FItemIndex >= 0) FItems->Delete(FItemIndex);
+    if (FItemIndex < 0) return;
+    FItems->Delete(FItemIndex);
+    // The index would name the next item while the edit still shows the deleted one.
+    FItemIndex = -1;
+    WriteItemIndex(-1, false);
+}
+
+void TCustomZuComboBox::CopySelection(TCustomZuListControl& destination) {
+    if (FItemIndex >= 0)
+        destination.AddItem(FItems->Strings(FItemIndex), FItems->Objects(FItemIndex));
 }
 
 void TCustomZuComboBox::CopySelection(TCustomZuComboListControl& destination) {
@@ -317,6 +336,22 @@ void TCustomZuComboBox::ColumnsChanged() {
     if (TCustomZuComboBoxPanel* panel = ListPanel()) panel->Invalidate();
 }
 
+std::u16string TCustomZuComboBox::ItemColumnText(int column) const {
+    if (FItemIndex < 0) return {};
+    return ColumnField(FItems->Strings(FItemIndex), FSeparator, column);
+}
+
+void TCustomZuComboBox::SetItemColumnText(int column, const std::u16string& value) {
+    if (FItemIndex < 0) return;
+    const int index = FItemIndex;
+    FItems->SetStrings(index,
+                       ReplaceColumnField(FItems->Strings(index), FSeparator, column, value));
+    FItemIndex = index;
+    TFlagGuard guard(FSettingText);
+    TCustomZuComboListControl::SetText(FItems->Strings(index));
+    Invalidate();
+}
+
 void TCustomZuComboBox::SetComboMainColumn(int value) {
     FMainColumn = value;
     ColumnsChanged();
@@ -345,7 +380,12 @@ void TCustomZuComboBox::SetFindString(const std::u16string& value) {
 
 void TCustomZuComboBox::ClearLastUsedItems() {
     FLastItems.Clear();
+    LastUsedChanged();
+}
+
+void TCustomZuComboBox::LastUsedChanged() {
     RebuildFiltered();
+    if (ListPanel() && HandleAllocated()) RefreshDropDown();
 }
 
 std::optional<std::u16string> TCustomZuComboBox::AskIDByIndex(int index) const {
@@ -369,28 +409,26 @@ void TCustomZuComboBox::RecordLastUsed(int index) {
     const TZuLastUsedEntry e =
         LastUsedEntryForItem(index, text, AskIDByIndex(index), AskIDByText(text));
     FLastItems.AddLastUsed(e.IsID, e.Text, index);
-    RebuildFiltered();
+    LastUsedChanged();
+}
+
+int TCustomZuComboBox::AddCurrentTextAsItem() {
+    const std::u16string text = GetText();
+    if (!HasOption(cboUserCanAddItems) || text.empty()) return -1;
+    // Appended as typed (a sorted list without duplicates gives the equal item instead); the
+    // edit shows that item's text now, so it is the selected one.
+    FItemIndex = FItems->Add(text);
+    return FItemIndex;
 }
 
 void TCustomZuComboBox::AddCurrentTextAsLastUsed() {
-    const std::u16string text = GetText();
-    if (!HasOption(cboUserCanAddItems) || text.empty()) return;
-    int index = FItems->IndexOf(text);
-    if (index < 0) index = FItems->Add(text);
-    FItemIndex = index;
-    if (HasOption(cboEnableLastUsedList)) RecordLastUsed(index);
+    const int index = AddCurrentTextAsItem();
+    if (index >= 0 && HasOption(cboEnableLastUsedList)) RecordLastUsed(index);
 }
 
 void TCustomZuComboBox::AddSelectedAsLastUsed() {
-    if (FItemIndex >= 0) {
-        RecordLastUsed(FItemIndex);
-        return;
-    }
-    const std::u16string text = GetText();
-    if (text.empty()) return;
-    int index = FItems->IndexOf(text);
-    if (index < 0) index = FItems->Add(text);
-    RecordLastUsed(index);
+    const int index = FItemIndex >= 0 ? FItemIndex : AddCurrentTextAsItem();
+    if (index >= 0) RecordLastUsed(index);
 }
 
 void TCustomZuComboBox::ResolveLastUsed() {
@@ -451,22 +489,24 @@ void TCustomZuComboBox::ApplySettings(const std::u16string& text) {
     try {
         ParseComboSettings(text, s);
     } catch (const EBadSettings&) {
+        // What was read before the bad element is taken, and an open list shows it.
         applyRead();
+        ResolveLastUsed();
+        LastUsedChanged();
         throw;
     }
     applyRead();
     if (HasOption(cboSaveDataInSettings)) {
-        FItems->Clear();
-        for (const TZuComboDataElement& d : s.Data) {
-            const int index = FItems->Add(d.Text);
+        LoadComboData(*FItems, s.Data, [this](int index, const std::u16string& userData) {
             bool canLoad = true;
-            if (OnLoadDataFromSettings) OnLoadDataFromSettings(this, index, canLoad, d.UserData);
-            if (!canLoad) FItems->Delete(index);
-        }
+            if (OnLoadDataFromSettings && !Quiet())
+                OnLoadDataFromSettings(this, index, canLoad, userData);
+            return canLoad;
+        });
     }
     ResolveLastUsed();
     FLastItems.Trim();
-    RebuildFiltered();
+    LastUsedChanged();
 }
 
 // ---- Text tracking, completion, filtering
@@ -499,10 +539,7 @@ int TCustomZuComboBox::BestMatchStep(bool afterEdit) {
         FFilteredItems, [this](int entry) -> const std::u16string& { return EntryTextRef(entry); },
         FFilter, FItems->IndexOf(FFilter), FComboBoxOptions, ReadOnly(), !afterEdit);
     panel->SetAktFilteredIndex(match.Highlight, false);
-    if (match.TopIndex)
-        panel->SetTopIndex(*match.TopIndex);
-    else
-        panel->SetAktFilteredIndex(match.Highlight, true);
+    if (match.TopIndex) panel->SetTopIndex(*match.TopIndex);
     return match.Best;
 }
 
@@ -607,11 +644,12 @@ void TCustomZuComboBox::OpenStep(int step) {
         OpenListStep(panel->AktFilteredIndex(), step, static_cast<int>(FFilteredItems.size()),
                      HasOption(cboCyclicalList), [this](int p) { return PositionEnabled(p); });
     panel->SetAktFilteredIndex(position);
-    if (HasOption(cboImmediateSelectByMoveInList)) {
-        const int entry = panel->AktIndex();
-        const int item = IsLastUsedCode(entry) ? FLastItems.ItemOfCode(entry) : entry;
-        if (entry != -1) SelectItem(item);
-    }
+    if (HasOption(cboImmediateSelectByMoveInList)) SelectHighlightedByMove();
+}
+
+void TCustomZuComboBox::SelectHighlightedByMove() {
+    const int entry = HighlightedEntry();
+    if (entry != -1) SelectItem(ItemOfEntry(entry));
 }
 
 int TCustomZuComboBox::HighlightedEntry() const {
@@ -623,22 +661,31 @@ void TCustomZuComboBox::SelectHighlighted() {
     TCustomZuComboBoxPanel* panel = ListPanel();
     if (!panel || panel->AktFilteredIndex() < 0) return;
     const int entry = panel->AktIndex();
-    if (entry >= 0) {
-        SelectItem(entry);
-    } else if (IsLastUsedCode(entry)) {
+    int item = entry;
+    if (IsLastUsedCode(entry)) {
         const int k = LastUsedEntryOfCode(entry);
-        const TZuLastUsedEntry& e = FLastItems[k];
-        if (e.Index >= 0) {
-            SelectItem(e.Index);
-        } else if (e.IsID) {
-            SelectItem(-1);
-        } else if (CanSelectNow()) {
-            // A remembered text that is no item (any more): it is what the user chose.
-            SetText(e.Text);
-            SelectNotification();
+        if (k >= FLastItems.Count()) return;
+        const TZuLastUsedEntry e = FLastItems[k];
+        if (e.Index < 0 && !e.IsID) {
+            SelectRemembered(e);
+            return;
         }
+        item = e.Index;
     }
-    if (HasOption(cboEnableLastUsedList)) RecordLastUsed(FItemIndex);
+    SelectItem(item);
+    // Nothing selected is nothing to remember.
+    if (HasOption(cboEnableLastUsedList) && item >= 0 && FItemIndex == item) RecordLastUsed(item);
+}
+
+void TCustomZuComboBox::SelectRemembered(const TZuLastUsedEntry& e) {
+    // A remembered text that is no item (any more): it is what the user chose, and it stays
+    // remembered as itself (moved to the front).
+    if (!CanSelectNow()) return;
+    SetText(e.Text);
+    SelectNotification();
+    if (!HasOption(cboEnableLastUsedList)) return;
+    FLastItems.AddLastUsed(false, e.Text, -1);
+    LastUsedChanged();
 }
 
 void TCustomZuComboBox::DeleteHighlighted() {
@@ -653,7 +700,7 @@ void TCustomZuComboBox::DeleteHighlighted() {
     if (IsLastUsedCode(entry)) FLastItems.Remove(LastUsedEntryOfCode(entry));
     RebuildFiltered();
     panel->SetAktFilteredIndex(std::min(position, static_cast<int>(FFilteredItems.size()) - 1));
-    if (HasOption(cboImmediateSelectByMoveInList)) SelectHighlighted();
+    if (HasOption(cboImmediateSelectByMoveInList)) SelectHighlightedByMove();
     RefreshDropDown();
 }
 
@@ -830,14 +877,9 @@ void TCustomZuComboBox::PrepareDropDown() {
     if (HasOption(cboFocusItemOnDropDown)) {
         const int best = BestMatchStep(true);
         if (HasOption(cboSelectBestOnDropDown)) panel->SetAktFilteredIndex(best);
-        if (HasOption(cboImmediateSelectByMoveInList) && panel->AktFilteredIndex() >= 0)
-            SelectItem(panel->AktIndex());
+        if (HasOption(cboImmediateSelectByMoveInList)) SelectHighlightedByMove();
     } else {
-        // The list opens on the selected item, as the system's combo boxes do.
-        const auto it = std::find(FFilteredItems.begin(), FFilteredItems.end(), FItemIndex);
-        panel->SetAktFilteredIndex(FItemIndex >= 0 && it != FFilteredItems.end()
-                                       ? static_cast<int>(it - FFilteredItems.begin())
-                                       : -1);
+        panel->SetAktFilteredIndex(-1);  // the first Down goes to the first entry
     }
 }
 
@@ -876,12 +918,8 @@ void TCustomZuComboBox::ShowDropDown(const platform::Rect& screen) {
     FDropDownTick = 0;
     FDropDownStartTime = GetTickCount();
     FDropDownCurrentHeight = std::max(2, AnimationHeight(FDropDownDestHeight, 0));
-    platform::Rect r = screen;
-    if (DroppingToBottom())
-        r.bottom = r.top + FDropDownCurrentHeight;
-    else
-        r.top = r.bottom - FDropDownCurrentHeight;
-    panel->ShowAt(r);
+    FDropDownPlacedRect = screen;
+    panel->ShowAt(AnimationFrameRect(screen, FDropDownCurrentHeight, DroppingToBottom()));
     panel->Refresh();
     FDropDownTimer = std::make_unique<platform::Timer>();
     FDropDownTimer->SetInterval(kDropDownAnimationStepMs);
@@ -902,7 +940,9 @@ void TCustomZuComboBox::AnimationTick() {
                                  ? FDropDownDestHeight
                                  : std::max(2, AnimationHeight(FDropDownDestHeight, FDropDownTick));
     if (done) StopAnimation();
-    panel->PlaceAt(DropDownRect(FDropDownCurrentHeight));
+    // Placed once, at the opening: a frame's own height would fit elsewhere.
+    panel->PlaceAt(
+        AnimationFrameRect(FDropDownPlacedRect, FDropDownCurrentHeight, DroppingToBottom()));
     panel->Refresh();
     panel->Invalidate();
 }
@@ -918,6 +958,10 @@ int TCustomZuComboBox::AnimationShift() const {
 
 void TCustomZuComboBox::DropDownClosed() {
     StopAnimation();
+}
+
+void TCustomZuComboBox::DropDownSizeChanged() {
+    RefreshDropDown();
 }
 
 // ---- Drawing

@@ -361,6 +361,15 @@ int AnimationHeight(int destination, int step) {
     return static_cast<int>((scaled + kDropDownAnimationSteps) / (2 * kDropDownAnimationSteps));
 }
 
+platform::Rect AnimationFrameRect(const platform::Rect& placed, int height, bool droppingToBottom) {
+    platform::Rect r = placed;
+    if (droppingToBottom)
+        r.bottom = r.top + height;
+    else
+        r.top = r.bottom - height;
+    return r;
+}
+
 int AutoScrollTick(int& countdown, int distance) {
     if (distance == 0) return 0;
     const int d = std::abs(distance);
@@ -504,6 +513,23 @@ std::vector<std::u16string> SplitColumns(const std::u16string& text, char16_t se
     }
 }
 
+std::u16string ColumnField(const std::u16string& text, char16_t separator, int column) {
+    const std::vector<std::u16string> fields = SplitColumns(text, separator);
+    if (column < 0 || column >= static_cast<int>(fields.size())) return {};
+    return fields[static_cast<size_t>(column)];
+}
+
+std::u16string ReplaceColumnField(const std::u16string& text, char16_t separator, int column,
+                                  const std::u16string& value) {
+    if (column < 0) return text;
+    std::vector<std::u16string> fields = SplitColumns(text, separator);
+    if (static_cast<int>(fields.size()) <= column) fields.resize(static_cast<size_t>(column) + 1);
+    fields[static_cast<size_t>(column)] = value;
+    std::u16string joined = fields[0];
+    for (size_t i = 1; i < fields.size(); ++i) joined += separator + fields[i];
+    return joined;
+}
+
 int MainColumnWidth(int available, const std::vector<TZuColumnLayout>& columns, int mainColumn) {
     int width = available;
     for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
@@ -560,6 +586,23 @@ void ParseComboSettings(const std::u16string& text, TZuComboSettings& out) {
             else
                 out.Data.push_back({element.substr(0, zero), element.substr(zero + 1)});
         }
+    }
+}
+
+void LoadComboData(TCustomZuComboBoxStrings& items, const std::vector<TZuComboDataElement>& data,
+                   const std::function<bool(int index, const std::u16string& userData)>& canLoad) {
+    struct Update {
+        TCustomZuComboBoxStrings& items;
+        ~Update() { items.EndUpdate(); }
+    } update{items};
+    items.BeginUpdate();
+    items.Clear();
+    for (const TZuComboDataElement& d : data) {
+        const int before = items.Count();
+        const int index = items.Add(d.Text);
+        // A text a sorted list already holds is not added again, and not asked about.
+        if (items.Count() == before) continue;
+        if (canLoad && !canLoad(index, d.UserData)) items.Delete(index);
     }
 }
 

@@ -248,6 +248,10 @@ int AnimationStep(int previousStep, int elapsedMs);
 // The height at a step: destination * step / 5 to the nearest integer, the destination from
 // step 5 on.
 int AnimationHeight(int destination, int step);
+// A frame of the opening at `height` inside the placed rectangle: opening downwards it hangs from
+// the top edge, opening upwards it stands on the bottom edge (at the edit part). The direction is
+// the placement's at the opening, so the frames never jump from one side to the other.
+platform::Rect AnimationFrameRect(const platform::Rect& placed, int height, bool droppingToBottom);
 
 inline constexpr int kAutoScrollIntervalMs = 100;
 inline constexpr int kAutoScrollCountdown = 5;
@@ -294,6 +298,11 @@ struct TZuColumnLayout {
 };
 // The fields of an item text split at the separator (ComboSeparator, default U+00A6).
 std::vector<std::u16string> SplitColumns(const std::u16string& text, char16_t separator);
+// Column `column` of an item text (ItemColumnText): empty when the text has fewer fields or the
+// column is negative. Writing replaces that field, adding empty fields up to it.
+std::u16string ColumnField(const std::u16string& text, char16_t separator, int column);
+std::u16string ReplaceColumnField(const std::u16string& text, char16_t separator, int column,
+                                  const std::u16string& value);
 // The main column's width: the available width less LeftMargin + Width + RightMargin of every
 // other visible column and less the main column's own margins, at least 0.
 int MainColumnWidth(int available, const std::vector<TZuColumnLayout>& columns, int mainColumn);
@@ -326,5 +335,11 @@ std::u16string ComposeComboSettings(const TZuComboSettings& settings);
 // what was read before it. A text of other versions gives nothing: no sizes, no last-used
 // entries, no data.
 void ParseComboSettings(const std::u16string& text, TZuComboSettings& out);
+// Puts the items of a "DATA" list into `items` (cleared first), all inside one update, so that
+// the owner rebuilds what it derives from the items once and not after every item. canLoad
+// (OnLoadDataFromSettings: the new item's index and its user data; may be empty) may refuse an
+// item, which is deleted again.
+void LoadComboData(TCustomZuComboBoxStrings& items, const std::vector<TZuComboDataElement>& data,
+                   const std::function<bool(int index, const std::u16string& userData)>& canLoad);
 
 }  // namespace zu

@@ -5,6 +5,8 @@
 #include "toolkit/controls/ZuImBtn.h"
 #include "toolkit/controls/ZuPanel.h"
 
+#include "platform/ScopedWin.h"
+
 namespace zu {
 
 // ---- The drop-down window
@@ -27,6 +29,10 @@ void TCustomZuComboPanel::CreateParams(Params& params) {
     params.Style &= ~static_cast<uint32_t>(WS_CHILD | WS_VISIBLE);
     params.Style |= WS_POPUP | WS_BORDER | WS_CLIPCHILDREN;
     params.ExStyle |= WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
+    // A control that reads right to left has the list's scroll bar on the left.
+    if (FCombo.HandleAllocated() && (GetWindowLongPtrW(FCombo.ExistingHandle(), GWL_EXSTYLE) &
+                                     (WS_EX_RTLREADING | WS_EX_LAYOUTRTL | WS_EX_LEFTSCROLLBAR)))
+        params.ExStyle |= WS_EX_LEFTSCROLLBAR;
 }
 
 void TCustomZuComboPanel::PlaceAt(const platform::Rect& r) {
@@ -35,6 +41,11 @@ void TCustomZuComboPanel::PlaceAt(const platform::Rect& r) {
 }
 
 void TCustomZuComboPanel::ShowAt(const platform::Rect& r) {
+    // The screen under the list is kept and put back on closing instead of being repainted
+    // (the class is the drop-down's alone).
+    const ULONG_PTR classStyle = GetClassLongPtrW(Handle(), GCL_STYLE);
+    if (!(classStyle & CS_SAVEBITS))
+        SetClassLongPtrW(Handle(), GCL_STYLE, static_cast<LONG_PTR>(classStyle | CS_SAVEBITS));
     PlaceAt(r);
     ShowWindow(Handle(), SW_SHOWNOACTIVATE);
     Recapture();
@@ -80,18 +91,98 @@ void TCustomZuComboPanel::ScrollBarPress(platform::Message& m, platform::Point c
     m.Result = 0;
 }
 
+// ---- The size grip
+
+bool TCustomZuComboPanel::HasSizeGrip() const {
+    return FCombo.DropDownHeightStyle() != dssAuto || FCombo.DropDownWidthStyle() != dssAuto;
+}
+
+int TCustomZuComboPanel::GripStripHeight() const {
+    return HasSizeGrip() ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+}
+
+platform::Rect TCustomZuComboPanel::GripStripScreenRect() const {
+    RECT window{};
+    GetWindowRect(ExistingHandle(), &window);
+    const int border = GetSystemMetrics(SM_CXBORDER);
+    const int top = ClientToScreen({0, 0}).Y + ClientRect().Height();
+    return {static_cast<int>(window.left) + border, top, static_cast<int>(window.right) - border,
+            top + GripStripHeight()};
+}
+
+platform::Rect TCustomZuComboPanel::GripScreenRect() const {
+    platform::Rect r = GripStripScreenRect();
+    r.left = std::max(r.left, r.right - GetSystemMetrics(SM_CXVSCROLL));
+    return r;
+}
+
+void TCustomZuComboPanel::PaintGripStrip() {
+    if (GripStripHeight() == 0) return;
+    RECT window{};
+    GetWindowRect(ExistingHandle(), &window);
+    auto local = [&](const platform::Rect& r) {
+        return RECT{r.left - window.left, r.top - window.top, r.right - window.left,
+                    r.bottom - window.top};
+    };
+    const platform::ScopedGetWindowDC dc(ExistingHandle());
+    if (!dc) return;
+    const RECT strip = local(GripStripScreenRect());
+    const platform::ScopedBrush brush(CreateSolidBrush(FCombo.GetColor()));
+    FillRect(dc.get(), &strip, brush.get());
+    RECT grip = local(GripScreenRect());
+    DrawFrameControl(dc.get(), &grip, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+}
+
+void TCustomZuComboPanel::SizeBy(platform::Point screen) {
+    const platform::Rect r = BoundsRect();
+    int width = FSizeStart.Cx + screen.X - FSizeFrom.X;
+    int height = FSizeStart.Cy + screen.Y - FSizeFrom.Y;
+    // An automatic dimension stays as it is; the smallest list still shows its scroll bar.
+    if (FCombo.DropDownWidthStyle() == dssAuto) width = FSizeStart.Cx;
+    if (FCombo.DropDownHeightStyle() == dssAuto) height = FSizeStart.Cy;
+    width = std::max(width, GetSystemMetrics(SM_CXVSCROLL) + 2);
+    height = std::max(height, GetSystemMetrics(SM_CYHSCROLL) + 2);
+    if (width == r.Width() && height == r.Height()) return;
+    PlaceAt({r.left, r.top, r.left + width, r.top + height});
+    GripSizing();
+}
+
+void TCustomZuComboPanel::EndSizing() {
+    FSizing = false;
+    ::SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    const platform::Rect r = BoundsRect();
+    FCombo.SetDropDownHeight(r.Height());
+    FCombo.SetDropDownWidth(r.Width());
+    GripSized();
+}
+
 bool TCustomZuComboPanel::MouseMessage(platform::Message& m) {
     const platform::Point p{platform::SignedLoWord(static_cast<uintptr_t>(m.LParam)),
                             platform::SignedHiWord(static_cast<uintptr_t>(m.LParam))};
     const platform::Rect client = ClientRect();
+    const platform::Point screen = ClientToScreen(p);
+    const bool onGrip = GripStripHeight() > 0 && GripScreenRect().Contains(screen);
     switch (m.Msg) {
         case WM_MOUSEMOVE:
+            if (FSizing) {
+                SizeBy(screen);
+                return true;
+            }
+            // The mouse is held: no WM_SETCURSOR comes, so the grip shows its cursor itself.
+            if (GripStripHeight() > 0)
+                ::SetCursor(LoadCursorW(nullptr, onGrip ? IDC_SIZENWSE : IDC_ARROW));
             PointerMoved(p);
             return true;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
             if (!InsideWindow(p)) {
                 FCombo.SetDroppedDown(false);
+            } else if (GripStripHeight() > 0 && GripStripScreenRect().Contains(screen)) {
+                if (onGrip && CanResizeNow()) {
+                    FSizing = true;
+                    FSizeFrom = screen;
+                    FSizeStart = {BoundsRect().Width(), BoundsRect().Height()};
+                }
             } else if (!client.Contains(p)) {
                 ScrollBarPress(m, p);
             } else {
@@ -100,6 +191,10 @@ bool TCustomZuComboPanel::MouseMessage(platform::Message& m) {
             }
             return true;
         case WM_LBUTTONUP:
+            if (FSizing) {
+                EndSizing();
+                return true;
+            }
             if (FLeftDown) {
                 FLeftDown = false;
                 LeftReleased(p);
@@ -128,8 +223,21 @@ void TCustomZuComboPanel::WndProc(platform::Message& m) {
             }
             break;
         case WM_CAPTURECHANGED:
+            FSizing = false;
             if (!FInScrollBar && FCombo.DroppedDown()) FCombo.SetDroppedDown(false);
             m.Result = 0;
+            return;
+        case WM_NCCALCSIZE: {
+            platform::Control::WndProc(m);
+            // The grip's strip lies under the rows and the scroll bar.
+            RECT* client = m.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(m.LParam)->rgrc[0]
+                                    : reinterpret_cast<RECT*>(m.LParam);
+            client->bottom = std::max(client->top, client->bottom - GripStripHeight());
+            return;
+        }
+        case WM_NCPAINT:
+            platform::Control::WndProc(m);
+            PaintGripStrip();
             return;
         case WM_MOUSEWHEEL:
             WheelTurned(static_cast<int16_t>(HIWORD(m.WParam)));
@@ -187,6 +295,11 @@ std::unique_ptr<TCustomZuComboPanel> TCustomZuCombo::CreateDropDownPanel() {
 void TCustomZuCombo::SetDropDownCount(int value) {
     FDropDownCount = value;
     FDropDownHeight = value * FItemHeight;
+    if (FDDPVisible && FDropDownPanel) DropDownSizeChanged();
+}
+
+void TCustomZuCombo::DropDownSizeChanged() {
+    FDropDownPanel->PlaceAt(DropDownRect(DropDownDestHeight()));
 }
 
 void TCustomZuCombo::SetItemHeight(int value) {
