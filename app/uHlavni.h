@@ -6,9 +6,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/uCardCycle.h"
 #include "app/uNastaveni.h"
@@ -153,6 +155,11 @@ private:
     // Runs the step; an exception it raises is shown through the application's handler and the
     // caller goes on.
     void ShowFailureAndGoOn(const std::function<void()>& AStep);
+    // The end of the run, once: the polling stopped, the settings saved, the machine given back.
+    // What failed is handed back, to be shown by the caller.
+    std::vector<std::exception_ptr> FinishRun();
+    // The session ends (log-off, shut-down): the end of the run at once, then the program ends.
+    void SessionEnding();
     void ShowMainWindow();
     void PlayCardSound(const std::u16string& AFileName);
     // What the card cycle does to the window, the tray icon, the keyboard and the speakers.
@@ -184,6 +191,7 @@ private:
     std::unique_ptr<platform::HttpGetInBackground> FUpdateCheck;
     bool FMinimized = false;
     bool PnpSoundsEnabled = false;
+    bool FRunFinished = false;
 
     // Controls and components, owned by the window as its components.
     zu::TZuPanel* zunlVyberCtecky = nullptr;

@@ -22,15 +22,6 @@ void Click(HWND button) {
     SendMessageW(button, BM_CLICK, 0, 0);
 }
 
-DWORD ScPnPPolicy() {
-    DWORD value = 0xFFFF;
-    DWORD size = sizeof value;
-    if (RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Policies\\Microsoft\\Windows\\ScPnP",
-                     L"EnableScPnP", RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS)
-        return 0xFFFF;
-    return value;
-}
-
 // The pointer shown once it has stayed the same for half a second (nullptr: it changed).
 HCURSOR SteadyCursor() {
     const HCURSOR first = CursorShown();

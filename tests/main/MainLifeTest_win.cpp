@@ -27,6 +27,26 @@ int CountMainWindows() {
     return n;
 }
 
+struct ProcessWindows {
+    DWORD id;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectTopWindow(HWND w, LPARAM data) {
+    auto* windows = reinterpret_cast<ProcessWindows*>(data);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid == windows->id) windows->found.push_back(w);
+    return TRUE;
+}
+
+// Every top-level window of the process, hidden ones included (the system asks them all).
+std::vector<HWND> TopWindowsOf(DWORD processId) {
+    ProcessWindows windows{processId, {}};
+    EnumWindows(CollectTopWindow, reinterpret_cast<LPARAM>(&windows));
+    return windows.found;
+}
+
 }  // namespace
 
 TEST(MainLife, SecondStartShowsTheFirstInstanceAndEndsWithoutATrace) {
@@ -171,5 +191,51 @@ TEST(MainLife, NoReaderAtAll) {
         EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 0);
         EXPECT_EQ(WindowText(combo), Utf8ToWide(saved));
         EXPECT_TRUE(folder.Exit());
+    }
+}
+
+// Log-off as the system does it: WM_QUERYENDSESSION sent to every top-level window, then
+// WM_ENDSESSION(TRUE); the system ends the process soon after the last answer, so by then the
+// settings changed in the window are in the file and the machine is as it was.
+TEST(MainLife, EndOfTheSessionSavesTheSettingsAndGivesTheMachineBack) {
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "hidden in the tray" : "shown");
+        ProgramFolder folder;
+        folder.Script({kReaderLine});
+        folder.Settings(SettingsIni("Sim Reader 0", 2, true));
+        folder.Launch(hidden ? L"/hide" : L"");
+        HWND main = folder.MainWindow();
+        ASSERT_TRUE(main);
+        ASSERT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
+        ASSERT_TRUE(WaitFor([] { return DeviceSounds() == "0"; })) << DeviceSounds();
+        ASSERT_EQ(ScPnPPolicy(), 0u);
+        // A change the window has not saved yet.
+        SendMessageW(folder.Control(idCRLF), BM_CLICK, 0, 0);
+        ASSERT_FALSE(Checked(folder.Control(idCRLF)));
+        ASSERT_NE(ReadFileBytes(folder.Path(L"nastaveni.ini")).find("crlf=1"), std::string::npos);
+
+        const std::vector<HWND> windows = TopWindowsOf(folder.Program().id);
+        ASSERT_FALSE(windows.empty());
+        for (HWND w : windows) {
+            DWORD_PTR answer = 0;
+            if (SendMessageTimeoutW(w, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000,
+                                    &answer)) {
+                EXPECT_EQ(answer, TRUE) << "a window refused the end of the session";
+            }
+        }
+        // The system gives each window about five seconds to answer.
+        const DWORD started = GetTickCount();
+        for (HWND w : windows)
+            SendMessageTimeoutW(w, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000,
+                                nullptr);
+        EXPECT_LT(GetTickCount() - started, 5000u);
+        const std::string ini = ReadFileBytes(folder.Path(L"nastaveni.ini"));
+        EXPECT_NE(ini.find("crlf=0"), std::string::npos) << ini;
+        EXPECT_NE(ini.find("vuzedo=Sim Reader 0"), std::string::npos) << ini;
+        EXPECT_FALSE(FileThere(folder.Path(L"nastaveni.ini.tmp")));
+        EXPECT_EQ(DeviceSounds(), "1");
+        EXPECT_EQ(ScPnPPolicy(), 1u);
+        // Where the system does not end it, the program ends by itself, without a message.
+        EXPECT_EQ(folder.Program().ExitCode(), 0);
     }
 }

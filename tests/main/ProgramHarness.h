@@ -209,6 +209,16 @@ inline std::string DeviceSounds() {
     return "?";
 }
 
+// The Smart Card Plug and Play policy (0xFFFF: not set); the program switches it off while it runs.
+inline DWORD ScPnPPolicy() {
+    DWORD value = 0xFFFF;
+    DWORD size = sizeof value;
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Policies\\Microsoft\\Windows\\ScPnP",
+                     L"EnableScPnP", RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS)
+        return 0xFFFF;
+    return value;
+}
+
 // Which of the program's three tray pictures an icon shows (-1: none of them).
 inline int TrayPictureIndex(const TrayRecord& r) {
     for (int index = 0; index < 3; ++index) {
