@@ -516,7 +516,9 @@ void TfrmHlavni::CardCycle() {
 }
 
 bool TfrmHlavni::MayTypeIntoForeground() {
-    return !ForegroundCaptionContains(TextMakersClientCaption) &&
+    // Keys typed into one of the program's own windows would answer it: the ENTER would press a
+    // question's default button or choose the menu item under the pointer.
+    return !IsOwnProcessForeground() && !ForegroundCaptionContains(TextMakersClientCaption) &&
            !ForegroundCaptionContains(Caption()) && !IsDesktopForeground();
 }
 

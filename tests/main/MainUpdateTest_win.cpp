@@ -215,3 +215,29 @@ TEST(MainUpdate, ServerThatNeverAnswersHoldsUpNothing) {
     EXPECT_FALSE(Question(folder));
     EXPECT_TRUE(folder.Exit());
 }
+
+// A card laid while the question has the foreground: not typed into it (its ENTER would press
+// "Ano", open the browser and end the program), only shown as any card is.
+TEST(MainUpdate, CardLaidUnderTheQuestionIsNotTypedIntoIt) {
+    ProgramFolder folder(Build::Probe);
+    StandInBrowser browser(folder.Dir());
+    folder.Script({kReaderLine});
+    folder.Settings(SettingsIni(kReader, 2, true));
+    UseServer(folder, "newer");
+    folder.Launch();
+    ASSERT_TRUE(folder.MainWindow());
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (dialog = Question(folder)); }, 60));
+    ASSERT_TRUE(BringToForeground(dialog));
+    ASSERT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
+    folder.Script({kReaderLine, "card=Sim Reader 0|04A21B3C"});
+    ASSERT_TRUE(folder.WaitStatus(L"přiložena karta číslo: 04A21B3C"));
+    ASSERT_TRUE(folder.WaitReads(2));
+    EXPECT_EQ(WideToUtf8(folder.KeysTyped()), "");
+    EXPECT_TRUE(folder.Program().Running());
+    EXPECT_EQ(Question(folder), dialog);
+    EXPECT_EQ(browser.Opened(), "");
+    realinput::KeyChord({}, VK_ESCAPE);
+    ASSERT_TRUE(WaitUpdateNote(folder, "update answer 7")) << folder.ProbeNotes();
+    EXPECT_TRUE(folder.Exit());
+}
