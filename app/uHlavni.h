@@ -14,6 +14,7 @@
 
 #include "app/uCardCycle.h"
 #include "app/uNastaveni.h"
+#include "app/uUpdate.h"
 #include "card/uCardReader.h"
 #include "platform/Bitmap32.h"
 #include "platform/Form.h"
@@ -178,6 +179,7 @@ private:
     // message, so the window works meanwhile.
     void CheckForUpdate();
     void UpdateAnswered(const platform::HttpResponse& AResponse);
+    void OfferUpdate(const TUpdateAnswer& AOffer);
 
     std::u16string LastChipID;
     TNastaveni FNastaveni;

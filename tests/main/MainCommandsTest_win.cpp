@@ -204,14 +204,8 @@ TEST_F(MainExit, ThroughTheTrayMenuRestoresTheMachine) {
     }));
 
     // The tray menu's last item, "Ukončit", ends the program.
-    HWND icon = TrayIcon();
-    HWND menu = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        PostMessageW(icon, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 4));
-        PostMessageW(icon, WM_RBUTTONUP, 0, MAKELPARAM(4, 4));
-        return WaitFor(
-            [&] { return (menu = ShownWindowOf(L"#32768", folder.Program().id)) != nullptr; }, 3);
-    }));
+    HWND menu = OpenTrayMenu(folder.Program().id);
+    ASSERT_TRUE(menu);
     PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
     PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_EQ(folder.Program().ExitCode(), 0);

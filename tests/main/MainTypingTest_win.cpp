@@ -15,15 +15,7 @@ const std::string kReaderLine = "reader=" + kReader;
 // Opens the tray icon's menu of a hidden program and selects its last item, "Ukončit"; the menu.
 HWND OpenTrayMenuOnExit(ProgramFolder& folder) {
     PostMessageW(folder.MainWindow(), WM_CLOSE, 0, 0);
-    if (!WaitFor([] { return TrayIcon() != nullptr; })) return nullptr;
-    HWND icon = TrayIcon();
-    HWND menu = nullptr;
-    WaitFor([&] {
-        PostMessageW(icon, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 4));
-        PostMessageW(icon, WM_RBUTTONUP, 0, MAKELPARAM(4, 4));
-        return WaitFor(
-            [&] { return (menu = ShownWindowOf(L"#32768", folder.Program().id)) != nullptr; }, 3);
-    });
+    HWND menu = OpenTrayMenu(folder.Program().id);
     if (menu) PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
     return menu;
 }

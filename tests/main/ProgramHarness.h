@@ -422,6 +422,20 @@ HWND ShownWindowOf(const wchar_t* cls, DWORD processId) {
     return nullptr;
 }
 
+// Opens the program's tray menu with a right click on its icon; the menu (nullptr: it did not
+// open).
+inline HWND OpenTrayMenu(DWORD processId) {
+    HWND icon = nullptr;
+    if (!WaitFor([&] { return (icon = TrayIcon()) != nullptr; })) return nullptr;
+    HWND menu = nullptr;
+    WaitFor([&] {
+        PostMessageW(icon, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 4));
+        PostMessageW(icon, WM_RBUTTONUP, 0, MAKELPARAM(4, 4));
+        return WaitFor([&] { return (menu = ShownWindowOf(L"#32768", processId)) != nullptr; }, 3);
+    });
+    return menu;
+}
+
 // What the screen shows in a rectangle (empty when it cannot be read).
 inline platform::Bitmap32 ScreenPicture(const RECT& r) {
     platform::Bitmap32 shot(r.right - r.left, r.bottom - r.top);
