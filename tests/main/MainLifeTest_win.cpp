@@ -47,6 +47,15 @@ std::vector<HWND> TopWindowsOf(DWORD processId) {
     return windows.found;
 }
 
+// How far the window stands off the middle of the work area, "dx,dy".
+std::string OffCentre(HWND window) {
+    RECT r{}, work{};
+    GetWindowRect(window, &r);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return std::to_string((r.left + r.right - work.left - work.right) / 2) + "," +
+           std::to_string((r.top + r.bottom - work.top - work.bottom) / 2);
+}
+
 }  // namespace
 
 TEST(MainLife, SecondStartShowsTheFirstInstanceAndEndsWithoutATrace) {
@@ -237,5 +246,42 @@ TEST(MainLife, EndOfTheSessionSavesTheSettingsAndGivesTheMachineBack) {
         EXPECT_EQ(ScPnPPolicy(), 1u);
         // Where the system does not end it, the program ends by itself, without a message.
         EXPECT_EQ(folder.Program().ExitCode(), 0);
+    }
+}
+
+// Started into the tray, the window is centred when it is first shown, whichever way.
+TEST(MainLife, StartedHiddenTheWindowIsCentredWhenFirstShown) {
+    const struct {
+        const char* how;
+        void (*show)(ProgramFolder&);
+    } ways[] = {
+        {"a second start",
+         [](ProgramFolder& f) {
+             Process second = Start(f.Path(L"vuzedo.exe"), L"", f.Dir());
+             EXPECT_EQ(second.ExitCode(), 0);
+         }},
+        {"\"Zobrazit\" of the tray menu",
+         [](ProgramFolder& f) {
+             HWND menu = OpenTrayMenu(f.Program().id);
+             ASSERT_TRUE(menu);
+             PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+             PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        ProgramFolder folder;
+        folder.Script({kReaderLine});
+        folder.Settings(SettingsIni("Sim Reader 0", 2, true));
+        folder.Launch(L"/hide");
+        HWND main = folder.MainWindow();
+        ASSERT_TRUE(main);
+        ASSERT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
+        ASSERT_FALSE(IsWindowVisible(main));
+        way.show(folder);
+        ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }));
+        const std::string off = OffCentre(main);
+        EXPECT_TRUE(off == "0,0" || off == "0,-1" || off == "-1,0" || off == "-1,-1") << off;
+        EXPECT_TRUE(folder.Exit());
     }
 }
