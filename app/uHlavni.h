@@ -174,6 +174,8 @@ private:
     void PlayNewCardSound() override;
     // One card cycle: the reader's state, the read, and what a new number brings.
     void CardCycle();
+    // A failure of a cycle (an error log that cannot be written) for the user to see.
+    void ReportCycleFailure(std::exception_ptr AFailure);
     void StartCardWatcher();
     // Asks the update server for a newer version in the background; the answer comes back as a
     // message, so the window works meanwhile.
@@ -194,6 +196,8 @@ private:
     bool FMinimized = false;
     bool PnpSoundsEnabled = false;
     bool FRunFinished = false;
+    // A cycle's failure is being shown (or waits for the main loop to show it).
+    bool FCycleFailureShown = false;
 
     // Controls and components, owned by the window as its components.
     zu::TZuPanel* zunlVyberCtecky = nullptr;

@@ -509,10 +509,23 @@ void TfrmHlavni::CardWatcherChange() {
 
 void TfrmHlavni::CardCycle() {
     if (!FSCR) return;
-    // A failure of the tick (an error log that cannot be written) is shown here, inside the
-    // gate and with the timer still off: the next tick waits until the user has seen it, instead
-    // of opening one more message box inside this one's message loop every second.
-    ShowFailureAndGoOn([this] { RunCardCycle(*FSCR, FNastaveni, LastChipID, *this); });
+    if (std::exception_ptr failure =
+            Caught([this] { RunCardCycle(*FSCR, FNastaveni, LastChipID, *this); }))
+        ReportCycleFailure(failure);
+}
+
+void TfrmHlavni::ReportCycleFailure(std::exception_ptr AFailure) {
+    // One box at a time, shown after the tick from the main loop: the ticks go on under it and
+    // cards are still read and typed; a tick that fails meanwhile adds no box of its own.
+    if (FCycleFailureShown) return;
+    FCycleFailureShown = true;
+    platform::App().RunFromMainLoop([this, AFailure] {
+        struct Answered {
+            bool& shown;
+            ~Answered() { shown = false; }
+        } answered{FCycleFailureShown};
+        platform::App().HandleException(AFailure);
+    });
 }
 
 bool TfrmHlavni::MayTypeIntoForeground() {
