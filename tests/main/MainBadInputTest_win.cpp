@@ -110,11 +110,11 @@ TEST(MainBadInput, ErrorLogThatCannotBeWrittenShowsOneMessageAtATime) {
         ASSERT_TRUE(WaitFor([&] { return (box = MessageBoxOf(id)) != nullptr && box != first; }))
             << "status " << WideToUtf8(folder.Status()) << ", boxes " << MessageBoxes(id)
             << ", polls " << folder.CardCalls("SCardConnectW");
-        // Several ticks' time while the box is up: still one box, no more inside it.
+        // Several ticks' time while the box is up: still one box, the ticks going on under it.
         const int polls = folder.CardCalls("SCardConnectW");
         Sleep(4000);
         EXPECT_EQ(MessageBoxes(id), 1);
-        EXPECT_EQ(folder.CardCalls("SCardConnectW"), polls) << "ticks ran behind the box";
+        EXPECT_GT(folder.CardCalls("SCardConnectW"), polls) << "no ticks ran behind the box";
         PostMessageW(box, WM_COMMAND, IDOK, 0);
         ASSERT_TRUE(WaitFor([&] { return MessageBoxOf(id) != box; }));
     }
