@@ -285,3 +285,27 @@ TEST(MainLife, StartedHiddenTheWindowIsCentredWhenFirstShown) {
         EXPECT_TRUE(folder.Exit());
     }
 }
+
+// A settings file far bigger than any real one (garbage, say): not read, kept aside beside the
+// program, the defaults hold, and a clean file is written at the end. It is no first start.
+TEST(MainLife, OversizedSettingsFileIsKeptAsideAndReplacedByACleanOne) {
+    ProgramFolder folder;
+    folder.Script({kReaderLine});
+    std::string garbage = "[nast]\r\nzvuk=0\r\ncrlf=0\r\nvuzedo=Sim Reader 0\r\n";
+    garbage.resize(2 * 1024 * 1024, '#');
+    folder.Settings(garbage);
+    DeleteRunKeyValue();
+    folder.Launch();
+    ASSERT_TRUE(folder.MainWindow());
+    EXPECT_TRUE(folder.WaitStatus(L"vyberte čtečku ..."));
+    for (int id : {idUpozorneni, idDisableSystemSounds, idCRLF, idBallon})
+        EXPECT_TRUE(Checked(folder.Control(id))) << id;
+    EXPECT_EQ(ReadFileBytes(folder.Path(L"nastaveni.ini.poskozeny")), garbage);
+    EXPECT_FALSE(FileThere(folder.Path(L"nastaveni.ini")));
+    EXPECT_EQ(RunKeyValue(), L"");
+    EXPECT_TRUE(folder.Exit());
+    const std::string ini = ReadFileBytes(folder.Path(L"nastaveni.ini"));
+    EXPECT_LT(ini.size(), 200u) << ini.size();
+    EXPECT_NE(ini.find("zvuk=1"), std::string::npos) << ini.substr(0, 200);
+    EXPECT_NE(ini.find("vuzedo=\r\n"), std::string::npos) << ini.substr(0, 200);
+}
