@@ -20,7 +20,8 @@ public:
     virtual void SetTrayHint(const std::u16string& AHint) = 0;
     // The system's device connect and disconnect sounds.
     virtual void SetDeviceSounds(bool AActive) = 0;
-    // The three foreground tests: not the maker's client, not this program, not the desktop.
+    // The foreground tests: none of this program's own windows, not the maker's client, not
+    // the desktop.
     virtual bool MayTypeIntoForeground() = 0;
     virtual void TypeChipId(const std::u16string& AChipId, bool AAddCRLF) = 0;
     // The balloon "Karta" with the text; a warning for a card lifted too early.

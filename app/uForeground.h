@@ -20,6 +20,10 @@ bool ForegroundCaptionContains(const std::u16string& AText);
 // The foreground window is the desktop.
 bool IsDesktopForeground();
 
+// The foreground window belongs to this process: its main window, a question or message box, an
+// open menu (its hidden owner window then has the foreground), a drop-down list or a hint.
+bool IsOwnProcessForeground();
+
 // The window holds the desktop's shell view ("SHELLDLL_DefView"), directly or through its chain of
 // first "WorkerW" children.
 bool HasDesktopView(WindowHandle AWindow);

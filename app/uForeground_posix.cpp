@@ -11,6 +11,10 @@ bool IsDesktopForeground() {
     return false;
 }
 
+bool IsOwnProcessForeground() {
+    return false;
+}
+
 bool HasDesktopView(WindowHandle) {
     return false;
 }

@@ -39,6 +39,12 @@ bool IsDesktopForeground() {
     return HasDesktopView(GetForegroundWindow());
 }
 
+bool IsOwnProcessForeground() {
+    const HWND window = GetForegroundWindow();
+    DWORD process = 0;
+    return window && GetWindowThreadProcessId(window, &process) && process == GetCurrentProcessId();
+}
+
 bool HasDesktopView(WindowHandle AWindow) {
     // Child windows form a tree, so following first WorkerW children always ends.
     for (HWND window = static_cast<HWND>(AWindow); window;

@@ -6,12 +6,15 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/uCardCycle.h"
 #include "app/uNastaveni.h"
+#include "app/uUpdate.h"
 #include "card/uCardReader.h"
 #include "platform/Bitmap32.h"
 #include "platform/Form.h"
@@ -153,6 +156,11 @@ private:
     // Runs the step; an exception it raises is shown through the application's handler and the
     // caller goes on.
     void ShowFailureAndGoOn(const std::function<void()>& AStep);
+    // The end of the run, once: the polling stopped, the settings saved, the machine given back.
+    // What failed is handed back, to be shown by the caller.
+    std::vector<std::exception_ptr> FinishRun();
+    // The session ends (log-off, shut-down): the end of the run at once, then the program ends.
+    void SessionEnding();
     void ShowMainWindow();
     void PlayCardSound(const std::u16string& AFileName);
     // What the card cycle does to the window, the tray icon, the keyboard and the speakers.
@@ -166,11 +174,14 @@ private:
     void PlayNewCardSound() override;
     // One card cycle: the reader's state, the read, and what a new number brings.
     void CardCycle();
+    // A failure of a cycle (an error log that cannot be written) for the user to see.
+    void ReportCycleFailure(std::exception_ptr AFailure);
     void StartCardWatcher();
     // Asks the update server for a newer version in the background; the answer comes back as a
     // message, so the window works meanwhile.
     void CheckForUpdate();
     void UpdateAnswered(const platform::HttpResponse& AResponse);
+    void OfferUpdate(const TUpdateAnswer& AOffer);
 
     std::u16string LastChipID;
     TNastaveni FNastaveni;
@@ -184,6 +195,9 @@ private:
     std::unique_ptr<platform::HttpGetInBackground> FUpdateCheck;
     bool FMinimized = false;
     bool PnpSoundsEnabled = false;
+    bool FRunFinished = false;
+    // A cycle's failure is being shown (or waits for the main loop to show it).
+    bool FCycleFailureShown = false;
 
     // Controls and components, owned by the window as its components.
     zu::TZuPanel* zunlVyberCtecky = nullptr;

@@ -28,21 +28,26 @@ void TfrmHlavni::CheckForUpdate() {
 }
 
 void TfrmHlavni::UpdateAnswered(const platform::HttpResponse& AResponse) {
-    const auto offer =
-        UpdateOffer(AResponse.Completed, AResponse.Status, AResponse.Body, ProgramVersion);
+    auto offer = UpdateOffer(AResponse.Completed, AResponse.Status, AResponse.Body, ProgramVersion);
     if (!offer) {
         Probe(u"update none");
         return;
     }
+    // The answer arrives through whatever message loop runs, also an open menu's or a message
+    // box's: the question waits for the main loop, where nothing modal is open.
+    platform::App().RunFromMainLoop([this, offer = std::move(*offer)] { OfferUpdate(offer); });
+}
+
+void TfrmHlavni::OfferUpdate(const TUpdateAnswer& AOffer) {
     const int answer =
-        AskQuestion(FormatText(TextNewVersionQuestion, offer->Version), TextNewVersionCaption,
+        AskQuestion(FormatText(TextNewVersionQuestion, AOffer.Version), TextNewVersionCaption,
                     zu::MsgDlgBit(zu::mbYes) | zu::MsgDlgBit(zu::mbNo), zu::mtConfirmation,
                     zu::mbYes, zu::mbNo);
     Probe(u"update answer " + platform::AsciiToUtf16(std::to_string(answer)));
     if (answer != zu::mrYes) return;
     // Whether the shell opens it or not, the program ends so that the new version can go in.
     ShellExecuteW(static_cast<HWND>(Handle()), L"open",
-                  reinterpret_cast<const wchar_t*>(offer->Address.c_str()), nullptr, nullptr,
+                  reinterpret_cast<const wchar_t*>(AOffer.Address.c_str()), nullptr, nullptr,
                   SW_SHOWNORMAL);
     platform::App().Terminate();
 }

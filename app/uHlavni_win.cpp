@@ -126,6 +126,16 @@ TfrmHlavni::TfrmHlavni(platform::Component* AOwner) : platform::Form(AOwner, Mai
         ShowMainWindow();
         return true;
     });
+    // Log-off and shut-down: the system ends the process soon after WM_ENDSESSION has been
+    // answered, so the end of the run is done there, before the answer.
+    SetMessageHandler(WM_QUERYENDSESSION, [](platform::Message& m) {
+        m.Result = TRUE;
+        return true;
+    });
+    SetMessageHandler(WM_ENDSESSION, [this](platform::Message& m) {
+        if (m.WParam) SessionEnding();
+        return true;
+    });
     SetMessageHandler(WM_CARDREADERCHANGE, [this](platform::Message&) {
         FCardWatcherPosted = false;  // a change from now on needs a cycle of its own
         CardWatcherChange();
@@ -404,12 +414,14 @@ void TfrmHlavni::FormClose(platform::Component*, platform::CloseAction& Action) 
         zutrycnTI->ApplicationMinimize();
 }
 
-void TfrmHlavni::FormDestroy(platform::Component*) {
+std::vector<std::exception_ptr> TfrmHlavni::FinishRun() {
+    if (FRunFinished) return {};
+    FRunFinished = true;
     tmrCardRead->SetTag(-1);
     tmrCardRead->SetEnabled(false);
     FCardWatcher.reset();  // cancels its wait, ends its thread and releases its context
     // The machine is given back whatever fails on the way (a settings file or an error log that
-    // cannot be written); each failure is reported after that.
+    // cannot be written); the failures are handed back to be reported after that.
     std::vector<std::exception_ptr> failures;
     const auto step = [&failures](auto&& action) {
         if (std::exception_ptr failure = Caught(action)) failures.push_back(failure);
@@ -419,6 +431,18 @@ void TfrmHlavni::FormDestroy(platform::Component*) {
         if (FSCR) FSCR->SetSmartCardPlugAndPlay(true);
     });
     step([this] { SetDeviceSounds(true); });
+    return failures;
+}
+
+void TfrmHlavni::SessionEnding() {
+    // Nobody is left to answer a message box now, and it would only hold up the log-off: what
+    // fails is not shown.
+    (void)FinishRun();
+    platform::App().Terminate();
+}
+
+void TfrmHlavni::FormDestroy(platform::Component*) {
+    const std::vector<std::exception_ptr> failures = FinishRun();
     std::unique_ptr<card::TCardReader> reader = std::move(FSCR);
     reader.reset();
     for (const std::exception_ptr& failure : failures) platform::App().HandleException(failure);
@@ -485,14 +509,29 @@ void TfrmHlavni::CardWatcherChange() {
 
 void TfrmHlavni::CardCycle() {
     if (!FSCR) return;
-    // A failure of the tick (an error log that cannot be written) is shown here, inside the
-    // gate and with the timer still off: the next tick waits until the user has seen it, instead
-    // of opening one more message box inside this one's message loop every second.
-    ShowFailureAndGoOn([this] { RunCardCycle(*FSCR, FNastaveni, LastChipID, *this); });
+    if (std::exception_ptr failure =
+            Caught([this] { RunCardCycle(*FSCR, FNastaveni, LastChipID, *this); }))
+        ReportCycleFailure(failure);
+}
+
+void TfrmHlavni::ReportCycleFailure(std::exception_ptr AFailure) {
+    // One box at a time, shown after the tick from the main loop: the ticks go on under it and
+    // cards are still read and typed; a tick that fails meanwhile adds no box of its own.
+    if (FCycleFailureShown) return;
+    FCycleFailureShown = true;
+    platform::App().RunFromMainLoop([this, AFailure] {
+        struct Answered {
+            bool& shown;
+            ~Answered() { shown = false; }
+        } answered{FCycleFailureShown};
+        platform::App().HandleException(AFailure);
+    });
 }
 
 bool TfrmHlavni::MayTypeIntoForeground() {
-    return !ForegroundCaptionContains(TextMakersClientCaption) &&
+    // Keys typed into one of the program's own windows would answer it: the ENTER would press a
+    // question's default button or choose the menu item under the pointer.
+    return !IsOwnProcessForeground() && !ForegroundCaptionContains(TextMakersClientCaption) &&
            !ForegroundCaptionContains(Caption()) && !IsDesktopForeground();
 }
 

@@ -1,6 +1,10 @@
 #include "app/uNastaveni.h"
 
+#include <vector>
+
 #include "app/uAutostart.h"
+#include "platform/BinaryFile.h"
+#include "platform/Exceptions.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 
@@ -17,6 +21,41 @@ card::TChipIdFormat FormatFromFile(int32_t value) {
     return static_cast<card::TChipIdFormat>(ordinal);
 }
 
+// Moves a file too large to be settings out of the way; true when there was one.
+bool PutAsideOversizedFile(const std::u16string& AFilePath) {
+    const auto size = platform::FileSize(AFilePath);
+    if (!size || *size <= MaxSettingsFileBytes) return false;
+    // Where it cannot be moved, it stays and is still not read; the next save replaces it.
+    try {
+        platform::MoveFileOver(AFilePath, AFilePath + DamagedSettingsSuffix);
+    } catch (const platform::Exception&) {
+    }
+    return true;
+}
+
+// What a save starts from: the file as it is, so that other sections and keys stay. A file that
+// cannot be read or is damaged gives an empty start.
+std::vector<uint8_t> ContentToKeep(const std::u16string& AFilePath) {
+    try {
+        if (platform::FileExists(AFilePath))
+            return platform::ReadFileBytes(AFilePath, MaxSettingsFileBytes);
+    } catch (const platform::Exception&) {
+    }
+    return {};
+}
+
+void WriteKeys(const TNastaveni& ANastaveni, const std::u16string& AFilePath) {
+    platform::TIniFile ini(AFilePath);
+    ini.WriteBool(SettingsSection, u"baloon", ANastaveni.Bublina);
+    ini.WriteBool(SettingsSection, u"zvuk", ANastaveni.PrehratZvuk);
+    ini.WriteBool(SettingsSection, u"system", ANastaveni.NeprehravatSystemoveZvuky);
+    ini.WriteBool(SettingsSection, u"crlf", ANastaveni.AddCRLF);
+    ini.WriteBool(SettingsSection, u"inf", ANastaveni.OvladacInstalovan);
+    ini.WriteString(SettingsSection, u"vuzedo", ANastaveni.Vuzedo);
+    ini.WriteInteger(SettingsSection, u"format", static_cast<int32_t>(ANastaveni.ChipIdFormat));
+    ini.UpdateFile();
+}
+
 }  // namespace
 
 std::u16string SettingsFilePath() {
@@ -25,6 +64,10 @@ std::u16string SettingsFilePath() {
 
 void LoadSettings(TNastaveni& ANastaveni, const std::u16string& AFilePath,
                   const std::function<void()>& AOnFirstStart) {
+    if (PutAsideOversizedFile(AFilePath)) {
+        ANastaveni = TNastaveni{};
+        return;
+    }
     if (!platform::FileExists(AFilePath) && AOnFirstStart) AOnFirstStart();
     const platform::TIniFile ini(AFilePath);
     ANastaveni.Bublina = ini.ReadBool(SettingsSection, u"baloon", true);
@@ -35,6 +78,8 @@ void LoadSettings(TNastaveni& ANastaveni, const std::u16string& AFilePath,
     ANastaveni.OvladacInstalovan = ini.ReadBool(SettingsSection, u"inf", false);
     ANastaveni.ChipIdFormat = FormatFromFile(ini.ReadInteger(
         SettingsSection, u"format", static_cast<int32_t>(card::TChipIdFormat::cfHexa)));
+    // Nothing of the system's holds on to the file, so that a save can replace it.
+    ini.UpdateFile();
 }
 
 void LoadSettings(TNastaveni& ANastaveni) {
@@ -42,14 +87,15 @@ void LoadSettings(TNastaveni& ANastaveni) {
 }
 
 void SaveSettings(const TNastaveni& ANastaveni, const std::u16string& AFilePath) {
-    platform::TIniFile ini(AFilePath);
-    ini.WriteBool(SettingsSection, u"baloon", ANastaveni.Bublina);
-    ini.WriteBool(SettingsSection, u"zvuk", ANastaveni.PrehratZvuk);
-    ini.WriteBool(SettingsSection, u"system", ANastaveni.NeprehravatSystemoveZvuky);
-    ini.WriteBool(SettingsSection, u"crlf", ANastaveni.AddCRLF);
-    ini.WriteBool(SettingsSection, u"inf", ANastaveni.OvladacInstalovan);
-    ini.WriteString(SettingsSection, u"vuzedo", ANastaveni.Vuzedo);
-    ini.WriteInteger(SettingsSection, u"format", static_cast<int32_t>(ANastaveni.ChipIdFormat));
+    const std::u16string temp = AFilePath + SettingsTempSuffix;
+    try {
+        platform::WriteFileBytes(temp, ContentToKeep(AFilePath));
+        WriteKeys(ANastaveni, temp);
+        platform::MoveFileOver(temp, AFilePath);
+    } catch (const platform::Exception&) {
+        platform::RemoveFile(temp);
+        throw platform::EIniFileException(u"Unable to write to " + AFilePath);
+    }
 }
 
 void SaveSettings(const TNastaveni& ANastaveni) {

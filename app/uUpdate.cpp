@@ -41,6 +41,10 @@ bool IsHostCharacter(char16_t c) {
            c >= 0x80;  // international names as the user's browser takes them
 }
 
+bool IsHexDigit(char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
 }  // namespace
 
 int NextVersionPart(std::u16string& S) {
@@ -92,6 +96,11 @@ bool IsWebAddress(const std::u16string& address) {
     // No blanks, controls or quotes anywhere: the shell gets one address, nothing around it.
     for (char16_t c : address)
         if (c <= u' ' || c == u'"' || c == 0x7F) return false;
+    // "%" only as the start of a %XX escape: "%WINDIR%" and the like are expanded by some
+    // shells.
+    for (size_t i = address.find(u'%'); i != std::u16string::npos; i = address.find(u'%', i + 1))
+        if (i + 2 >= address.size() || !IsHexDigit(address[i + 1]) || !IsHexDigit(address[i + 2]))
+            return false;
     const size_t hostBegin = colon + 3;
     size_t hostEnd = address.find_first_of(u"/?#", hostBegin);
     if (hostEnd == std::u16string::npos) hostEnd = address.size();

@@ -185,9 +185,12 @@ SectionEnd
 
 Section Uninstall
     Call un.EndRunningProgram
-    ; What the program writes beside itself goes with it: its settings, its error log and the
-    ; copies of its sprite sheets scaled for the screen.
+    ; What the program writes beside itself goes with it: its settings (with the copy a save
+    ; writes first and a damaged file it put aside), its error log and the copies of its sprite
+    ; sheets scaled for the screen.
     Delete "$INSTDIR\nastaveni.ini"
+    Delete "$INSTDIR\nastaveni.ini.tmp"
+    Delete "$INSTDIR\nastaveni.ini.poskozeny"
     Delete "$INSTDIR\error_log.txt"
 !ifdef RESOURCES
     Delete "$INSTDIR\${RESOURCES}\i*"

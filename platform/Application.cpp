@@ -43,6 +43,18 @@ void Application::Notification(Component* component, Operation operation) {
     if (operation == Operation::Remove && mainForm_ && component == mainForm_) mainForm_ = nullptr;
 }
 
+void Application::RunFromMainLoop(std::function<void()> action) {
+    mainLoopActions_.push_back(std::move(action));
+}
+
+void Application::RunMainLoopActions() {
+    // An action may queue another one: that one waits for the next turn of the loop.
+    std::vector<std::function<void()>> actions = std::move(mainLoopActions_);
+    mainLoopActions_.clear();
+    for (auto& action : actions)
+        if (!terminated_) Guarded(action);
+}
+
 int Application::HookMainWindow(MessageHook hook) {
     hooks_.emplace_back(nextHookId_, std::move(hook));
     return nextHookId_++;

@@ -31,6 +31,10 @@ public:
     void ProcessMessages();
     // Waits for one message and handles it (timers, input, posted messages).
     void HandleMessage();
+    // Runs the action from Run's own loop, between two of its messages: never inside a modal loop
+    // that a handler runs (a menu's, a message box's, a dialog's), so nothing modal is open then.
+    // Actions still waiting when the application terminates are dropped.
+    void RunFromMainLoop(std::function<void()> action);
 
     const std::u16string& Title() const { return title_; }
     void SetTitle(std::u16string title);
@@ -86,6 +90,7 @@ protected:
 private:
     void CreateHandle();
     void DestroyHandle();
+    void RunMainLoopActions();
 
     WindowHandle handle_ = nullptr;
     Form* mainForm_ = nullptr;
@@ -96,6 +101,7 @@ private:
     int hintHidePause_ = 2500;
     std::vector<std::pair<int, MessageHook>> hooks_;
     int nextHookId_ = 1;
+    std::vector<std::function<void()>> mainLoopActions_;
 };
 
 // The one application object of the process.

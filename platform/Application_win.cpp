@@ -137,7 +137,10 @@ void Application::Run() {
         if (!mainFormOnTaskBar_) ShowWindow(handle_, SW_SHOWNOACTIVATE);
         if (showMainForm_) mainForm_->Show();
     }
-    while (!terminated_) HandleMessage();
+    while (!terminated_) {
+        HandleMessage();
+        RunMainLoopActions();
+    }
     // Terminate's quit message may still be queued. Taken out here, it cannot end the modal loop
     // of a message box shown while the program ends (a failing save of the settings).
     MSG quit;

@@ -2,6 +2,7 @@
 // Whole files read, written and removed as bytes (sprite sheets, pictures, their cached copies).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,13 @@ std::vector<uint8_t> ReadFileBytes(const std::u16string& path, uint64_t maxBytes
 // Writes the bytes as the whole file, replacing an existing one. EInOutError when it cannot be
 // created or written, also when only closing it fails (the last data reaches the disk then).
 void WriteFileBytes(const std::u16string& path, const std::vector<uint8_t>& bytes);
+
+// The size of a plain file; nothing when it is missing or no plain file.
+std::optional<uint64_t> FileSize(const std::u16string& path);
+
+// Moves the file to `target` in one step, replacing a file there, so that `target` is always
+// either the old file or the new one whole. EInOutError when it cannot.
+void MoveFileOver(const std::u16string& source, const std::u16string& target);
 
 // Deletes the file; a missing one, or one that cannot be deleted, is no error.
 void RemoveFile(const std::u16string& path);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/BinaryFile.h"
 #include "platform/Exceptions.h"
@@ -72,6 +73,17 @@ void WriteFileBytes(const std::u16string& path, const std::vector<uint8_t>& data
         done += static_cast<size_t>(n);
     }
     if (::close(fd.Release()) != 0) FailIo(u"Soubor nelze zapsat: ", path, errno);
+}
+
+std::optional<uint64_t> FileSize(const std::u16string& path) {
+    struct stat st {};
+    if (::stat(Utf16ToUtf8(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return static_cast<uint64_t>(st.st_size);
+}
+
+void MoveFileOver(const std::u16string& source, const std::u16string& target) {
+    if (std::rename(Utf16ToUtf8(source).c_str(), Utf16ToUtf8(target).c_str()) != 0)
+        FailIo(u"Soubor nelze nahradit: ", target, errno);
 }
 
 void RemoveFile(const std::u16string& path) {

@@ -56,6 +56,19 @@ void WriteFileBytes(const std::u16string& path, const std::vector<uint8_t>& data
     if (!CloseHandle(f.release())) FailIo(u"Soubor nelze zapsat: ", path, GetLastError());
 }
 
+std::optional<uint64_t> FileSize(const std::u16string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(W(path), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+void MoveFileOver(const std::u16string& source, const std::u16string& target) {
+    if (!MoveFileExW(W(source), W(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        FailIo(u"Soubor nelze nahradit: ", target, GetLastError());
+}
+
 void RemoveFile(const std::u16string& path) {
     DeleteFileW(W(path));
 }

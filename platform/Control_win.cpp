@@ -3,6 +3,8 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <exception>
+#include <utility>
 
 #include "platform/Application.h"
 #include "platform/ScopedWin.h"
@@ -51,20 +53,20 @@ private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (msg == WM_NCHITTEST) return HTTRANSPARENT;
         if (msg != WM_PAINT) return DefWindowProcW(hwnd, msg, wParam, lParam);
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
+        // The font goes back into the device context before the paint gives it up.
+        const ScopedPaint paint(hwnd);
+        HDC dc = paint.get();
         RECT r;
         GetClientRect(hwnd, &r);
         FillRect(dc, &r, GetSysColorBrush(COLOR_INFOBK));
         FrameRect(dc, &r, GetSysColorBrush(COLOR_INFOTEXT));
         InflateRect(&r, -3, -2);
-        ScopedSelect font(dc, HintFont());
+        const ScopedSelect font(dc, HintFont());
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
         wchar_t text[1024];
         const int n = GetWindowTextW(hwnd, text, 1024);
         DrawTextW(dc, text, n, &r, DT_NOPREFIX | DT_LEFT | DT_TOP);
-        EndPaint(hwnd, &ps);
         return 0;
     }
     void Create() {
@@ -413,16 +415,28 @@ void Control::DblClick() {
 }
 
 void Control::HandlePaint() {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(ExistingHandle(), &ps);
-    const Rect client = ClientRect();
-    if (!client.IsEmpty()) {
-        MemoryCanvas buffer(client.Width(), client.Height());
-        PaintBackground(buffer, client);
-        Paint(buffer);
-        BitBlt(dc, 0, 0, client.Width(), client.Height(), buffer.Handle(), 0, 0, SRCCOPY);
+    std::exception_ptr failure;
+    {
+        // Given back however the painting ends: a paint left open would be asked for again and
+        // again, and its failure with it.
+        const ScopedPaint paint(static_cast<HWND>(ExistingHandle()));
+        const Rect client = ClientRect();
+        try {
+            if (!client.IsEmpty()) {
+                MemoryCanvas buffer(client.Width(), client.Height());
+                PaintBackground(buffer, client);
+                Paint(buffer);
+                BitBlt(paint.get(), 0, 0, client.Width(), client.Height(), buffer.Handle(), 0, 0,
+                       SRCCOPY);
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
     }
-    EndPaint(ExistingHandle(), &ps);
+    // What is missing for one paint (a picture, memory) is missing for the next ones too: the
+    // user hears of it once a run, and the window is left as far as it was painted.
+    static bool reported = false;
+    if (failure && !std::exchange(reported, true)) App().HandleException(failure);
 }
 
 void Control::HandleMouseMessage(Message& m) {

@@ -69,6 +69,8 @@ protected:
 
 private:
     void ApplyStyle();
+    // The form's place (centred, or the default place) before it is shown the first time.
+    void PlaceOnFirstShow();
     void DoShowWindow(bool visible);
 
     BorderStyle borderStyle_ = BorderStyle::Sizeable;

@@ -102,21 +102,24 @@ void Form::Hide() {
     DoShowWindow(false);
 }
 
+void Form::PlaceOnFirstShow() {
+    if (positioned_) return;
+    positioned_ = true;
+    if (position_ == FormPosition::ScreenCenter) {
+        RECT work{};
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        const Rect b = BoundsRect();
+        SetBounds(work.left + (work.right - work.left - b.Width()) / 2,
+                  work.top + (work.bottom - work.top - b.Height()) / 2, b.Width(), b.Height());
+    } else if (BoundsRect().left == CW_USEDEFAULT) {
+        const Rect b = BoundsRect();
+        SetBounds(100, 100, b.Width(), b.Height());
+    }
+}
+
 void Form::DoShowWindow(bool visible) {
     HWND hwnd = Handle();
-    if (visible && !positioned_) {
-        positioned_ = true;
-        if (position_ == FormPosition::ScreenCenter) {
-            RECT work{};
-            SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-            const Rect b = BoundsRect();
-            SetBounds(work.left + (work.right - work.left - b.Width()) / 2,
-                      work.top + (work.bottom - work.top - b.Height()) / 2, b.Width(), b.Height());
-        } else if (BoundsRect().left == CW_USEDEFAULT) {
-            const Rect b = BoundsRect();
-            SetBounds(100, 100, b.Width(), b.Height());
-        }
-    }
+    if (visible) PlaceOnFirstShow();
     if (visible == Visible()) return;
     ShowWindow(hwnd, visible ? SW_SHOW : SW_HIDE);
 }
@@ -195,6 +198,8 @@ void Form::WndProc(Message& m) {
         case WM_SHOWWINDOW:
             // Explicit show and hide only (lParam 0), not the hiding that goes with the owner.
             if (m.LParam == 0) {
+                // Shown by any path (SetVisible, the system's ShowWindow): placed first.
+                if (m.WParam) PlaceOnFirstShow();
                 if (m.WParam && OnShow) OnShow(this);
                 if (!m.WParam && OnHide) OnHide(this);
             }

@@ -32,7 +32,8 @@ HttpResponse HttpGet(const HttpRequest& request);
 class HttpGetInBackground {
 public:
     // `done` runs once, in the thread that made the object, from its message loop. Destroying the
-    // object before that cancels the exchange and `done` never runs.
+    // object before that cancels the exchange at once: `done` never runs, and the exchange's own
+    // thread lets go of the network at its next step.
     HttpGetInBackground(HttpRequest request, std::function<void(const HttpResponse&)> done);
     ~HttpGetInBackground();
     HttpGetInBackground(const HttpGetInBackground&) = delete;

@@ -5,8 +5,6 @@
 #include <winhttp.h>
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -33,24 +31,17 @@ const wchar_t* W(const std::u16string& s) {
 
 }  // namespace
 
-// The handles of one exchange. The exchange's own thread uses them; a cancel from the asking
-// thread closes them, which makes a waiting call of the library return at once. Whoever comes
-// first closes them, under the lock.
+// What the asking thread and the exchange's thread share of one exchange. The handles are the
+// exchange's own, never shared: closing a handle that another thread is about to use would hand
+// that call a dead (or, reused, a foreign) handle. A cancel only tells the exchange to stop at
+// its next step and to announce nothing.
 struct HttpGetInBackground::State {
     std::mutex lock;
-    std::condition_variable ended;
-    ScopedInternet session, connection, request;
     bool cancelled = false;
     bool finished = false;
     HWND window = nullptr;  // where the result is announced (nullptr: nobody waits any more)
     HttpResponse response;
 
-    void CloseHandles() {
-        request.reset();
-        connection.reset();
-        session.reset();
-    }
-    // Runs a step with the handle of the moment; false once cancelled.
     bool Alive() {
         const std::lock_guard<std::mutex> guard(lock);
         return !cancelled;
@@ -59,35 +50,43 @@ struct HttpGetInBackground::State {
 
 namespace {
 
-bool Exchange(HttpGetInBackground::State& s, const HttpRequest& r, HttpResponse& out) {
-    HINTERNET request = nullptr;
-    {
-        const std::lock_guard<std::mutex> guard(s.lock);
-        if (s.cancelled) return false;
-        s.session.reset(WinHttpOpen(L"Dedovo zadav", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
-                                    WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
-        if (!s.session) return false;
-        WinHttpSetTimeouts(s.session.get(), r.TimeoutMs, r.TimeoutMs, r.TimeoutMs, r.TimeoutMs);
-        // The wait for the answer's head has a time-out of its own.
-        DWORD responseTimeout = static_cast<DWORD>(r.TimeoutMs);
-        WinHttpSetOption(s.session.get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &responseTimeout,
-                         sizeof responseTimeout);
-        s.connection.reset(
-            WinHttpConnect(s.session.get(), W(r.Host), static_cast<INTERNET_PORT>(r.Port), 0));
-        if (!s.connection) return false;
-        s.request.reset(WinHttpOpenRequest(s.connection.get(), L"GET", W(r.Path), L"HTTP/1.0",
-                                           WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, 0));
-        if (!s.request) return false;
-        request = s.request.get();
-        // The answer of the asked host itself: no redirect to anywhere else, no cookies.
-        DWORD features = WINHTTP_DISABLE_REDIRECTS | WINHTTP_DISABLE_COOKIES;
-        WinHttpSetOption(request, WINHTTP_OPTION_DISABLE_FEATURE, &features, sizeof features);
-        WinHttpAddRequestHeaders(request, L"Connection: keep-alive", static_cast<DWORD>(-1),
-                                 WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE);
-    }
+struct ExchangeHandles {
+    ScopedInternet session, connection, request;
+};
+
+bool Open(ExchangeHandles& h, const HttpRequest& r) {
+    h.session.reset(WinHttpOpen(L"Dedovo zadav", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
+                                WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+    if (!h.session) return false;
+    WinHttpSetTimeouts(h.session.get(), r.TimeoutMs, r.TimeoutMs, r.TimeoutMs, r.TimeoutMs);
+    // The wait for the answer's head has a time-out of its own.
+    DWORD responseTimeout = static_cast<DWORD>(r.TimeoutMs);
+    WinHttpSetOption(h.session.get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &responseTimeout,
+                     sizeof responseTimeout);
+    h.connection.reset(
+        WinHttpConnect(h.session.get(), W(r.Host), static_cast<INTERNET_PORT>(r.Port), 0));
+    if (!h.connection) return false;
+    h.request.reset(WinHttpOpenRequest(h.connection.get(), L"GET", W(r.Path), L"HTTP/1.0",
+                                       WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, 0));
+    if (!h.request) return false;
+    // The answer of the asked host itself: no redirect to anywhere else, no cookies.
+    DWORD features = WINHTTP_DISABLE_REDIRECTS | WINHTTP_DISABLE_COOKIES;
+    WinHttpSetOption(h.request.get(), WINHTTP_OPTION_DISABLE_FEATURE, &features, sizeof features);
+    WinHttpAddRequestHeaders(h.request.get(), L"Connection: keep-alive", static_cast<DWORD>(-1),
+                             WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE);
+    return true;
+}
+
+// `alive` is asked between the steps; the handles close when the exchange ends (the rest of a
+// long body is never fetched).
+template <class Alive>
+bool Exchange(const HttpRequest& r, HttpResponse& out, Alive&& alive) {
+    ExchangeHandles h;
+    if (!alive() || !Open(h, r)) return false;
+    const HINTERNET request = h.request.get();
     if (!WinHttpSendRequest(request, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0,
                             0, 0) ||
-        !s.Alive() || !WinHttpReceiveResponse(request, nullptr) || !s.Alive())
+        !alive() || !WinHttpReceiveResponse(request, nullptr) || !alive())
         return false;
     DWORD status = 0, size = sizeof status;
     if (!WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
@@ -98,7 +97,7 @@ bool Exchange(HttpGetInBackground::State& s, const HttpRequest& r, HttpResponse&
     while (out.Body.size() < r.MaxBody) {
         const DWORD want = static_cast<DWORD>(std::min(sizeof buffer, r.MaxBody - out.Body.size()));
         DWORD got = 0;
-        if (!WinHttpReadData(request, buffer, want, &got) || !s.Alive()) return false;
+        if (!WinHttpReadData(request, buffer, want, &got) || !alive()) return false;
         if (got == 0) break;
         out.Body.append(buffer, got);
     }
@@ -107,22 +106,18 @@ bool Exchange(HttpGetInBackground::State& s, const HttpRequest& r, HttpResponse&
 
 void Run(const std::shared_ptr<HttpGetInBackground::State>& s, const HttpRequest& r) {
     HttpResponse response;
-    response.Completed = Exchange(*s, r, response);
+    response.Completed = Exchange(r, response, [&] { return s->Alive(); });
     const std::lock_guard<std::mutex> guard(s->lock);
-    s->CloseHandles();  // the rest of a long body is never fetched
     s->response = std::move(response);
     s->finished = true;
     if (s->window) PostMessageW(s->window, kHttpDone, 0, 0);
-    s->ended.notify_all();
 }
 
 }  // namespace
 
 HttpResponse HttpGet(const HttpRequest& request) {
-    HttpGetInBackground::State state;
     HttpResponse response;
-    response.Completed = Exchange(state, request, response);
-    state.CloseHandles();
+    response.Completed = Exchange(request, response, [] { return true; });
     return response;
 }
 
@@ -186,13 +181,11 @@ HttpGetInBackground::HttpGetInBackground(HttpRequest request,
 
 HttpGetInBackground::~HttpGetInBackground() {
     HttpMailbox::ForThisThread().Remove(state_.get());
-    std::unique_lock<std::mutex> guard(state_->lock);
+    // Nothing to wait for: the exchange's thread owns what it still uses and stops at its next
+    // step (a call that waits on the network ends by its time-out, or with the process).
+    const std::lock_guard<std::mutex> guard(state_->lock);
     state_->window = nullptr;
     state_->cancelled = true;
-    state_->CloseHandles();
-    // A library call that does not give up at once when its handle goes is left behind: the
-    // thread owns what it still touches, and it ends with its call or with the process.
-    state_->ended.wait_for(guard, std::chrono::seconds(2), [&] { return state_->finished; });
 }
 
 bool HttpGetInBackground::Finished() const {

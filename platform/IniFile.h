@@ -48,6 +48,9 @@ public:
                      const std::u16string& AValue);
     void WriteInteger(const std::u16string& ASection, const std::u16string& AIdent, int32_t AValue);
     void WriteBool(const std::u16string& ASection, const std::u16string& AIdent, bool AValue);
+    // Lets go of the file: what the system keeps of it (its cached copy, an open handle) is
+    // written and closed, so that the file can be moved or replaced.
+    void UpdateFile() const;
 
 private:
     [[noreturn]] void RaiseWriteError() const;

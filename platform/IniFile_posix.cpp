@@ -68,4 +68,8 @@ void TIniFile::WriteString(const std::u16string& ASection, const std::u16string&
     if (!out) RaiseWriteError();
 }
 
+void TIniFile::UpdateFile() const {
+    // Every read and write here opens and closes the file itself.
+}
+
 }  // namespace platform

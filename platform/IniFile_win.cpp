@@ -32,4 +32,9 @@ void TIniFile::WriteString(const std::u16string& ASection, const std::u16string&
         RaiseWriteError();
 }
 
+void TIniFile::UpdateFile() const {
+    // The documented flush: no section, key or value. It answers false whatever it did.
+    WritePrivateProfileStringW(nullptr, nullptr, nullptr, W(FFileName));
+}
+
 }  // namespace platform

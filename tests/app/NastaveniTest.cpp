@@ -156,6 +156,7 @@ TEST_F(Nastaveni, FreshFileHoldsTheKeysInWriteOrder) {
     EXPECT_EQ(Lines(),
               (std::vector<std::string>{"[nast]", "baloon=1", "zvuk=1", "system=1", "crlf=0",
                                         "inf=1", "vuzedo=Virtual PCD 00 00", "format=4"}));
+    EXPECT_FALSE(fs::exists(dir_ / "nastaveni.ini.tmp"));  // the copy took the file's place
 }
 
 TEST_F(Nastaveni, SaveLeavesOtherSectionsAndKeysAlone) {
@@ -210,4 +211,65 @@ TEST_F(Nastaveni, UnwritableLocationRaisesWithThePath) {
         EXPECT_EQ(e.Message(), u"Unable to write to " + path);
     }
     EXPECT_FALSE(fs::exists(dir_ / "missing folder"));
+}
+
+// A save that cannot write its copy leaves the file as it was, not a part of its keys.
+TEST_F(Nastaveni, FailedSaveLeavesTheFileAsItWas) {
+    const std::string before = "[nast]\r\nbaloon=0\r\nzvuk=0\r\n";
+    Write(before);
+    fs::create_directory(dir_ / "nastaveni.ini.tmp");
+    TNastaveni n;
+    n.Vuzedo = u"Jiná čtečka";
+    try {
+        SaveSettings(n, Path());
+        FAIL() << "no exception";
+    } catch (const platform::EIniFileException& e) {
+        EXPECT_EQ(e.Message(), u"Unable to write to " + Path());
+    }
+    EXPECT_EQ(Content(), before);
+}
+
+// No real settings file comes near a megabyte: a bigger one is damaged. It is not read (nor held
+// in memory), it is kept aside for whoever wants to look, the defaults hold, and the next save
+// writes a clean file.
+TEST_F(Nastaveni, OversizedFileIsKeptAsideAndTheDefaultsHold) {
+    const struct {
+        size_t size;
+        bool damaged;
+    } cases[] = {{MaxSettingsFileBytes, false}, {MaxSettingsFileBytes + 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        fs::remove(dir_ / "nastaveni.ini.poskozeny");
+        std::string content = "[nast]\r\nzvuk=0\r\nvuzedo=Stara\r\n";
+        content.resize(c.size, 'x');
+        Write(content);
+        int firstStarts = 0;
+        const TNastaveni n = Load(&firstStarts);
+        EXPECT_EQ(firstStarts, 0);
+        EXPECT_EQ(fs::exists(dir_ / "nastaveni.ini.poskozeny"), c.damaged);
+        if (!c.damaged) {
+            EXPECT_FALSE(n.PrehratZvuk);
+            EXPECT_EQ(n.Vuzedo, u"Stara");
+            continue;
+        }
+        EXPECT_EQ(fs::file_size(dir_ / "nastaveni.ini.poskozeny"), c.size);
+        EXPECT_FALSE(fs::exists(file_));
+        ExpectDefaults(n);
+        SaveSettings(n, Path());
+        EXPECT_EQ(Lines(), (std::vector<std::string>{"[nast]", "baloon=1", "zvuk=1", "system=1",
+                                                     "crlf=1", "inf=0", "vuzedo=", "format=2"}));
+    }
+}
+
+// A damaged file that cannot be moved aside is still not read, and a save replaces it.
+TEST_F(Nastaveni, OversizedFileThatCannotBeMovedIsReplacedBySave) {
+    Write(std::string(MaxSettingsFileBytes + 10, 'x'));
+    fs::create_directory(dir_ / "nastaveni.ini.poskozeny");
+    fs::create_directory(dir_ / "nastaveni.ini.poskozeny" / "obsazeno");
+    int firstStarts = 0;
+    const TNastaveni n = Load(&firstStarts);
+    EXPECT_EQ(firstStarts, 0);
+    EXPECT_EQ(n.Vuzedo, u"");
+    SaveSettings(n, Path());
+    EXPECT_EQ(Lines().size(), 8u);
 }

@@ -37,9 +37,10 @@ std::string Binary() {
     return bytes;
 }
 
+// As much as a settings file may hold: a bigger one is damaged (see NastaveniTest).
 std::string Megabyte() {
     std::string text = "[jine]\r\n";
-    for (int i = 0; text.size() < 1024 * 1024; ++i)
+    for (int i = 0; text.size() < app::MaxSettingsFileBytes - 4096; ++i)
         text += "klic" + std::to_string(i) + "=hodnota " + std::to_string(i) + "\r\n";
     return text + "[nast]\r\nvuzedo=Ctecka 7\r\nformat=3\r\ncrlf=0\r\n";
 }

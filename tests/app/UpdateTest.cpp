@@ -124,6 +124,14 @@ TEST(Update, OnlyAbsoluteWebAddressesAreOpened) {
         {u"javascript://x", false},
         {u"http\\://host", false},
         {u"", false},
+        // "%" only as a %XX escape: some shells expand "%NAME%".
+        {u"http://host/a%20b%2Fc", true},
+        {u"http://host/%7e", true},
+        {u"http://host/%WINDIR%/setup.exe", false},
+        {u"http://host/100%", false},
+        {u"http://host/a%2", false},
+        {u"http://host/%g0", false},
+        {u"http://%41host/", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(app::IsWebAddress(c.address), c.web) << platform::Utf16ToUtf8(c.address);

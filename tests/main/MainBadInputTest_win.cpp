@@ -116,11 +116,11 @@ TEST(MainBadInput, ErrorLogThatCannotBeWrittenShowsOneMessageAtATime) {
         ASSERT_TRUE(WaitFor([&] { return (box = MessageBoxOf(id)) != nullptr && box != answered; }))
             << "status " << WideToUtf8(folder.Status()) << ", boxes " << MessageBoxes(id)
             << ", polls " << folder.CardCalls("SCardConnectW");
-        // Several ticks' time while the box is up: still one box, no more inside it.
+        // Several ticks' time while the box is up: still one box, the ticks going on under it.
         const int polls = folder.CardCalls("SCardConnectW");
         Sleep(4000);
         EXPECT_EQ(MessageBoxes(id), 1);
-        EXPECT_EQ(folder.CardCalls("SCardConnectW"), polls) << "ticks ran behind the box";
+        EXPECT_GT(folder.CardCalls("SCardConnectW"), polls) << "no ticks ran behind the box";
         PostMessageW(box, WM_COMMAND, IDOK, 0);
         ASSERT_TRUE(WaitFor([&] { return MessageBoxOf(id) != box; }));
         answered = box;
@@ -266,4 +266,47 @@ TEST(MainBadInput, ProgramFolderThatCannotBeWritten) {
     EXPECT_NE(endBoxes[1].find(L"error_log.txt"), std::wstring::npos) << Joined(endBoxes);
     EXPECT_EQ(DeviceSounds(), "1");
     EXPECT_EQ(ReadFileBytes(folder.Path(L"nastaveni.ini")), settings);
+}
+
+// Another program holds the error log open without sharing while the reader fails: its message
+// box comes once, the ticks go on under it, and a card is read and typed into the application in
+// the foreground meanwhile (not into the box).
+TEST(MainBadInput, ErrorLogHeldByAnotherProgramStopsNoCard) {
+    ProgramFolder folder(Build::Probe);
+    folder.Script({});
+    folder.Settings(SettingsIni("Sim Reader 0", 2, true));
+    folder.Launch();
+    ASSERT_TRUE(folder.MainWindow());
+    const DWORD id = folder.Program().id;
+    ASSERT_TRUE(folder.WaitStatus(L"čtečka není připojena ..."));
+    // Held open the way an editor or a backup program may hold it.
+    platform::ScopedFile held;
+    ASSERT_TRUE(WaitFor([&] {
+        held.reset(CreateFileW(folder.Path(L"error_log.txt").c_str(), GENERIC_READ, 0, nullptr,
+                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        return static_cast<bool>(held);
+    }));
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (box = MessageBoxOf(id)) != nullptr; }));
+    EXPECT_NE(WindowText(GetDlgItem(box, 0xFFFF)).find(L"error_log.txt"), std::wstring::npos)
+        << WideToUtf8(WindowText(GetDlgItem(box, 0xFFFF)));
+
+    // The user goes back to the application: the ticks go on, each failing to log, one box.
+    HWND target = folder.OpenTarget();
+    ASSERT_TRUE(target);
+    ASSERT_TRUE(folder.WaitPolls(3)) << "no ticks ran behind the box";
+    EXPECT_EQ(MessageBoxes(id), 1);
+    folder.Script({"reader=Sim Reader 0", "card=Sim Reader 0|04A21B3C"});
+    EXPECT_TRUE(WaitFor([&] { return folder.Typed(target) == L"04A21B3C\r\n"; }))
+        << WideToUtf8(folder.Typed(target)) << ", status " << WideToUtf8(folder.Status());
+    EXPECT_EQ(MessageBoxOf(id), box);
+    EXPECT_EQ(MessageBoxes(id), 1);
+
+    // Let go and answered: no box follows, the program runs on and ends as usual.
+    held.reset();
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitFor([&] { return MessageBoxOf(id) != box; }));
+    ASSERT_TRUE(folder.WaitReads(2));
+    EXPECT_EQ(MessageBoxes(id), 0);
+    EXPECT_TRUE(folder.Exit());
 }

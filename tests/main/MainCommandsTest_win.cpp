@@ -22,15 +22,6 @@ void Click(HWND button) {
     SendMessageW(button, BM_CLICK, 0, 0);
 }
 
-DWORD ScPnPPolicy() {
-    DWORD value = 0xFFFF;
-    DWORD size = sizeof value;
-    if (RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Policies\\Microsoft\\Windows\\ScPnP",
-                     L"EnableScPnP", RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS)
-        return 0xFFFF;
-    return value;
-}
-
 // The pointer shown once it has stayed the same for half a second (nullptr: it changed).
 HCURSOR SteadyCursor() {
     const HCURSOR first = CursorShown();
@@ -214,14 +205,8 @@ TEST_F(MainExit, ThroughTheTrayMenuRestoresTheMachine) {
     }));
 
     // The tray menu's last item, "Ukončit", ends the program.
-    HWND icon = TrayIcon();
-    HWND menu = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        PostMessageW(icon, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 4));
-        PostMessageW(icon, WM_RBUTTONUP, 0, MAKELPARAM(4, 4));
-        return WaitFor(
-            [&] { return (menu = ShownWindowOf(L"#32768", folder.Program().id)) != nullptr; }, 3);
-    }));
+    HWND menu = OpenTrayMenu(folder.Program().id);
+    ASSERT_TRUE(menu);
     PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
     PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_EQ(folder.Program().ExitCode(), 0);

@@ -201,14 +201,9 @@ TEST_P(MainAtDpi, TrayMenuOwnerDrawnAndDrivenByTheMouse) {
     ASSERT_TRUE(WaitFor([] { return TrayIcon() != nullptr; }));
     PointerAway();
 
-    HWND icon = TrayIcon();
-    HWND menu = nullptr;
     const DWORD program = shown.Folder().Program().id;
-    ASSERT_TRUE(WaitFor([&] {
-        PostMessageW(icon, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 4));
-        PostMessageW(icon, WM_RBUTTONUP, 0, MAKELPARAM(4, 4));
-        return WaitFor([&] { return (menu = ShownWindowOf(L"#32768", program)) != nullptr; }, 3);
-    }));
+    HWND menu = OpenTrayMenu(program);
+    ASSERT_TRUE(menu);
     auto menuRect = [&] {
         RECT r{};
         GetWindowRect(menu, &r);

@@ -27,6 +27,35 @@ int CountMainWindows() {
     return n;
 }
 
+struct ProcessWindows {
+    DWORD id;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectTopWindow(HWND w, LPARAM data) {
+    auto* windows = reinterpret_cast<ProcessWindows*>(data);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid == windows->id) windows->found.push_back(w);
+    return TRUE;
+}
+
+// Every top-level window of the process, hidden ones included (the system asks them all).
+std::vector<HWND> TopWindowsOf(DWORD processId) {
+    ProcessWindows windows{processId, {}};
+    EnumWindows(CollectTopWindow, reinterpret_cast<LPARAM>(&windows));
+    return windows.found;
+}
+
+// How far the window stands off the middle of the work area, "dx,dy".
+std::string OffCentre(HWND window) {
+    RECT r{}, work{};
+    GetWindowRect(window, &r);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return std::to_string((r.left + r.right - work.left - work.right) / 2) + "," +
+           std::to_string((r.top + r.bottom - work.top - work.bottom) / 2);
+}
+
 }  // namespace
 
 TEST(MainLife, SecondStartShowsTheFirstInstanceAndEndsWithoutATrace) {
@@ -172,4 +201,111 @@ TEST(MainLife, NoReaderAtAll) {
         EXPECT_EQ(WindowText(combo), Utf8ToWide(saved));
         EXPECT_TRUE(folder.Exit());
     }
+}
+
+// Log-off as the system does it: WM_QUERYENDSESSION sent to every top-level window, then
+// WM_ENDSESSION(TRUE); the system ends the process soon after the last answer, so by then the
+// settings changed in the window are in the file and the machine is as it was.
+TEST(MainLife, EndOfTheSessionSavesTheSettingsAndGivesTheMachineBack) {
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "hidden in the tray" : "shown");
+        ProgramFolder folder;
+        folder.Script({kReaderLine});
+        folder.Settings(SettingsIni("Sim Reader 0", 2, true));
+        folder.Launch(hidden ? L"/hide" : L"");
+        HWND main = folder.MainWindow();
+        ASSERT_TRUE(main);
+        ASSERT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
+        ASSERT_TRUE(WaitFor([] { return DeviceSounds() == "0"; })) << DeviceSounds();
+        ASSERT_EQ(ScPnPPolicy(), 0u);
+        // A change the window has not saved yet.
+        SendMessageW(folder.Control(idCRLF), BM_CLICK, 0, 0);
+        ASSERT_FALSE(Checked(folder.Control(idCRLF)));
+        ASSERT_NE(ReadFileBytes(folder.Path(L"nastaveni.ini")).find("crlf=1"), std::string::npos);
+
+        const std::vector<HWND> windows = TopWindowsOf(folder.Program().id);
+        ASSERT_FALSE(windows.empty());
+        for (HWND w : windows) {
+            DWORD_PTR answer = 0;
+            if (SendMessageTimeoutW(w, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000,
+                                    &answer)) {
+                EXPECT_EQ(answer, TRUE) << "a window refused the end of the session";
+            }
+        }
+        // The system gives each window about five seconds to answer.
+        const DWORD started = GetTickCount();
+        for (HWND w : windows)
+            SendMessageTimeoutW(w, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000,
+                                nullptr);
+        EXPECT_LT(GetTickCount() - started, 5000u);
+        const std::string ini = ReadFileBytes(folder.Path(L"nastaveni.ini"));
+        EXPECT_NE(ini.find("crlf=0"), std::string::npos) << ini;
+        EXPECT_NE(ini.find("vuzedo=Sim Reader 0"), std::string::npos) << ini;
+        EXPECT_FALSE(FileThere(folder.Path(L"nastaveni.ini.tmp")));
+        EXPECT_EQ(DeviceSounds(), "1");
+        EXPECT_EQ(ScPnPPolicy(), 1u);
+        // Where the system does not end it, the program ends by itself, without a message.
+        EXPECT_EQ(folder.Program().ExitCode(), 0);
+    }
+}
+
+// Started into the tray, the window is centred when it is first shown, whichever way.
+TEST(MainLife, StartedHiddenTheWindowIsCentredWhenFirstShown) {
+    const struct {
+        const char* how;
+        void (*show)(ProgramFolder&);
+    } ways[] = {
+        {"a second start",
+         [](ProgramFolder& f) {
+             Process second = Start(f.Path(L"vuzedo.exe"), L"", f.Dir());
+             EXPECT_EQ(second.ExitCode(), 0);
+         }},
+        {"\"Zobrazit\" of the tray menu",
+         [](ProgramFolder& f) {
+             HWND menu = OpenTrayMenu(f.Program().id);
+             ASSERT_TRUE(menu);
+             PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+             PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        ProgramFolder folder;
+        folder.Script({kReaderLine});
+        folder.Settings(SettingsIni("Sim Reader 0", 2, true));
+        folder.Launch(L"/hide");
+        HWND main = folder.MainWindow();
+        ASSERT_TRUE(main);
+        ASSERT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
+        ASSERT_FALSE(IsWindowVisible(main));
+        way.show(folder);
+        ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }));
+        const std::string off = OffCentre(main);
+        EXPECT_TRUE(off == "0,0" || off == "0,-1" || off == "-1,0" || off == "-1,-1") << off;
+        EXPECT_TRUE(folder.Exit());
+    }
+}
+
+// A settings file far bigger than any real one (garbage, say): not read, kept aside beside the
+// program, the defaults hold, and a clean file is written at the end. It is no first start.
+TEST(MainLife, OversizedSettingsFileIsKeptAsideAndReplacedByACleanOne) {
+    ProgramFolder folder;
+    folder.Script({kReaderLine});
+    std::string garbage = "[nast]\r\nzvuk=0\r\ncrlf=0\r\nvuzedo=Sim Reader 0\r\n";
+    garbage.resize(2 * 1024 * 1024, '#');
+    folder.Settings(garbage);
+    DeleteRunKeyValue();
+    folder.Launch();
+    ASSERT_TRUE(folder.MainWindow());
+    EXPECT_TRUE(folder.WaitStatus(L"vyberte čtečku ..."));
+    for (int id : {idUpozorneni, idDisableSystemSounds, idCRLF, idBallon})
+        EXPECT_TRUE(Checked(folder.Control(id))) << id;
+    EXPECT_EQ(ReadFileBytes(folder.Path(L"nastaveni.ini.poskozeny")), garbage);
+    EXPECT_FALSE(FileThere(folder.Path(L"nastaveni.ini")));
+    EXPECT_EQ(RunKeyValue(), L"");
+    EXPECT_TRUE(folder.Exit());
+    const std::string ini = ReadFileBytes(folder.Path(L"nastaveni.ini"));
+    EXPECT_LT(ini.size(), 200u) << ini.size();
+    EXPECT_NE(ini.find("zvuk=1"), std::string::npos) << ini.substr(0, 200);
+    EXPECT_NE(ini.find("vuzedo=\r\n"), std::string::npos) << ini.substr(0, 200);
 }

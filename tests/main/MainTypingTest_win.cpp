@@ -1,5 +1,6 @@
 // A card laid on the simulated reader is typed into another program's window.
 
+#include "../toolkit/RealInput_win.h"
 #include "ProgramHarness.h"
 
 using namespace harness;
@@ -10,6 +11,36 @@ const std::string kReader = "Sim Reader 0";
 const std::string kCardA = "card=Sim Reader 0|04A21B3C";
 const std::string kCardB = "card=Sim Reader 0|9C4F210A";
 const std::string kReaderLine = "reader=" + kReader;
+
+// Opens the tray icon's menu of a hidden program and selects its last item, "Ukončit"; the menu.
+HWND OpenTrayMenuOnExit(ProgramFolder& folder) {
+    PostMessageW(folder.MainWindow(), WM_CLOSE, 0, 0);
+    HWND menu = OpenTrayMenu(folder.Program().id);
+    if (menu) PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
+    return menu;
+}
+
+// Opens the reader list with a click on its button; the chooser.
+HWND OpenReaderList(ProgramFolder& folder) {
+    HWND combo = folder.Control(idVyberCtecku);
+    if (!BringToForeground(folder.MainWindow())) return nullptr;
+    RECT field{};
+    GetWindowRect(combo, &field);
+    realinput::ClickAt(field.right - 10, field.bottom - 8);
+    return WaitFor([&] { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }) ? combo
+                                                                                       : nullptr;
+}
+
+// Hides the window with a settings file that cannot be written: the failure's message box.
+HWND OpenFailureBox(ProgramFolder& folder) {
+    const std::wstring ini = folder.Path(L"nastaveni.ini");
+    DeleteFileW(ini.c_str());
+    CreateDirectoryW(ini.c_str(), nullptr);
+    PostMessageW(folder.MainWindow(), WM_CLOSE, 0, 0);
+    HWND box = nullptr;
+    WaitFor([&] { return (box = ShownWindowOf(L"#32770", folder.Program().id)) != nullptr; });
+    return box && BringToForeground(box) ? box : nullptr;
+}
 
 }  // namespace
 
@@ -120,5 +151,57 @@ TEST(MainTyping, NotTypedIntoTheMakersClientTheProgramOrTheDesktop) {
         EXPECT_EQ(folder.TrayHint(), L"přiložena karta číslo: 04A21B3C");
         ASSERT_TRUE(folder.WaitReads(2));
         EXPECT_EQ(WideToUtf8(folder.KeysTyped()), "");
+    }
+}
+
+// A card laid while a window of the program's own has the foreground, ENTER after the number on:
+// nothing is typed (the ENTER would choose "Ukončit" in the menu, a reader in the list, OK in the
+// box), the program runs on and the window stays open; the card is shown as any other.
+TEST(MainTyping, NotTypedIntoTheProgramsMenuListOrMessageBox) {
+    const struct {
+        const char* what;
+        HWND (*open)(ProgramFolder&);
+        bool (*stillOpen)(ProgramFolder&, HWND);
+        void (*close)(ProgramFolder&, HWND);
+    } cases[] = {
+        {"the tray menu", OpenTrayMenuOnExit,
+         [](ProgramFolder& f, HWND w) { return ShownWindowOf(L"#32768", f.Program().id) == w; },
+         [](ProgramFolder&, HWND w) { PostMessageW(w, WM_KEYDOWN, VK_ESCAPE, 0); }},
+        {"the reader list", OpenReaderList,
+         [](ProgramFolder&, HWND w) { return SendMessageW(w, CB_GETDROPPEDSTATE, 0, 0) != 0; },
+         [](ProgramFolder&, HWND w) { SendMessageW(w, CB_SHOWDROPDOWN, FALSE, 0); }},
+        {"a message box", OpenFailureBox,
+         [](ProgramFolder& f, HWND w) { return ShownWindowOf(L"#32770", f.Program().id) == w; },
+         [](ProgramFolder& f, HWND w) {
+             RemoveDirectoryW(f.Path(L"nastaveni.ini").c_str());
+             PostMessageW(w, WM_COMMAND, IDOK, 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramFolder folder;
+        folder.Script({kReaderLine});
+        folder.Settings(SettingsIni(kReader, 2, true));
+        folder.Launch();
+        ASSERT_TRUE(folder.MainWindow());
+        ASSERT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
+        HWND open = c.open(folder);
+        ASSERT_TRUE(open);
+        folder.Script({kReaderLine, kCardA});
+        ASSERT_TRUE(folder.WaitStatus(L"přiložena karta číslo: 04A21B3C"));
+        ASSERT_TRUE(folder.WaitReads(2));
+        EXPECT_EQ(WideToUtf8(folder.KeysTyped()), "");
+        EXPECT_TRUE(folder.Program().Running());
+        EXPECT_TRUE(c.stillOpen(folder, open));
+        c.close(folder, open);
+        EXPECT_TRUE(WaitFor([&] { return !c.stillOpen(folder, open); }));
+        // Ended as from the tray: hidden first where it is shown.
+        HWND main = folder.MainWindow(5);
+        if (IsWindowVisible(main)) {
+            PostMessageW(main, WM_CLOSE, 0, 0);
+            EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(main); }));
+        }
+        PostMessageW(main, WM_CLOSE, 0, 0);
+        EXPECT_EQ(folder.Program().ExitCode(), 0);
     }
 }

@@ -213,3 +213,80 @@ TEST(MainUpdate, ServerThatNeverAnswersHoldsUpNothing) {
     EXPECT_FALSE(Question(folder));
     EXPECT_TRUE(folder.Exit());
 }
+
+// A card laid while the question has the foreground: not typed into it (its ENTER would press
+// "Ano", open the browser and end the program), only shown as any card is.
+TEST(MainUpdate, CardLaidUnderTheQuestionIsNotTypedIntoIt) {
+    ProgramFolder folder(Build::Probe);
+    StandInBrowser browser(folder.Dir());
+    folder.Script({kReaderLine});
+    folder.Settings(SettingsIni(kReader, 2, true));
+    UseServer(folder, "newer");
+    folder.Launch();
+    ASSERT_TRUE(folder.MainWindow());
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (dialog = Question(folder)); }, 60));
+    ASSERT_TRUE(BringToForeground(dialog));
+    ASSERT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
+    folder.Script({kReaderLine, "card=Sim Reader 0|04A21B3C"});
+    ASSERT_TRUE(folder.WaitStatus(L"přiložena karta číslo: 04A21B3C"));
+    ASSERT_TRUE(folder.WaitReads(2));
+    EXPECT_EQ(WideToUtf8(folder.KeysTyped()), "");
+    EXPECT_TRUE(folder.Program().Running());
+    EXPECT_EQ(Question(folder), dialog);
+    EXPECT_EQ(browser.Opened(), "");
+    realinput::KeyChord({}, VK_ESCAPE);
+    ASSERT_TRUE(WaitUpdateNote(folder, "update answer 7")) << folder.ProbeNotes();
+    EXPECT_TRUE(folder.Exit());
+}
+
+// The answer arrives while the tray menu is open: the question waits until the menu has closed
+// (shown inside the menu's loop, it would take the menu's input and the menu its answer).
+TEST(MainUpdate, QuestionWaitsUntilTheTrayMenuHasClosed) {
+    ProgramFolder folder(Build::Probe);
+    StandInBrowser browser(folder.Dir());
+    folder.Script({kReaderLine});
+    folder.Settings(SettingsIni(kReader, 2, true));
+    UseServer(folder, "late");
+    const std::wstring gate = ServerFile(L"late.go");
+    DeleteFileW(gate.c_str());
+    folder.Launch(L"/hide");
+    ASSERT_TRUE(folder.MainWindow());
+    ASSERT_TRUE(WaitFor([] { return Requests("late").find("late /") != std::string::npos; }));
+    HWND menu = OpenTrayMenu(folder.Program().id);
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(WriteFileBytes(gate, "go"));
+    ASSERT_TRUE(WaitFor([] { return Requests("late").find("late sent") != std::string::npos; }));
+    // The answer has long been taken in when the card cycle has polled twice more.
+    ASSERT_TRUE(folder.WaitPolls(2));
+    EXPECT_FALSE(Question(folder));
+    EXPECT_EQ(ShownWindowOf(L"#32768", folder.Program().id), menu);
+    PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    HWND dialog = nullptr;
+    EXPECT_TRUE(WaitFor([&] { return (dialog = Question(folder)) != nullptr; }));
+    EXPECT_FALSE(ShownWindowOf(L"#32768", folder.Program().id));
+    if (dialog) PostMessageW(dialog, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(WaitUpdateNote(folder, "update answer 2") ||
+                WaitUpdateNote(folder, "update answer 7"))
+        << folder.ProbeNotes();
+    DeleteFileW(gate.c_str());
+    PostMessageW(folder.MainWindow(5), WM_CLOSE, 0, 0);
+    EXPECT_EQ(folder.Program().ExitCode(), 0);
+    EXPECT_EQ(browser.Opened(), "");
+}
+
+// Ended while the request waits for a server that never answers, again and again: each time the
+// program ends at once and cleanly.
+TEST(MainUpdate, ExitWhileTheRequestRunsIsCleanEveryTime) {
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        ProgramFolder folder(Build::Probe);
+        UseServer(folder, "silent");
+        const size_t before = Requests("silent").size();
+        folder.Launch();
+        ASSERT_TRUE(folder.MainWindow());
+        ASSERT_TRUE(WaitFor([&] { return Requests("silent").size() > before; }));
+        EXPECT_TRUE(folder.Exit());
+        EXPECT_EQ(CountLines(folder.ProbeNotes(), "update none"), 0);
+    }
+}

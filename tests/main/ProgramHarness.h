@@ -210,6 +210,16 @@ inline std::string DeviceSounds() {
     return "?";
 }
 
+// The Smart Card Plug and Play policy (0xFFFF: not set); the program switches it off while it runs.
+inline DWORD ScPnPPolicy() {
+    DWORD value = 0xFFFF;
+    DWORD size = sizeof value;
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Policies\\Microsoft\\Windows\\ScPnP",
+                     L"EnableScPnP", RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS)
+        return 0xFFFF;
+    return value;
+}
+
 // Which of the program's three tray pictures an icon shows (-1: none of them).
 inline int TrayPictureIndex(const TrayRecord& r) {
     for (int index = 0; index < 3; ++index) {
@@ -411,6 +421,20 @@ HWND ShownWindowOf(const wchar_t* cls, DWORD processId) {
         if (pid == processId && IsWindowVisible(w)) return w;
     }
     return nullptr;
+}
+
+// Opens the program's tray menu with a right click on its icon; the menu (nullptr: it did not
+// open).
+inline HWND OpenTrayMenu(DWORD processId) {
+    HWND icon = nullptr;
+    if (!WaitFor([&] { return (icon = TrayIcon()) != nullptr; })) return nullptr;
+    HWND menu = nullptr;
+    WaitFor([&] {
+        PostMessageW(icon, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 4));
+        PostMessageW(icon, WM_RBUTTONUP, 0, MAKELPARAM(4, 4));
+        return WaitFor([&] { return (menu = ShownWindowOf(L"#32768", processId)) != nullptr; }, 3);
+    });
+    return menu;
 }
 
 // What the screen shows in a rectangle (empty when it cannot be read).

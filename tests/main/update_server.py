@@ -2,6 +2,7 @@
 all on 127.0.0.1, ports picked by the system. Writes "<case> <port>" lines to PORTS_FILE once all
 listen, and a line per answered request to LOG_FILE. Usage: update_server.py PORTS_FILE LOG_FILE"""
 import http.server
+import os
 import socketserver
 import sys
 import threading
@@ -25,7 +26,10 @@ CASES = {
     "empty": (200, b""),
     "huge": (200, None),
     "silent": (None, None),
+    # The newer offer, held back until the test creates the file "late.go" beside PORTS_FILE.
+    "late": (200, b"2013.1.11\r\n" + OFFER + b"\r\n"),
 }
+HELD_BACK = {"late"}
 
 log_lock = threading.Lock()
 
@@ -36,7 +40,7 @@ def note(log, line):
             f.write(line + "\n")
 
 
-def handler_for(name, log):
+def handler_for(name, log, gate_dir):
     status, body = CASES[name]
 
     class Handler(http.server.BaseHTTPRequestHandler):
@@ -46,6 +50,10 @@ def handler_for(name, log):
             if status is None:  # accepts and never answers
                 time.sleep(3600)
                 return
+            if name in HELD_BACK:
+                gate = os.path.join(gate_dir, name + ".go")
+                while not os.path.exists(gate):
+                    time.sleep(0.05)
             self.send_response(status)
             self.send_header("Content-Type", "text/plain")
             if body is None:
@@ -80,12 +88,12 @@ def main():
     ports_file, log = sys.argv[1], sys.argv[2]
     lines = []
     for name in CASES:
-        server = Server(("127.0.0.1", 0), handler_for(name, log))
+        server = Server(("127.0.0.1", 0),
+                        handler_for(name, log, os.path.dirname(os.path.abspath(ports_file))))
         threading.Thread(target=server.serve_forever, daemon=True).start()
         lines.append("%s %d" % (name, server.server_address[1]))
     with open(ports_file + ".tmp", "w") as f:
         f.write("\n".join(lines) + "\n")
-    import os
     os.replace(ports_file + ".tmp", ports_file)
     threading.Event().wait()
 

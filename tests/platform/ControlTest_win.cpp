@@ -1,9 +1,14 @@
 // Child controls: alignment inside the parent's client area, one window for a child whose window is
-// asked for before its parent's, and the pointer shape over a control under real mouse input.
+// asked for before its parent's, the pointer shape over a control under real mouse input, and a
+// paint that fails.
 
 #include "platform/Control.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "../toolkit/RealInput_win.h"
 #include "WinPump.h"
@@ -79,4 +84,47 @@ TEST(Control, PointerShapeOverTheControl) {
     EXPECT_TRUE(PumpUntil(
         [&] { return GetCursorInfo(&info) && info.hCursor == LoadCursorW(nullptr, IDC_HAND); }));
     Component::Free(form);
+}
+
+// A control whose painting raises while `failing` is set (a picture that cannot be had, no memory).
+class FailingPaintControl : public Control {
+public:
+    using Control::Control;
+    bool failing = true;
+    int paints = 0;
+
+protected:
+    void Paint(Canvas&) override {
+        ++paints;
+        if (failing) throw std::runtime_error("no picture");
+    }
+};
+
+// The failed paint is given back (the window is not asked to paint again and again), the user
+// hears of it once, and the window paints again once it can.
+TEST(Control, FailingPaintIsGivenBackAndReportedOnce) {
+    std::vector<std::u16string> reports;
+    App().OnException = [&](const std::u16string& message) { reports.push_back(message); };
+    auto* form = new Form(nullptr, u"TFailingPaintForm");
+    form->SetBorderStyle(BorderStyle::None);
+    form->SetBounds(60, 60, 120, 80);
+    auto* control = new FailingPaintControl(form, form, u"TFailingPaintControl");
+    control->SetBounds(0, 0, 100, 60);
+    form->Show();
+    HWND window = static_cast<HWND>(control->Handle());
+    for (int round = 1; round <= 3; ++round) {
+        InvalidateRect(window, nullptr, FALSE);
+        EXPECT_TRUE(PumpUntil([&] { return control->paints >= round; })) << round;
+        Pump();
+        EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE)) << "the paint was left open";
+    }
+    EXPECT_EQ(control->paints, 3) << "painted again without being asked";
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], u"no picture");
+    control->failing = false;
+    InvalidateRect(window, nullptr, FALSE);
+    EXPECT_TRUE(PumpUntil([&] { return control->paints == 4; }));
+    EXPECT_EQ(reports.size(), 1u);
+    Component::Free(form);
+    App().OnException = nullptr;
 }
