@@ -344,7 +344,18 @@ PngSize ReadPngSize(const uint8_t* data, size_t size) {
     return {static_cast<int>(h.width), static_cast<int>(h.height)};
 }
 
-Bitmap32 DecodePng(const uint8_t* data, size_t size) {
+namespace {
+
+// The chunks of a PNG image as the decoder needs them: header, palette, transparency and the
+// image data still compressed.
+struct ParsedPng {
+    Header h;
+    Palette pal;
+    Transparency trns;
+    std::vector<uint8_t> idat;
+};
+
+ParsedPng ParsePng(const uint8_t* data, size_t size) {
     CheckSignature(data, size);
     size_t pos = kSignature.size();
     Header h;
@@ -427,18 +438,118 @@ Bitmap32 DecodePng(const uint8_t* data, size_t size) {
             trns.present = false;
     }
 
-    std::vector<uint8_t> raw = Inflate(idat, ImageDataSize(h));
-    idat.clear();
-    idat.shrink_to_fit();
+    return {h, pal, trns, std::move(idat)};
+}
+
+// Inflates the image data of a non-interlaced image one filtered row at a time.
+class RowInflater {
+public:
+    RowInflater(const std::vector<uint8_t>& compressed, size_t lineBytes)
+        : compressed_(compressed), line_(lineBytes) {
+        if (inflateInit(&zs_) != Z_OK) Fail(u"chyba knihovny zlib");
+        zs_.next_in = const_cast<Bytef*>(compressed.data());
+        zs_.avail_in = static_cast<uInt>(std::min<size_t>(compressed.size(), 1u << 30));
+    }
+    ~RowInflater() { inflateEnd(&zs_); }
+    RowInflater(const RowInflater&) = delete;
+    RowInflater& operator=(const RowInflater&) = delete;
+
+    // The next line: filter byte, then the row.
+    uint8_t* Next() {
+        size_t have = 0;
+        while (have < line_.size()) {
+            if (ended_) Fail(u"obrazová data jsou neúplná");
+            zs_.next_out = line_.data() + have;
+            zs_.avail_out = static_cast<uInt>(line_.size() - have);
+            const uInt inBefore = zs_.avail_in, outBefore = zs_.avail_out;
+            const int rc = inflate(&zs_, Z_NO_FLUSH);
+            have += outBefore - zs_.avail_out;
+            if (rc == Z_STREAM_END) {
+                ended_ = true;
+                continue;
+            }
+            if (rc == Z_BUF_ERROR && zs_.avail_in == 0) Fail(u"obrazová data jsou neúplná");
+            if (rc != Z_OK && rc != Z_BUF_ERROR) Fail(u"obrazová data jsou poškozená");
+            if (inBefore == zs_.avail_in && outBefore == zs_.avail_out)
+                Fail(u"obrazová data jsou poškozená");
+        }
+        return line_.data();
+    }
+    // After the last line: the stream must end (data beyond the image is ignored, as the whole
+    // decoder ignores it).
+    void CheckEnd() {
+        std::array<uint8_t, 4096> scratch;
+        while (!ended_) {
+            zs_.next_out = scratch.data();
+            zs_.avail_out = static_cast<uInt>(scratch.size());
+            const uInt inBefore = zs_.avail_in, outBefore = zs_.avail_out;
+            const int rc = inflate(&zs_, Z_NO_FLUSH);
+            if (rc == Z_STREAM_END) break;
+            if (rc == Z_BUF_ERROR && zs_.avail_in == 0) Fail(u"obrazová data jsou neúplná");
+            if (rc != Z_OK && rc != Z_BUF_ERROR) Fail(u"obrazová data jsou poškozená");
+            if (inBefore == zs_.avail_in && outBefore == zs_.avail_out)
+                Fail(u"obrazová data jsou poškozená");
+        }
+    }
+
+private:
+    const std::vector<uint8_t>& compressed_;
+    std::vector<uint8_t> line_;
+    z_stream zs_{};
+    bool ended_ = false;
+};
+
+}  // namespace
+
+Bitmap32 DecodePng(const uint8_t* data, size_t size) {
+    ParsedPng png = ParsePng(data, size);
+    const Header& h = png.h;
+    std::vector<uint8_t> raw = Inflate(png.idat, ImageDataSize(h));
+    png.idat.clear();
+    png.idat.shrink_to_fit();
     Bitmap32 bmp(static_cast<int>(h.width), static_cast<int>(h.height));
     if (!h.interlaced) {
-        DecodePass(h, kWhole, raw.data(), pal, trns, bmp);
+        DecodePass(h, kWhole, raw.data(), png.pal, png.trns, bmp);
     } else {
         size_t offset = 0;
         for (const Pass& p : kAdam7)
-            offset += DecodePass(h, p, raw.data() + offset, pal, trns, bmp);
+            offset += DecodePass(h, p, raw.data() + offset, png.pal, png.trns, bmp);
     }
     return bmp;
+}
+
+Bitmap32 DecodePngRows(const uint8_t* data, size_t size, int firstRow, int rowCount) {
+    ParsedPng png = ParsePng(data, size);
+    const Header& h = png.h;
+    if (firstRow < 0 || rowCount < 0 || uint64_t(firstRow) + uint64_t(rowCount) > h.height)
+        Fail(u"řádky mimo obrázek");
+    if (h.interlaced) {
+        // Interlaced rows are spread over the whole data: decoded whole.
+        const Bitmap32 whole = DecodePng(data, size);
+        return rowCount == 0 ? Bitmap32()
+                             : whole.Copy(Rect::FromSize(0, firstRow, whole.Width(), rowCount));
+    }
+    const size_t rowBytes = static_cast<size_t>(h.RowBytes(h.width));
+    const size_t bpp = h.FilterStride();
+    RowInflater rows(png.idat, rowBytes + 1);
+    std::vector<uint8_t> prev(rowBytes, 0), line(rowBytes);
+    Bitmap32 band(rowCount == 0 ? 0 : static_cast<int>(h.width), rowCount);
+    const uint32_t end = rowCount == 0 ? h.height : static_cast<uint32_t>(firstRow + rowCount);
+    for (uint32_t y = 0; y < end; ++y) {
+        const uint8_t* next = rows.Next();
+        std::copy(next + 1, next + 1 + rowBytes, line.begin());
+        Unfilter(next[0], line.data(), prev.data(), rowBytes, bpp);
+        if (rowCount > 0 && y >= static_cast<uint32_t>(firstRow))
+            ConvertRow(h, line.data(), h.width, band.PixelPtr(static_cast<int>(y) - firstRow), 1,
+                       png.pal, png.trns);
+        std::swap(prev, line);
+    }
+    if (rowCount == 0) rows.CheckEnd();
+    return band;
+}
+
+void CheckPng(const uint8_t* data, size_t size) {
+    DecodePngRows(data, size, 0, 0);
 }
 
 std::vector<uint8_t> EncodePng(const Bitmap32& bitmap, int compressionLevel) {

@@ -46,6 +46,13 @@ inline Bitmap32 DecodePng(const std::vector<uint8_t>& data) {
     return DecodePng(data.data(), data.size());
 }
 
+// Decodes rows firstRow .. firstRow + rowCount - 1 only (width x rowCount pixels), holding no
+// more than two rows of the image on the way (interlaced images are decoded whole first). With
+// rowCount 0 the whole image is read and checked as DecodePng checks it, and nothing is kept.
+Bitmap32 DecodePngRows(const uint8_t* data, size_t size, int firstRow, int rowCount);
+// Whether the data decodes: EPngError as DecodePng would raise it, without holding the image.
+void CheckPng(const uint8_t* data, size_t size);
+
 // Reads the file (opened for shared reading) and decodes it. EInOutError when the file cannot be
 // read, EPngError when its contents are not a valid PNG image.
 Bitmap32 LoadPngFile(const std::u16string& path);

@@ -326,7 +326,41 @@ TEST_F(SpriteFolder, ShippedSheetsAtEveryDpi) {
                 written.insert(entry.path().filename().string());
         EXPECT_EQ(written, c.written ? std::set<std::string>{"i" + std::to_string(c.size)}
                                      : std::set<std::string>{});
-        if (c.written) EXPECT_EQ(platform::LoadPngFile(File(c.size)), expected);
+        if (c.written) {
+            EXPECT_EQ(platform::LoadPngFile(File(c.size)), expected);
+        }
         for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
     }
+}
+
+// A loaded list holds its sheet's data and decodes a cell when it is first drawn: a sheet that
+// declares 4096 x 4096 pixels costs what is drawn from it, and the cells are those of the sheet.
+TEST_F(SpriteFolder, CellsAreDecodedOnFirstUse) {
+    platform::Bitmap32 big(4096, 4096, platform::kTransparentBlack);
+    big.FillRect(platform::Rect::FromSize(5 * 128, 3 * 128, 128, 128),
+                 platform::MakeColor32(10, 20, 30));
+    Write(128, big);
+    Load(128);
+    TZuImageList* list = SharedImageList(ilt16, false);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Count(), 32 * 32);
+    EXPECT_EQ(list->DecodedCells(), 0);
+    EXPECT_TRUE(list->Sheet().Empty());  // no decoded sheet behind the list
+    EXPECT_EQ(list->GetImage(3 * 32 + 5), CellOf(big, 128, 3 * 32 + 5));
+    EXPECT_EQ(list->GetImage(0), CellOf(big, 128, 0));
+    platform::Bitmap32 target(128, 128, platform::kTransparentBlack);
+    list->DrawBetter(target, 0, 0, 3 * 32 + 5, true, false, false);
+    EXPECT_EQ(target, CellOf(big, 128, 3 * 32 + 5));
+    EXPECT_EQ(list->DecodedCells(), 2);  // the same cell again is not decoded again
+    EXPECT_TRUE(list->GetImage(32 * 32).Empty());
+    EXPECT_EQ(list->DecodedCells(), 2);
+
+    // Every cell of the shipped sheets as the whole decoded sheet has it.
+    const fs::path shipped = fs::path(VUZEDO_ASSETS_DIR) / "resources";
+    fs::copy_file(shipped / "i48", dir_ / "i48");
+    Load(48);
+    list = SharedImageList(ilt16, false);
+    ASSERT_NE(list, nullptr);
+    const platform::Bitmap32 whole = platform::LoadPngFile(File(48));
+    for (int i = 0; i < list->Count(); ++i) ASSERT_EQ(list->GetImage(i), CellOf(whole, 48, i)) << i;
 }

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -60,6 +62,13 @@ public:
         LoadFromBytesAsPNG(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     }
     void LoadFromFileAsPNG(const std::u16string& fileName);
+    // Keeps PNG data of a sprite sheet as it is and decodes a cell on its first use, keeping it
+    // from then on: the list holds what is drawn, not what the sheet declares. The caller has
+    // checked the data (platform::CheckPng); a cell that still fails to decode stays empty.
+    // EPngError when the header cannot be read.
+    void LoadFromPngKept(std::vector<uint8_t> png);
+    // Cells decoded from the kept sheet so far.
+    int DecodedCells() const { return static_cast<int>(cells_.size()); }
     // Appends one image (its top-left cell-sized part); the sheet grows by a row when full.
     int Add(const platform::Bitmap32& image);
     // Copies another toolkit list; nullptr clears. Any other kind of source is refused
@@ -92,12 +101,19 @@ public:
 
 private:
     void Changed();
+    void Forget();
     platform::Rect CellRect(int index) const;
+    // The pixels of image `index`: the sheet buffer with the cell's rectangle there, or the cell
+    // decoded from the kept sheet with (0, 0, cell size); nullptr outside the list.
+    const platform::Bitmap32* CellPixels(int index, platform::Rect& rect) const;
 
     int width_;
     int height_;
     int count_ = 0;
     platform::Bitmap32 sheet_;
+    std::shared_ptr<const std::vector<uint8_t>> png_;  // the kept sheet, shared by copies
+    int pngColumns_ = 0;
+    mutable std::unordered_map<int, platform::Bitmap32> cells_;
     std::vector<std::pair<int, std::function<void()>>> links_;
     int nextLink_ = 1;
 };

@@ -46,21 +46,21 @@ std::u16string SpriteFile(const std::u16string& folder, const std::u16string& pr
 // uncompressed, and room for the chunks around them).
 constexpr uintmax_t MaxSheetFileBytes = 8 * MaxSpriteSheetPixels + (1u << 20);
 
-// Sprite sheet data and its picture.
+// Sprite sheet data, checked: the lists keep it as it is and decode cells as they are drawn.
 struct TSheet {
     std::vector<uint8_t> Bytes;
-    platform::Bitmap32 Picture;
-    bool Empty() const { return Picture.Empty(); }
+    bool Empty() const { return Bytes.empty(); }
 };
 
 // The data as a sheet of cells of `cell` pixels, or nothing when it is not one. The size is
-// checked from the header before anything is decoded.
+// checked from the header first; then the whole image is decoded once to check it, holding no
+// more than two of its rows.
 TSheet DecodeSheet(std::vector<uint8_t> bytes, int cell) {
     try {
         const platform::PngSize size = platform::ReadPngSize(bytes);
         if (!IsSpriteSheetSize(size.Width, size.Height, cell)) return {};
-        platform::Bitmap32 picture = platform::DecodePng(bytes);
-        return {std::move(bytes), std::move(picture)};
+        platform::CheckPng(bytes.data(), bytes.size());
+        return {std::move(bytes)};
     } catch (const platform::Exception&) {
         return {};
     }
@@ -90,14 +90,15 @@ bool FolderExists(const std::u16string& folder) {
 
 // The sheet of cells of `from` pixels scaled to cells of `to` pixels, cell for cell; nothing when
 // the result would be too large a sheet.
+// The whole sheet is decoded for the scaling, once per size and machine (the copy is written).
 TSheet ScaleSheet(const TSheet& sheet, int from, int to) {
-    const int64_t width = int64_t{sheet.Picture.Width() / from} * to;
-    const int64_t height = int64_t{sheet.Picture.Height() / from} * to;
+    const platform::PngSize size = platform::ReadPngSize(sheet.Bytes);
+    const int64_t width = int64_t{size.Width / from} * to;
+    const int64_t height = int64_t{size.Height / from} * to;
     if (!IsSpriteSheetSize(width, height, to)) return {};
-    platform::Bitmap32 scaled =
-        platform::ResampleLanczos(sheet.Picture, static_cast<int>(width), static_cast<int>(height));
-    std::vector<uint8_t> bytes = platform::EncodePng(scaled);
-    return {std::move(bytes), std::move(scaled)};
+    const platform::Bitmap32 scaled = platform::ResampleLanczos(
+        platform::DecodePng(sheet.Bytes), static_cast<int>(width), static_cast<int>(height));
+    return {platform::EncodePng(scaled)};
 }
 
 // The sheet for cells of `size` pixels as the steps of the loading give it (see the header).
@@ -181,8 +182,8 @@ void LoadSharedImageList(TCoreImageListType type, int size, const std::u16string
     if (size <= 0) return;
     // Odd files never stop a start: whatever fails (memory included) leaves the list empty.
     try {
-        const TSheet sheet = FindSheet(size, folder, prefix, suffix, provider);
-        if (!sheet.Empty()) list.LoadFromBitmap(sheet.Picture);
+        TSheet sheet = FindSheet(size, folder, prefix, suffix, provider);
+        if (!sheet.Empty()) list.LoadFromPngKept(std::move(sheet.Bytes));
     } catch (const std::exception&) {
         list.Clear();
     }
