@@ -302,6 +302,7 @@ TEST(PngDecode, CorruptFilesAreErrors) {
         EXPECT_THROW(DecodePng(c.data.data(), c.data.size()), EPngError);
         // The check without the image refuses exactly what the decoder refuses.
         EXPECT_THROW(CheckPng(c.data.data(), c.data.size()), EPngError);
+        EXPECT_THROW(platform::PngCells(c.data, 2), EPngError);
     }
     EXPECT_THROW(DecodePng(nullptr, 0), EPngError);
 }
@@ -411,6 +412,19 @@ TEST(PngDecode, RowsAloneAsInTheWholeImage) {
                       whole.Copy(Rect::FromSize(0, b.first, s.width, b.count)));
         }
         EXPECT_TRUE(DecodePngRows(s.data, s.size, 0, 0).Empty());
+        // Cut into cells: each as in the whole image, whole cells only.
+        const std::vector<uint8_t> bytes(s.data, s.data + s.size);
+        for (int cell : {1, 2, 5}) {
+            const platform::PngCells cells(bytes, cell);
+            const int columns = s.width / cell;
+            ASSERT_EQ(cells.Count(), columns * (s.height / cell));
+            for (int i = 0; i < cells.Count(); ++i)
+                ASSERT_EQ(cells.Cell(i),
+                          whole.Copy(Rect::FromSize((i % columns) * cell, (i / columns) * cell,
+                                                    cell, cell)))
+                    << "cell " << cell << ", index " << i;
+            EXPECT_THROW(cells.Cell(cells.Count()), EPngError);
+        }
         EXPECT_THROW(DecodePngRows(s.data, s.size, s.height, 1), EPngError);
         EXPECT_THROW(DecodePngRows(s.data, s.size, -1, 1), EPngError);
     }

@@ -333,8 +333,9 @@ TEST_F(SpriteFolder, ShippedSheetsAtEveryDpi) {
     }
 }
 
-// A loaded list holds its sheet's data and decodes a cell when it is first drawn: a sheet that
-// declares 4096 x 4096 pixels costs what is drawn from it, and the cells are those of the sheet.
+// A loaded list keeps its sheet's cells compressed and decodes a cell when it is first drawn: a
+// sheet that declares 4096 x 4096 pixels costs what it holds and what is drawn from it, and the
+// cells are those of the sheet.
 TEST_F(SpriteFolder, CellsAreDecodedOnFirstUse) {
     platform::Bitmap32 big(4096, 4096, platform::kTransparentBlack);
     big.FillRect(platform::Rect::FromSize(5 * 128, 3 * 128, 128, 128),
@@ -354,6 +355,8 @@ TEST_F(SpriteFolder, CellsAreDecodedOnFirstUse) {
     EXPECT_EQ(list->DecodedCells(), 2);  // the same cell again is not decoded again
     EXPECT_TRUE(list->GetImage(32 * 32).Empty());
     EXPECT_EQ(list->DecodedCells(), 2);
+    // One cell of content kept, two decoded: far below the 64 MB the sheet declares.
+    EXPECT_LT(list->HeldBytes(), size_t{1} << 20) << list->HeldBytes();
 
     // Every cell of the shipped sheets as the whole decoded sheet has it.
     const fs::path shipped = fs::path(VUZEDO_ASSETS_DIR) / "resources";

@@ -19,7 +19,6 @@ TZuImageList::TZuImageList(platform::Component* owner, int width, int height)
 void TZuImageList::Forget() {
     sheet_ = Bitmap32();
     png_.reset();
-    pngColumns_ = 0;
     cells_.clear();
     count_ = 0;
 }
@@ -54,16 +53,20 @@ void TZuImageList::LoadFromFileAsPNG(const std::u16string& fileName) {
     LoadFromBitmap(platform::LoadPngFile(fileName));
 }
 
-void TZuImageList::LoadFromPngKept(std::vector<uint8_t> png) {
-    const platform::PngSize size = platform::ReadPngSize(png);
+void TZuImageList::LoadFromPngKept(std::shared_ptr<const platform::PngCells> sheet) {
     Forget();
     height_ = width_;  // cells are square
-    if (width_ > 0) {
-        pngColumns_ = size.Width / width_;
-        count_ = pngColumns_ * (size.Height / width_);
-        png_ = std::make_shared<const std::vector<uint8_t>>(std::move(png));
+    if (width_ > 0 && sheet) {
+        count_ = sheet->Count();
+        png_ = std::move(sheet);
     }
     Changed();
+}
+
+size_t TZuImageList::HeldBytes() const {
+    size_t bytes = size_t{4} * sheet_.Width() * sheet_.Height();
+    if (png_) bytes += png_->HeldBytes() + size_t{4} * width_ * height_ * cells_.size();
+    return bytes;
 }
 
 const Bitmap32* TZuImageList::CellPixels(int index, Rect& rect) const {
@@ -75,12 +78,9 @@ const Bitmap32* TZuImageList::CellPixels(int index, Rect& rect) const {
     rect = Rect::FromSize(0, 0, width_, height_);
     auto cell = cells_.find(index);
     if (cell == cells_.end()) {
-        // Only the cell's band of rows is decoded; the rest of the sheet is passed over.
         Bitmap32 pixels(width_, height_, platform::kTransparentBlack);
         try {
-            const Bitmap32 band = platform::DecodePngRows(png_->data(), png_->size(),
-                                                          (index / pngColumns_) * height_, height_);
-            pixels = band.Copy(Rect::FromSize((index % pngColumns_) * width_, 0, width_, height_));
+            pixels = png_->Cell(index);
         } catch (const std::exception&) {
         }
         cell = cells_.emplace(index, std::move(pixels)).first;
@@ -97,13 +97,15 @@ Rect TZuImageList::CellRect(int index) const {
 int TZuImageList::Add(const Bitmap32& image) {
     if (width_ <= 0 || height_ <= 0) return -1;
     if (png_) {
-        // A kept sheet grows as a buffer: decoded whole first.
+        // A kept sheet grows as a buffer: decoded whole first, one row of cells per sheet row.
         const int count = count_;
-        sheet_ = platform::DecodePngRows(png_->data(), png_->size(), 0,
-                                         platform::ReadPngSize(*png_).Height);
-        png_.reset();
-        pngColumns_ = 0;
-        cells_.clear();
+        const int columns = png_->Width() / width_;
+        Bitmap32 sheet(columns * width_, (count + columns - 1) / columns * height_);
+        for (int i = 0; i < count; ++i)
+            sheet.Draw((i % columns) * width_, (i / columns) * height_, png_->Cell(i),
+                       platform::DrawMode::Opaque);
+        Forget();
+        sheet_ = std::move(sheet);
         count_ = count;
     }
     if (sheet_.Width() < width_ || sheet_.Height() < height_) {
@@ -143,7 +145,6 @@ void TZuImageList::Assign(const platform::Component* source) {
     height_ = list->height_;
     sheet_ = list->sheet_;
     png_ = list->png_;
-    pngColumns_ = list->pngColumns_;
     count_ = list->count_;
     Changed();
 }

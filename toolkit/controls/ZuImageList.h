@@ -17,7 +17,8 @@
 
 namespace platform {
 class Canvas;
-}
+class PngCells;
+}  // namespace platform
 
 namespace zu {
 
@@ -62,13 +63,14 @@ public:
         LoadFromBytesAsPNG(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     }
     void LoadFromFileAsPNG(const std::u16string& fileName);
-    // Keeps PNG data of a sprite sheet as it is and decodes a cell on its first use, keeping it
-    // from then on: the list holds what is drawn, not what the sheet declares. The caller has
-    // checked the data (platform::CheckPng); a cell that still fails to decode stays empty.
-    // EPngError when the header cannot be read.
-    void LoadFromPngKept(std::vector<uint8_t> png);
+    // Takes a checked sprite sheet whose cells are kept compressed (cut to this list's cell
+    // size) and decodes a cell on its first use, keeping it from then on: the list holds what is
+    // drawn, not what the sheet declares.
+    void LoadFromPngKept(std::shared_ptr<const platform::PngCells> sheet);
     // Cells decoded from the kept sheet so far.
     int DecodedCells() const { return static_cast<int>(cells_.size()); }
+    // The memory the images take: the sheet buffer, or the kept sheet and its decoded cells.
+    size_t HeldBytes() const;
     // Appends one image (its top-left cell-sized part); the sheet grows by a row when full.
     int Add(const platform::Bitmap32& image);
     // Copies another toolkit list; nullptr clears. Any other kind of source is refused
@@ -111,8 +113,7 @@ private:
     int height_;
     int count_ = 0;
     platform::Bitmap32 sheet_;
-    std::shared_ptr<const std::vector<uint8_t>> png_;  // the kept sheet, shared by copies
-    int pngColumns_ = 0;
+    std::shared_ptr<const platform::PngCells> png_;  // the kept sheet, shared by copies
     mutable std::unordered_map<int, platform::Bitmap32> cells_;
     std::vector<std::pair<int, std::function<void()>>> links_;
     int nextLink_ = 1;

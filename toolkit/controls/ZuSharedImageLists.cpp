@@ -46,21 +46,22 @@ std::u16string SpriteFile(const std::u16string& folder, const std::u16string& pr
 // uncompressed, and room for the chunks around them).
 constexpr uintmax_t MaxSheetFileBytes = 8 * MaxSpriteSheetPixels + (1u << 20);
 
-// Sprite sheet data, checked: the lists keep it as it is and decode cells as they are drawn.
+// Sprite sheet data and the checked image the lists keep (they decode cells as they are drawn).
 struct TSheet {
     std::vector<uint8_t> Bytes;
-    bool Empty() const { return Bytes.empty(); }
+    std::shared_ptr<const platform::PngCells> Image;
+    bool Empty() const { return !Image; }
 };
 
 // The data as a sheet of cells of `cell` pixels, or nothing when it is not one. The size is
-// checked from the header first; then the whole image is decoded once to check it, holding no
-// more than two of its rows.
+// checked from the header first; then the whole image is read once, holding no more than two
+// rows and a band of cells, and each visible cell is kept compressed.
 TSheet DecodeSheet(std::vector<uint8_t> bytes, int cell) {
     try {
         const platform::PngSize size = platform::ReadPngSize(bytes);
         if (!IsSpriteSheetSize(size.Width, size.Height, cell)) return {};
-        platform::CheckPng(bytes.data(), bytes.size());
-        return {std::move(bytes)};
+        auto image = std::make_shared<const platform::PngCells>(bytes, cell);
+        return {std::move(bytes), std::move(image)};
     } catch (const platform::Exception&) {
         return {};
     }
@@ -98,7 +99,9 @@ TSheet ScaleSheet(const TSheet& sheet, int from, int to) {
     if (!IsSpriteSheetSize(width, height, to)) return {};
     const platform::Bitmap32 scaled = platform::ResampleLanczos(
         platform::DecodePng(sheet.Bytes), static_cast<int>(width), static_cast<int>(height));
-    return {platform::EncodePng(scaled)};
+    std::vector<uint8_t> bytes = platform::EncodePng(scaled);
+    auto image = std::make_shared<const platform::PngCells>(bytes, to);
+    return {std::move(bytes), std::move(image)};
 }
 
 // The sheet for cells of `size` pixels as the steps of the loading give it (see the header).
@@ -183,7 +186,7 @@ void LoadSharedImageList(TCoreImageListType type, int size, const std::u16string
     // Odd files never stop a start: whatever fails (memory included) leaves the list empty.
     try {
         TSheet sheet = FindSheet(size, folder, prefix, suffix, provider);
-        if (!sheet.Empty()) list.LoadFromPngKept(std::move(sheet.Bytes));
+        if (!sheet.Empty()) list.LoadFromPngKept(std::move(sheet.Image));
     } catch (const std::exception&) {
         list.Clear();
     }
