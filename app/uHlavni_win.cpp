@@ -211,6 +211,9 @@ void TfrmHlavni::CreateReaderBar() {
     cbbVyberCtecku->SetDesignBounds(42, 6, 378, 38);
     cbbVyberCtecku->SetCaption(u"Výběr čtečky karet");
     cbbVyberCtecku->SetLabelPosition(zu::lpTop);
+    // The label's band is a design size too: at 16 pixels the caption, scaled with the font,
+    // would run under the field from 144 dpi on.
+    cbbVyberCtecku->LabelInfo().SetLabelHeight(zu::GetCore().GetDPIpix(16));
     ShowHintOf(*cbbVyberCtecku, u"Z vybrané čtečky karet se budou číst data");
     zumbtnObnovSeznamKaret = new zu::TZuImBtn(this, zunlVyberCtecky);
     zumbtnObnovSeznamKaret->SetDesignBounds(425, 4, 75, 40);

@@ -1,7 +1,7 @@
 # The toolkit's sprite sheets (shared image lists) and the tray pictures go into the resource
 # folder beside the program: build/<x>/app/<VUZEDO_RESOURCE_DIR>/. They are drawn by
 # tools/assets/make_sprites.py; the generated files are kept in assets/resources/.
-set(vuzedo_resource_files i16 i24 i64 tray.png)
+set(vuzedo_resource_files i16 i20 i24 i30 i32 i36 i48 i64 i80 i96 i128 tray.png)
 if(IS_ABSOLUTE "${VUZEDO_RESOURCE_DIR}")
     set(vuzedo_resource_out "${VUZEDO_RESOURCE_DIR}")
 else()

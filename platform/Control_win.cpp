@@ -264,6 +264,7 @@ void Control::SetAlign(Align align) {
 void Control::AlignChildren(Window& parent) {
     if (!parent.HandleAllocated()) return;
     Rect area = parent.ClientRect();
+    parent.AdjustClientRect(area);
     auto place = [&](Align which) {
         for (Window* w : parent.Children()) {
             auto* c = dynamic_cast<Control*>(w);

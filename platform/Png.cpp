@@ -344,7 +344,18 @@ PngSize ReadPngSize(const uint8_t* data, size_t size) {
     return {static_cast<int>(h.width), static_cast<int>(h.height)};
 }
 
-Bitmap32 DecodePng(const uint8_t* data, size_t size) {
+namespace {
+
+// The chunks of a PNG image as the decoder needs them: header, palette, transparency and the
+// image data still compressed.
+struct ParsedPng {
+    Header h;
+    Palette pal;
+    Transparency trns;
+    std::vector<uint8_t> idat;
+};
+
+ParsedPng ParsePng(const uint8_t* data, size_t size) {
     CheckSignature(data, size);
     size_t pos = kSignature.size();
     Header h;
@@ -427,18 +438,204 @@ Bitmap32 DecodePng(const uint8_t* data, size_t size) {
             trns.present = false;
     }
 
-    std::vector<uint8_t> raw = Inflate(idat, ImageDataSize(h));
-    idat.clear();
-    idat.shrink_to_fit();
+    return {h, pal, trns, std::move(idat)};
+}
+
+// Inflates the image data of a non-interlaced image one filtered row at a time.
+class RowInflater {
+public:
+    RowInflater(const std::vector<uint8_t>& compressed, size_t lineBytes)
+        : line_(lineBytes), buf_(std::max<size_t>(2 * lineBytes, 16 * 1024)) {
+        if (inflateInit(&zs_) != Z_OK) Fail(u"chyba knihovny zlib");
+        zs_.next_in = const_cast<Bytef*>(compressed.data());
+        zs_.avail_in = static_cast<uInt>(std::min<size_t>(compressed.size(), 1u << 30));
+    }
+    ~RowInflater() { inflateEnd(&zs_); }
+    // A copy goes on from the same place of the same data.
+    RowInflater(const RowInflater& other)
+        : line_(other.line_),
+          buf_(other.buf_),
+          begin_(other.begin_),
+          end_(other.end_),
+          ended_(other.ended_) {
+        if (inflateCopy(&zs_, const_cast<z_stream*>(&other.zs_)) != Z_OK)
+            Fail(u"chyba knihovny zlib");
+    }
+    RowInflater& operator=(const RowInflater&) = delete;
+
+    // The next line: filter byte, then the row; valid until the next call. Inflates ahead into
+    // a buffer of several lines, so that zlib works on large pieces.
+    const uint8_t* Next() {
+        if (end_ - begin_ < line_) {
+            std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
+            end_ -= begin_;
+            begin_ = 0;
+            while (end_ < line_) {
+                if (ended_) Fail(u"obrazová data jsou neúplná");
+                Inflate(buf_.data() + end_, buf_.size() - end_, end_);
+            }
+        }
+        const uint8_t* line = buf_.data() + begin_;
+        begin_ += line_;
+        return line;
+    }
+    // After the last line: the stream must end (data beyond the image is ignored, as the whole
+    // decoder ignores it).
+    void CheckEnd() {
+        std::array<uint8_t, 4096> scratch;
+        size_t ignored = 0;
+        while (!ended_) Inflate(scratch.data(), scratch.size(), ignored);
+    }
+
+private:
+    void Inflate(uint8_t* out, size_t room, size_t& have) {
+        zs_.next_out = out;
+        zs_.avail_out = static_cast<uInt>(room);
+        const uInt inBefore = zs_.avail_in, outBefore = zs_.avail_out;
+        const int rc = inflate(&zs_, Z_NO_FLUSH);
+        have += outBefore - zs_.avail_out;
+        if (rc == Z_STREAM_END) {
+            ended_ = true;
+            return;
+        }
+        if (rc == Z_BUF_ERROR && zs_.avail_in == 0) Fail(u"obrazová data jsou neúplná");
+        if (rc != Z_OK && rc != Z_BUF_ERROR) Fail(u"obrazová data jsou poškozená");
+        if (inBefore == zs_.avail_in && outBefore == zs_.avail_out)
+            Fail(u"obrazová data jsou poškozená");
+    }
+
+    size_t line_;
+    std::vector<uint8_t> buf_;
+    size_t begin_ = 0, end_ = 0;
+    z_stream zs_{};
+    bool ended_ = false;
+};
+
+}  // namespace
+
+Bitmap32 DecodePng(const uint8_t* data, size_t size) {
+    ParsedPng png = ParsePng(data, size);
+    const Header& h = png.h;
+    std::vector<uint8_t> raw = Inflate(png.idat, ImageDataSize(h));
+    png.idat.clear();
+    png.idat.shrink_to_fit();
     Bitmap32 bmp(static_cast<int>(h.width), static_cast<int>(h.height));
     if (!h.interlaced) {
-        DecodePass(h, kWhole, raw.data(), pal, trns, bmp);
+        DecodePass(h, kWhole, raw.data(), png.pal, png.trns, bmp);
     } else {
         size_t offset = 0;
         for (const Pass& p : kAdam7)
-            offset += DecodePass(h, p, raw.data() + offset, pal, trns, bmp);
+            offset += DecodePass(h, p, raw.data() + offset, png.pal, png.trns, bmp);
     }
     return bmp;
+}
+
+Bitmap32 DecodePngRows(const uint8_t* data, size_t size, int firstRow, int rowCount) {
+    ParsedPng png = ParsePng(data, size);
+    const Header& h = png.h;
+    if (firstRow < 0 || rowCount < 0 || uint64_t(firstRow) + uint64_t(rowCount) > h.height)
+        Fail(u"řádky mimo obrázek");
+    if (h.interlaced) {
+        // Interlaced rows are spread over the whole data: decoded whole.
+        const Bitmap32 whole = DecodePng(data, size);
+        return rowCount == 0 ? Bitmap32()
+                             : whole.Copy(Rect::FromSize(0, firstRow, whole.Width(), rowCount));
+    }
+    const size_t rowBytes = static_cast<size_t>(h.RowBytes(h.width));
+    const size_t bpp = h.FilterStride();
+    RowInflater rows(png.idat, rowBytes + 1);
+    std::vector<uint8_t> prev(rowBytes, 0), line(rowBytes);
+    Bitmap32 band(rowCount == 0 ? 0 : static_cast<int>(h.width), rowCount);
+    const uint32_t end = rowCount == 0 ? h.height : static_cast<uint32_t>(firstRow + rowCount);
+    for (uint32_t y = 0; y < end; ++y) {
+        const uint8_t* next = rows.Next();
+        std::copy(next + 1, next + 1 + rowBytes, line.begin());
+        Unfilter(next[0], line.data(), prev.data(), rowBytes, bpp);
+        if (rowCount > 0 && y >= static_cast<uint32_t>(firstRow))
+            ConvertRow(h, line.data(), h.width, band.PixelPtr(static_cast<int>(y) - firstRow), 1,
+                       png.pal, png.trns);
+        std::swap(prev, line);
+    }
+    if (rowCount == 0) rows.CheckEnd();
+    return band;
+}
+
+void CheckPng(const uint8_t* data, size_t size) {
+    DecodePngRows(data, size, 0, 0);
+}
+
+PngCells::PngCells(const std::vector<uint8_t>& data, int cell) : cell_(cell) {
+    ParsedPng png = ParsePng(data.data(), data.size());
+    const Header& h = png.h;
+    if (cell <= 0) Fail(u"chybná velikost buňky");
+    width_ = static_cast<int>(h.width);
+    height_ = static_cast<int>(h.height);
+    columns_ = width_ / cell;
+    cells_.resize(static_cast<size_t>(columns_) * static_cast<size_t>(height_ / cell));
+    Bitmap32 band(width_, cell);
+    if (h.interlaced) {
+        const Bitmap32 whole = DecodePng(data.data(), data.size());
+        for (int top = 0; top + cell <= height_; top += cell) {
+            band.Draw(0, 0, whole.Copy(Rect::FromSize(0, top, width_, cell)), DrawMode::Opaque);
+            KeepBand(band, top / cell);
+        }
+        return;
+    }
+    const size_t rowBytes = static_cast<size_t>(h.RowBytes(h.width));
+    const size_t bpp = h.FilterStride();
+    RowInflater rows(png.idat, rowBytes + 1);
+    std::vector<uint8_t> prev(rowBytes, 0), line(rowBytes);
+    for (uint32_t y = 0; y < h.height; ++y) {
+        const uint8_t* next = rows.Next();
+        std::copy(next + 1, next + 1 + rowBytes, line.begin());
+        Unfilter(next[0], line.data(), prev.data(), rowBytes, bpp);
+        const int inBand = static_cast<int>(y) % cell;
+        ConvertRow(h, line.data(), h.width, band.PixelPtr(inBand), 1, png.pal, png.trns);
+        if (inBand == cell - 1) KeepBand(band, static_cast<int>(y) / cell);
+        std::swap(prev, line);
+    }
+    rows.CheckEnd();
+}
+
+// Each cell of the band that is not all transparent black, compressed; blank cells keep nothing.
+void PngCells::KeepBand(const Bitmap32& band, int row) {
+    const size_t cellBytes = size_t{4} * cell_ * cell_;
+    std::vector<Color32> pixels(static_cast<size_t>(cell_) * cell_);
+    for (int column = 0; column < columns_; ++column) {
+        bool blank = true;
+        for (int y = 0; y < cell_; ++y) {
+            const Color32* from = band.PixelPtr(y) + column * cell_;
+            std::copy(from, from + cell_, pixels.begin() + static_cast<size_t>(y) * cell_);
+            for (int x = 0; x < cell_ && blank; ++x) blank = from[x] == kTransparentBlack;
+        }
+        if (blank) continue;
+        std::vector<uint8_t>& kept = cells_[static_cast<size_t>(row) * columns_ + column];
+        uLongf size = compressBound(static_cast<uLong>(cellBytes));
+        kept.resize(size);
+        if (compress2(kept.data(), &size, reinterpret_cast<const Bytef*>(pixels.data()),
+                      static_cast<uLong>(cellBytes), 1) != Z_OK)
+            Fail(u"chyba knihovny zlib");
+        kept.resize(size);
+        kept.shrink_to_fit();
+    }
+}
+
+Bitmap32 PngCells::Cell(int index) const {
+    if (index < 0 || index >= Count()) Fail(u"buňka mimo obrázek");
+    Bitmap32 cell(cell_, cell_, kTransparentBlack);
+    const std::vector<uint8_t>& kept = cells_[static_cast<size_t>(index)];
+    if (kept.empty()) return cell;
+    uLongf size = static_cast<uLongf>(size_t{4} * cell_ * cell_);
+    if (uncompress(reinterpret_cast<Bytef*>(cell.Bits()), &size, kept.data(),
+                   static_cast<uLong>(kept.size())) != Z_OK)
+        Fail(u"chyba knihovny zlib");
+    return cell;
+}
+
+size_t PngCells::HeldBytes() const {
+    size_t bytes = cells_.size() * sizeof(std::vector<uint8_t>);
+    for (const auto& c : cells_) bytes += c.capacity();
+    return bytes;
 }
 
 std::vector<uint8_t> EncodePng(const Bitmap32& bitmap, int compressionLevel) {

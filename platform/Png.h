@@ -46,6 +46,39 @@ inline Bitmap32 DecodePng(const std::vector<uint8_t>& data) {
     return DecodePng(data.data(), data.size());
 }
 
+// Decodes rows firstRow .. firstRow + rowCount - 1 only (width x rowCount pixels), holding no
+// more than two rows of the image on the way (interlaced images are decoded whole first). With
+// rowCount 0 the whole image is read and checked as DecodePng checks it, and nothing is kept.
+Bitmap32 DecodePngRows(const uint8_t* data, size_t size, int firstRow, int rowCount);
+// Whether the data decodes: EPngError as DecodePng would raise it, without holding the image.
+void CheckPng(const uint8_t* data, size_t size);
+
+// A checked image cut into square cells of `cell` pixels (whole cells only, row by row), each
+// kept compressed on its own and decoded when asked for; cells all of transparent black keep
+// nothing. What it holds follows what the image holds, not the size it declares.
+class PngCells {
+public:
+    // Reads the whole image once (EPngError as DecodePng raises it), holding two rows and one
+    // band of cells at a time.
+    PngCells(const std::vector<uint8_t>& data, int cell);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int Count() const { return static_cast<int>(cells_.size()); }
+    // The pixels of cell `index` (EPngError outside the image).
+    Bitmap32 Cell(int index) const;
+    size_t HeldBytes() const;
+
+private:
+    void KeepBand(const Bitmap32& band, int row);
+
+    int cell_;
+    int width_ = 0;
+    int height_ = 0;
+    int columns_ = 0;
+    std::vector<std::vector<uint8_t>> cells_;
+};
+
 // Reads the file (opened for shared reading) and decodes it. EInOutError when the file cannot be
 // read, EPngError when its contents are not a valid PNG image.
 Bitmap32 LoadPngFile(const std::u16string& path);

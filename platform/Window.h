@@ -73,6 +73,9 @@ public:
     Rect BoundsRect() const;  // in the parent's client coordinates (screen for top-level windows)
     void SetBounds(int left, int top, int width, int height);
     Rect ClientRect() const;
+    // The part of the client area that aligned children share (a frame or caption may keep the
+    // rest).
+    virtual void AdjustClientRect(Rect& rect) const { (void)rect; }
     Point ScreenToClient(Point p) const;
     Point ClientToScreen(Point p) const;
 

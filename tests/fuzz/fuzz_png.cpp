@@ -1,11 +1,14 @@
 // PNG decoding of arbitrary bytes: an image or EPngError, never a crash or a read out of bounds.
 // Whatever decodes must survive an encode/decode round trip unchanged, and the size read from the
-// header alone must be the decoded size whenever both succeed.
+// header alone must be the decoded size whenever both succeed. The check that holds no image
+// refuses exactly what the decoder refuses, rows decoded alone are those of the whole image, and
+// so are the cells of the image cut into cells.
 //
 // Mutations almost always break a chunk CRC, which stops the decoder early; so each input is also
 // decoded with its CRCs repaired, letting the fuzzer reach the code behind the check.
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -40,15 +43,34 @@ void Check(const uint8_t* data, size_t size) {
     } catch (const platform::EPngError&) {
         sized = false;
     }
+    bool checked = true;
+    try {
+        platform::CheckPng(data, size);
+    } catch (const platform::EPngError&) {
+        checked = false;
+    }
     platform::Bitmap32 bmp;
     try {
         bmp = platform::DecodePng(data, size);
     } catch (const platform::EPngError&) {
+        if (checked) std::abort();
         return;
     }
-    if (bmp.Empty()) std::abort();
+    if (bmp.Empty() || !checked) std::abort();
+    const int first = bmp.Height() / 2, count = bmp.Height() - first;
+    if (!(platform::DecodePngRows(data, size, first, count) ==
+          bmp.Copy(platform::Rect::FromSize(0, first, bmp.Width(), count))))
+        std::abort();
     if (sized && (header.Width != bmp.Width() || header.Height != bmp.Height())) std::abort();
     if (static_cast<uint64_t>(bmp.Width()) * bmp.Height() <= 256 * 256) {
+        const std::vector<uint8_t> bytes(data, data + size);
+        const int cell = std::max(1, std::min(bmp.Width(), bmp.Height()) / 2);
+        const platform::PngCells cells(bytes, cell);
+        const int columns = bmp.Width() / cell;
+        for (int i = 0; i < cells.Count(); ++i)
+            if (!(cells.Cell(i) == bmp.Copy(platform::Rect::FromSize(
+                                       (i % columns) * cell, (i / columns) * cell, cell, cell))))
+                std::abort();
         const std::vector<uint8_t> png = platform::EncodePng(bmp, 1);
         if (!(platform::DecodePng(png) == bmp)) std::abort();
     }

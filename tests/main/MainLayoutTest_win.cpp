@@ -1,7 +1,7 @@
 // The main window as laid out: each control's class, place and text read back from the running
-// window; the window's frame and its place on the screen; pictures of the whole window at 96 and
-// 144 DPI and of the open tray menu against reference images (tests/toolkit/golden); and the tray
-// menu, owner-drawn by the toolkit, driven with the real mouse.
+// window; the window's frame and its place on the screen; pictures of the whole window and of the
+// open tray menu at 96, 120, 144, 168 and 192 DPI against reference images (tests/toolkit/golden);
+// and the tray menu, owner-drawn by the toolkit, driven with the real mouse.
 
 #include <cstdlib>
 
@@ -239,5 +239,5 @@ TEST_P(MainAtDpi, TrayMenuOwnerDrawnAndDrivenByTheMouse) {
     PointerAway();
 }
 
-INSTANTIATE_TEST_SUITE_P(Screen, MainAtDpi, ::testing::Values(96, 144),
+INSTANTIATE_TEST_SUITE_P(Screen, MainAtDpi, ::testing::ValuesIn(golden::kScreenDpis),
                          [](const auto& info) { return std::to_string(info.param); });

@@ -88,11 +88,13 @@ TEST(MainStartup, ResourceFolderReleasedMissingOrOdd) {
         std::set<std::wstring> written;  // files the start adds to the resource folder
     } cases[] = {
         {"released", Resources::Released, 96, {}},
-        {"released, scaled", Resources::Released, 240, {L"i60"}},  // from i64; no i48 or i128
+        // 40 from i48, 60 from i64, 160 from i128: between or above the standard sizes
+        {"released, scaled", Resources::Released, 240, {L"i40", L"i60", L"i160"}},
         {"missing", Resources::Missing, 96, {}},
         {"missing, scaled", Resources::Missing, 240, {}},
         {"odd files", Resources::Odd, 96, {}},
-        {"odd files, scaled", Resources::Odd, 240, {}},
+        // i48 and i64 are odd, so no 40 or 60; the 160 comes from the intact i128
+        {"odd files, scaled", Resources::Odd, 240, {L"i160"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(c.dpi) + " DPI");
@@ -123,11 +125,19 @@ TEST(MainStartup, ResourceFolderReleasedMissingOrOdd) {
         for (const auto& name : FilesIn(folder.ResourcePath()))
             if (!before.count(name)) written.insert(name);
         EXPECT_EQ(written, c.written);
-        if (c.written.count(L"i60")) {
-            // The 64-pixel sheet cell for cell, each cell now 60 pixels.
-            const auto [w, h] = PngSize(ReadFileBytes(folder.ResourcePath(L"i64")));
-            EXPECT_EQ(PngSize(ReadFileBytes(folder.ResourcePath(L"i60"))),
-                      std::make_pair(w / 64 * 60, h / 64 * 60));
+        // Each copy is its standard sheet cell for cell, at the copy's cell size.
+        const struct {
+            const wchar_t* copy;
+            int size;
+            const wchar_t* from;
+            int fromSize;
+        } copies[] = {
+            {L"i40", 40, L"i48", 48}, {L"i60", 60, L"i64", 64}, {L"i160", 160, L"i128", 128}};
+        for (const auto& k : copies) {
+            if (!c.written.count(k.copy)) continue;
+            const auto [w, h] = PngSize(ReadFileBytes(folder.ResourcePath(k.from)));
+            EXPECT_EQ(PngSize(ReadFileBytes(folder.ResourcePath(k.copy))),
+                      std::make_pair(w / k.fromSize * k.size, h / k.fromSize * k.size));
         }
         if (c.resources == Resources::Missing) {
             EXPECT_FALSE(FileThere(folder.ResourcePath()));

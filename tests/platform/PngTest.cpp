@@ -13,11 +13,14 @@
 namespace {
 
 using platform::Bitmap32;
+using platform::CheckPng;
 using platform::Color32;
 using platform::DecodePng;
+using platform::DecodePngRows;
 using platform::EncodePng;
 using platform::EPngError;
 using platform::MakeColor32;
+using platform::Rect;
 
 struct PngSample {
     const char* name;
@@ -297,6 +300,9 @@ TEST(PngDecode, CorruptFilesAreErrors) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_THROW(DecodePng(c.data.data(), c.data.size()), EPngError);
+        // The check without the image refuses exactly what the decoder refuses.
+        EXPECT_THROW(CheckPng(c.data.data(), c.data.size()), EPngError);
+        EXPECT_THROW(platform::PngCells(c.data, 2), EPngError);
     }
     EXPECT_THROW(DecodePng(nullptr, 0), EPngError);
 }
@@ -383,8 +389,45 @@ TEST(PngDecode, PaletteIndexPastThePaletteIsOpaqueBlack) {
 
 TEST(PngDecode, EveryTruncationIsAnErrorNeverACrash) {
     const std::vector<uint8_t> png = EncodePng(Gradient(40, 30));
-    for (size_t n = 0; n < png.size(); ++n)
+    for (size_t n = 0; n < png.size(); ++n) {
         EXPECT_THROW(DecodePng(png.data(), n), EPngError) << "length " << n;
+        EXPECT_THROW(CheckPng(png.data(), n), EPngError) << "length " << n;
+    }
+    EXPECT_NO_THROW(CheckPng(png.data(), png.size()));
+}
+
+// Rows decoded alone are the same rows as in the whole image, for every colour type, depth and
+// interlace; rows outside the image are an error.
+TEST(PngDecode, RowsAloneAsInTheWholeImage) {
+    for (const PngSample& s : kPngSamples) {
+        SCOPED_TRACE(s.name);
+        const Bitmap32 whole = DecodePng(s.data, s.size);
+        EXPECT_NO_THROW(CheckPng(s.data, s.size));
+        const struct {
+            int first, count;
+        } bands[] = {{0, 1}, {0, s.height}, {s.height / 2, (s.height + 1) / 2}, {s.height - 1, 1}};
+        for (const auto& b : bands) {
+            SCOPED_TRACE(std::to_string(b.first) + " + " + std::to_string(b.count));
+            EXPECT_EQ(DecodePngRows(s.data, s.size, b.first, b.count),
+                      whole.Copy(Rect::FromSize(0, b.first, s.width, b.count)));
+        }
+        EXPECT_TRUE(DecodePngRows(s.data, s.size, 0, 0).Empty());
+        // Cut into cells: each as in the whole image, whole cells only.
+        const std::vector<uint8_t> bytes(s.data, s.data + s.size);
+        for (int cell : {1, 2, 5}) {
+            const platform::PngCells cells(bytes, cell);
+            const int columns = s.width / cell;
+            ASSERT_EQ(cells.Count(), columns * (s.height / cell));
+            for (int i = 0; i < cells.Count(); ++i)
+                ASSERT_EQ(cells.Cell(i),
+                          whole.Copy(Rect::FromSize((i % columns) * cell, (i / columns) * cell,
+                                                    cell, cell)))
+                    << "cell " << cell << ", index " << i;
+            EXPECT_THROW(cells.Cell(cells.Count()), EPngError);
+        }
+        EXPECT_THROW(DecodePngRows(s.data, s.size, s.height, 1), EPngError);
+        EXPECT_THROW(DecodePngRows(s.data, s.size, -1, 1), EPngError);
+    }
 }
 
 TEST(PngDecode, EverySingleByteFlipIsHandled) {

@@ -2,8 +2,11 @@
 // (natively: the test reads the source folder by its path).
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/Text.h"
 #include "toolkit/controls/ZuImageList.h"
+#include "toolkit/core/ZuCore.h"
 
 using namespace zu;
 
@@ -22,16 +25,24 @@ bool Visible(const platform::Bitmap32& image) {
 
 }  // namespace
 
+// A sheet for every standard size, so that no scaling finds its standard size missing.
 TEST(Assets, SharedSheetsHoldThePicturesTheProgramUses) {
-    for (int size : {16, 24, 64}) {
+    std::set<int> firstVisible;
+    for (int size : StandardSpriteSizes) {
         SCOPED_TRACE(size);
         TZuImageList list(nullptr, size, size);
         list.LoadFromFileAsPNG(Asset(("i" + std::to_string(size)).c_str()));
-        EXPECT_GT(list.Count(), 590);
+        ASSERT_GT(list.Count(), 590);
         // 96 and 169: the check and radio marks of checked menu items.
-        for (int index : {418, 238, 129, 84, 150, 202, 161, 8, 95, 590, 558, 96, 169})
+        for (int index : {418, 238, 129, 84, 150, 202, 161, 8, 95, 590, 558, 359, 96, 169})
             EXPECT_TRUE(Visible(list.GetImage(index))) << index;
         EXPECT_FALSE(Visible(list.GetImage(0)));
+        // The same pictures at the same indexes in every size.
+        std::set<int> visible;
+        for (int i = 0; i < list.Count(); ++i)
+            if (Visible(list.GetImage(i))) visible.insert(i);
+        if (firstVisible.empty()) firstVisible = visible;
+        EXPECT_EQ(visible, firstVisible);
     }
 }
 

@@ -1,10 +1,10 @@
 // What the combo box shows on the screen against reference images
 // (golden/combobox_<case>_<dpi>.png): the closed control with its title above the field and a
 // chosen reader, and the open list with search words highlighted (two words, one with a Czech
-// letter found without its accent) and a highlighted row, and an open list of a fixed height
-// with its scroll bar and its size grip, at 96 and 144 DPI. The pictures are
-// taken from the screen, as the user sees them: the field and the list are painted by the system's
-// edit window and the list's own window together.
+// letter found without its accent) and a highlighted row, at 96, 120, 144, 168 and 192 DPI, and an
+// open list of a fixed height with its scroll bar and its size grip, at 96 and 144 DPI. The
+// pictures are taken from the screen, as the user sees them: the field and the list are painted by
+// the system's edit window and the list's own window together.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "../platform/WinPump.h"
 #include "Golden.h"
 #include "RealInput_win.h"
+#include "ShippedSheets_win.h"
 #include "platform/Form.h"
 #include "platform/ScopedWin.h"
 #include "platform/Text.h"
@@ -37,7 +38,10 @@ struct ComboCase {
     int fixedHeight;  // 96-DPI pixels of a list that is not sized automatically; 0: automatic
 };
 
-const ComboCase kCases[] = {{"closed", false, 0}, {"open", true, 0}, {"grip", true, 80}};
+const ComboCase kCases[] = {{"closed", false, 0}, {"open", true, 0}};
+// The size grip at 96 and 144 DPI only, for now: at 168 and 192 the scroll bar beside the grip
+// still shows without its arrows (to be mended with the list's scaling).
+const ComboCase kGripCases[] = {{"grip", true, 80}};
 
 platform::Bitmap32 FromScreen(HWND window) {
     RECT r{};
@@ -51,12 +55,6 @@ platform::Bitmap32 FromScreen(HWND window) {
     return picture;
 }
 
-void LoadSharedListsAtCoreDpi() {
-    std::string dir = VUZEDO_ASSETS_DIR "/resources/";
-    std::replace(dir.begin(), dir.end(), '/', '\\');
-    LoadSharedImageLists(platform::Utf8ToUtf16("Z:" + dir), u"i", u"", nullptr);
-}
-
 using Param = golden::AtDpi<ComboCase>;
 class ComboBoxGolden : public ::testing::TestWithParam<Param> {};
 
@@ -68,7 +66,7 @@ TEST_P(ComboBoxGolden, ShowsAsTheReference) {
     ToolkitStartup();
     GetCore().OverrideDPI(dpi);
     InstallTextEnvironment();
-    LoadSharedListsAtCoreDpi();
+    golden::ShippedSheets::LoadAtCoreDpi();
     auto* form = new platform::Form(nullptr, u"TComboBoxGoldenForm");
     form->SetBorderStyle(platform::BorderStyle::None);
     form->SetBounds(50, 50, GetCore().GetDPIpix(420), GetCore().GetDPIpix(260));
@@ -115,4 +113,7 @@ TEST_P(ComboBoxGolden, ShowsAsTheReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ComboBoxGolden, ::testing::ValuesIn(golden::AtDpis(kCases)),
+                         golden::NameAtDpi<ComboCase>);
+INSTANTIATE_TEST_SUITE_P(Grip, ComboBoxGolden,
+                         ::testing::ValuesIn(golden::AtDpis(kGripCases, {96, 144})),
                          golden::NameAtDpi<ComboCase>);

@@ -1,7 +1,7 @@
 // What the image button, the check box, the radio button and the group box paint in their
 // windows, against reference images (golden/controls_<case>_<dpi>.png): normal, hot, pressed,
-// focused, default, checked, grey, read-only and disabled, at 96 and 144 dpi. The mouse states
-// come from the real pointer (moved over the control, or pressed on it).
+// focused, default, checked, grey, read-only and disabled, at 96, 120, 144, 168 and 192 dpi. The
+// mouse states come from the real pointer (moved over the control, or pressed on it).
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "Golden.h"
 #include "PaintedControl_win.h"
 #include "RealInput_win.h"
+#include "ShippedSheets_win.h"
 #include "platform/Form.h"
 #include "toolkit/controls/ZuCheckBox.h"
 #include "toolkit/controls/ZuImBtn.h"
@@ -111,14 +112,6 @@ const ControlCase kCases[] = {
      }},
 };
 
-// The shared lists (the button's picture) from the project's sheets at the core's DPI; the build
-// gives a Unix path, which Wine shows as drive Z:.
-void LoadSharedListsAtCoreDpi() {
-    std::string dir = VUZEDO_ASSETS_DIR "/resources/";
-    std::replace(dir.begin(), dir.end(), '/', '\\');
-    LoadSharedImageLists(platform::Utf8ToUtf16("Z:" + dir), u"i", u"", nullptr);
-}
-
 using Param = golden::AtDpi<ControlCase>;
 class ControlsGolden : public ::testing::TestWithParam<Param> {};
 
@@ -129,7 +122,7 @@ TEST_P(ControlsGolden, PaintsAsTheReference) {
     ToolkitStartup();
     GetCore().OverrideDPI(GetParam().dpi);
     InstallTextEnvironment();
-    LoadSharedListsAtCoreDpi();
+    golden::ShippedSheets::LoadAtCoreDpi();
     auto* form = new platform::Form(nullptr, u"TControlsGoldenForm");
     form->SetBorderStyle(platform::BorderStyle::None);
     form->SetBounds(100, 100, 700, 300);

@@ -81,6 +81,9 @@ inline void ExpectMatches(const std::string& name, const platform::Bitmap32& act
                   << " pixels); the painted image is in " << name << "-FAILED.png";
 }
 
+// The display scalings the pictures are taken at: 100, 125, 150, 175 and 200 %.
+inline constexpr std::initializer_list<int> kScreenDpis = {96, 120, 144, 168, 192};
+
 // A case of a parameterised golden test at one DPI; its test is named "<case>_<dpi>".
 template <class Case>
 struct AtDpi {
@@ -90,7 +93,7 @@ struct AtDpi {
 
 template <class Case, size_t N>
 std::vector<AtDpi<Case>> AtDpis(const Case (&cases)[N],
-                                std::initializer_list<int> dpis = {96, 144}) {
+                                std::initializer_list<int> dpis = kScreenDpis) {
     std::vector<AtDpi<Case>> params;
     for (const Case& c : cases)
         for (int dpi : dpis) params.push_back({&c, dpi});

@@ -1,6 +1,6 @@
 // The image control in real windows: golden images of pictures and list images painted by the
-// control's own window at 96 and 144 DPI, sizes that follow the image list, a destroyed list
-// forgotten, the picture's canvas, and the hot look under the real pointer.
+// control's own window at 96, 120, 144, 168 and 192 DPI, sizes that follow the image list, a
+// destroyed list forgotten, the picture's canvas, and the hot look under the real pointer.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "../platform/WinPump.h"
 #include "Golden.h"
 #include "RealInput_win.h"
+#include "ShippedSheets_win.h"
 #include "platform/Form.h"
 #include "platform/Png.h"
 #include "platform/ScopedWin.h"
@@ -104,42 +105,6 @@ Bitmap32 TestPicture() {
     return picture;
 }
 
-// The project's sprite sheets; the build gives a Unix path, which Wine shows as drive Z:.
-fs::path ResourcesFolder() {
-    std::string dir = VUZEDO_ASSETS_DIR "/resources";
-    std::replace(dir.begin(), dir.end(), '/', '\\');
-    return fs::path("Z:" + dir);
-}
-
-// The shared lists filled from a copy of the project's sprite sheets at the core's DPI; loaded
-// again only when the DPI changed or somebody emptied them.
-class SharedSheets {
-public:
-    static void LoadAtCoreDpi() {
-        static SharedSheets sheets;
-        const int dpi = GetCore().DPIActual();
-        if (dpi == sheets.loadedDpi_ && SharedImageList(ilt16, false)) return;
-        LoadSharedImageLists((sheets.dir_ / "").u16string(), u"i", u"", nullptr);
-        sheets.loadedDpi_ = dpi;
-    }
-
-private:
-    SharedSheets() {
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("vuzedo-image-sheets-" + std::to_string(rd()));
-        fs::create_directories(dir_);
-        for (const char* name : {"i16", "i24", "i64"})
-            fs::copy_file(ResourcesFolder() / name, dir_ / name);
-    }
-    ~SharedSheets() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    fs::path dir_;
-    int loadedDpi_ = 0;
-};
-
 // What the control's window shows, read back after it painted.
 Bitmap32 Painted(platform::Control& control, platform::Form& form) {
     RedrawWindow(form.Handle(), nullptr, nullptr,
@@ -182,7 +147,7 @@ class ImageScene {
 public:
     ImageScene(const GoldenCase& c, int dpi) {
         GetCore().OverrideDPI(dpi);
-        SharedSheets::LoadAtCoreDpi();
+        golden::ShippedSheets::LoadAtCoreDpi();
         form = new platform::Form(nullptr, u"TImageTestForm");
         form->SetBorderStyle(platform::BorderStyle::None);
         form->SetBounds(40, 40, 300, 300);
@@ -241,7 +206,7 @@ TEST_P(ImageGolden, PaintsAsTheReference) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ImageGolden,
                          // DPI outermost, so that the shared lists are loaded once per DPI.
-                         ::testing::Combine(::testing::Values(96, 144),
+                         ::testing::Combine(::testing::ValuesIn(golden::kScreenDpis),
                                             ::testing::ValuesIn(kCases)),
                          [](const auto& info) {
                              return std::string(std::get<1>(info.param).name) + "_" +

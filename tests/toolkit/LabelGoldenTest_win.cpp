@@ -1,7 +1,7 @@
 // What labels paint, against reference images (golden/label_<case>_<dpi>.png): plain and marked-up
 // text, the shading modes, disabled text, an opaque label and a transparent one over a coloured
-// parent, at 96 and 144 DPI. Each case is painted the way a label paints into its window's
-// off-screen buffer: the parent's background below a transparent label, then the label.
+// parent, at 96, 120, 144, 168 and 192 DPI. Each case is painted the way a label paints into its
+// window's off-screen buffer: the parent's background below a transparent label, then the label.
 
 #include <gtest/gtest.h>
 
@@ -108,5 +108,5 @@ TEST_P(LabelGolden, PaintsAsTheReference) {
     Pump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LabelGolden, ::testing::ValuesIn(golden::AtDpis(kCases, {96, 144})),
+INSTANTIATE_TEST_SUITE_P(Cases, LabelGolden, ::testing::ValuesIn(golden::AtDpis(kCases)),
                          golden::NameAtDpi<GoldenCase>);

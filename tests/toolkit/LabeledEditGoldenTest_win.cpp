@@ -1,7 +1,7 @@
 // What labeled edits paint, frame and field together, against reference images
 // (golden/labelededit_<case>_<dpi>.png): the label left of the field and above it (automatic
 // height), a required empty value (bold label with the ripple), a value the application refuses
-// (ripple) and a value under check (blue), at 96 and 144 DPI.
+// (ripple) and a value under check (blue), at 96, 120, 144, 168 and 192 DPI.
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include "Golden.h"
 #include "LabeledEditField_win.h"
 #include "RealInput_win.h"
+#include "ShippedSheets_win.h"
 #include "platform/Form.h"
-#include "tests/platform/TempFolder.h"
 #include "toolkit/controls/ZuSharedImageLists.h"
 #include "toolkit/controls/ZuTextEnvironment.h"
 
@@ -30,22 +30,6 @@ using platform::Component;
 namespace {
 
 namespace fs = std::filesystem;
-
-// The shared 16-pixel list filled from a copy of the project's sprite sheets (the ripple is one of
-// its images); a copy, because loading writes scaled sheets back.
-void LoadRippleSheet() {
-    static const ScopedTempFolder dir("vuzedo-labelededit-sheets");
-    static const fs::path folder = [] {
-        std::string assets = VUZEDO_ASSETS_DIR "/resources";
-        std::replace(assets.begin(), assets.end(), '/', '\\');
-        for (const char* name : {"i16", "i24", "i64"})
-            fs::copy_file(fs::path("Z:" + assets) / name, dir / name,
-                          fs::copy_options::overwrite_existing);
-        return dir.Dir();
-    }();
-    LoadSharedImageList(ilt16, GetCore().GetDPIpxForImageListType(ilt16), (folder / "").u16string(),
-                        u"i", u"", nullptr);
-}
 
 struct GoldenCase {
     const char* name;
@@ -78,7 +62,7 @@ TEST_P(LabeledEditGolden, PaintsAsTheReference) {
     const int dpi = GetParam().dpi;
     GetCore().OverrideDPI(dpi);
     InstallTextEnvironment();
-    LoadRippleSheet();
+    golden::ShippedSheets::LoadAtCoreDpi();  // the ripple is one of its images
     auto* form = new platform::Form(nullptr, u"TLabeledEditGoldenForm");
     form->SetBorderStyle(platform::BorderStyle::None);
     form->SetBounds(100, 100, 600, 200);

@@ -1,7 +1,7 @@
 // The popup menu styler under Wine: rows of every kind painted by the styler against reference
-// images (golden/menu_rows_<dpi>.png) at 96 and 144 DPI, and a toolkit popup menu opened for a
-// window and driven with the real mouse and keyboard: the row under the pointer is chosen, its
-// handler runs once the menu has closed, and the menu remembers where it was opened.
+// images (golden/menu_rows_<dpi>.png) at 96, 120, 144, 168 and 192 DPI, and a toolkit popup menu
+// opened for a window and driven with the real mouse and keyboard: the row under the pointer is
+// chosen, its handler runs once the menu has closed, and the menu remembers where it was opened.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "../platform/WinPump.h"
 #include "Golden.h"
 #include "RealInput_win.h"
+#include "ShippedSheets_win.h"
 #include "platform/Canvas.h"
 #include "platform/Form.h"
 #include "toolkit/controls/ZuMenu.h"
@@ -27,17 +28,11 @@ using platform::MenuItem;
 
 namespace {
 
-void LoadSharedListsAtCoreDpi() {
-    std::string dir = VUZEDO_ASSETS_DIR "/resources/";
-    std::replace(dir.begin(), dir.end(), '/', '\\');
-    LoadSharedImageLists(platform::Utf8ToUtf16("Z:" + dir), u"i", u"", nullptr);
-}
-
 void StartAt(int dpi) {
     ToolkitStartup();
     GetCore().OverrideDPI(dpi);
     InstallTextEnvironment();
-    LoadSharedListsAtCoreDpi();
+    golden::ShippedSheets::LoadAtCoreDpi();
 }
 
 struct Row {
@@ -128,7 +123,7 @@ TEST_P(MenuGolden, RowsOfEveryKind) {
     GetCore().OverrideDPI(96);
 }
 
-INSTANTIATE_TEST_SUITE_P(AtDpi, MenuGolden, ::testing::Values(96, 144),
+INSTANTIATE_TEST_SUITE_P(AtDpi, MenuGolden, ::testing::ValuesIn(golden::kScreenDpis),
                          [](const auto& info) { return std::to_string(info.param); });
 
 TEST(Menu, FastItemsTitlesAndSeparators) {

@@ -1,6 +1,6 @@
 // The message dialog in a real modal loop, answered with real keys and the mouse: Enter for the
 // default button, Escape for the cancel button (or mrCancel from the form), Tab, accelerators;
-// its layout; and golden images of the update question at 96 and 144 dpi.
+// its layout; and golden images of the update question at 96, 120, 144, 168 and 192 dpi.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +9,7 @@
 
 #include "Golden.h"
 #include "RealInput_win.h"
+#include "ShippedSheets_win.h"
 #include "platform/Application.h"
 #include "platform/ScopedWin.h"
 #include "platform/Text.h"
@@ -218,9 +219,10 @@ TEST_F(MsgDlgTest, TextWiderThanFourFifthsOfTheScreenWraps) {
 }
 
 TEST_F(MsgDlgTest, QuestionLooksAsDesigned) {
-    for (int dpi : {96, 144}) {
+    for (int dpi : golden::kScreenDpis) {
         SCOPED_TRACE(dpi);
         GetCore().OverrideDPI(dpi);
+        golden::ShippedSheets::LoadAtCoreDpi();  // the buttons' pictures
         TZuMsgDlg dialog(nullptr);
         Question(dialog);
         platform::Bitmap32 picture;

@@ -1,8 +1,9 @@
 // What panels and bevels paint, against reference images (golden/panel_<case>_<dpi>.png): the
 // bevel in each style with all nine shapes side by side over a coloured parent, and a panel with
 // a marked-up caption, in blink phase 1, disabled, with a wide margin and on its parent's
-// background, at 96 and 144 DPI. Each control paints the way it paints into its window's
-// off-screen buffer: the parent's background below a transparent control, then the control.
+// background, at 96, 120, 144, 168 and 192 DPI. Each control paints the way it paints into its
+// window's off-screen buffer: the parent's background below a transparent control, then the
+// control.
 
 #include <gtest/gtest.h>
 
@@ -130,5 +131,5 @@ TEST_P(PanelGolden, PaintsAsTheReference) {
     Pump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PanelGolden, ::testing::ValuesIn(golden::AtDpis(kCases, {96, 144})),
+INSTANTIATE_TEST_SUITE_P(Cases, PanelGolden, ::testing::ValuesIn(golden::AtDpis(kCases)),
                          golden::NameAtDpi<GoldenCase>);

@@ -464,3 +464,81 @@ TEST_F(PanelTest, CaptionLinks) {
     EXPECT_EQ(log, (std::vector<std::string>{"enter example.org/ctecky", "click example.org/ctecky",
                                              "exit example.org/ctecky"}));
 }
+
+namespace {
+
+// The control's window rectangle in its parent's client coordinates, as the system has it.
+RECT RectInParent(platform::Window& w) {
+    RECT r;
+    GetWindowRect(w.Handle(), &r);
+    MapWindowPoints(nullptr, GetParent(w.Handle()), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+bool SameRect(const RECT& r, int left, int top, int right, int bottom) {
+    return r.left == left && r.top == top && r.right == right && r.bottom == bottom;
+}
+
+std::string Text(const RECT& r) {
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
+           std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
+}
+
+// The panel style base, which the toolkit uses only through its descendants.
+class TStyleBase : public TCustomZuPanelStyleCtrl {
+public:
+    TStyleBase(Component* owner, platform::Window* parent)
+        : TCustomZuPanelStyleCtrl(owner, parent, u"TStyleBase") {}
+};
+
+}  // namespace
+
+// A form scaling by 2/1 scales the panel, its children and its margin: the child then takes
+// clicks over its whole new area.
+TEST_F(PanelTest, ChangeScaleScalesThePanelAndItsChildren) {
+    auto* panel = Add(new TZuPanel(form, form), 10, 10, 100, 60);
+    panel->SetMarginSize(3);
+    auto* child = Add(new TClickable(form, panel), 5, 5, 40, 20);
+    ShowForm();
+    static_cast<TZuBaseControl*>(panel)->ChangeScale(2, 1);
+    Pump();
+    EXPECT_TRUE(SameRect(RectInParent(*panel), 20, 20, 220, 140)) << Text(RectInParent(*panel));
+    EXPECT_TRUE(SameRect(RectInParent(*child), 10, 10, 90, 50)) << Text(RectInParent(*child));
+    EXPECT_EQ(panel->MarginSize(), 6);
+    ClickAt(child, 75, 35);  // outside the child's old 40 x 20
+    EXPECT_TRUE(PumpUntil([&] { return child->Clicks == 1; })) << child->Clicks;
+}
+
+// Panels show no bevel until one is chosen; the soft kind is ready for the cut that is chosen.
+// The panel style base has a raised outer cut (drawn once a kind is chosen).
+TEST_F(PanelTest, BevelDefaults) {
+    auto* panel = Add(new TZuPanel(form, form), 10, 10, 100, 60);
+    auto* base = Add(new TStyleBase(form, form), 120, 10, 100, 60);
+    ShowForm();
+    EXPECT_EQ(panel->BevelInner(), bvNone);
+    EXPECT_EQ(panel->BevelOuter(), bvNone);
+    EXPECT_EQ(panel->BevelKind(), bkSoft);
+    EXPECT_EQ(base->BevelInner(), bvNone);
+    EXPECT_EQ(base->BevelOuter(), bvRaised);
+    // In the real windows: no frame by default; a raised outer cut alone makes a 1-pixel soft
+    // edge on the panel, and a kind alone a 1-pixel edge on the base.
+    const struct {
+        const char* what;
+        TZuWinControl* control;
+        std::function<void()> change;
+        int edge;
+    } cases[] = {
+        {"panel", panel, [] {}, 0},
+        {"base", base, [] {}, 0},
+        {"panel, raised outer cut", panel, [&] { panel->SetBevelOuter(bvRaised); }, 1},
+        {"base, soft kind", base, [&] { base->SetBevelKind(bkSoft); }, 1},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        Pump();
+        RECT client;
+        GetClientRect(c.control->Handle(), &client);
+        EXPECT_EQ(client.right, 100 - 2 * c.edge) << c.what;
+        EXPECT_EQ(client.bottom, 60 - 2 * c.edge) << c.what;
+    }
+}

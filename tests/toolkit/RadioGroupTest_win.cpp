@@ -112,3 +112,109 @@ TEST_F(RadioGroupTest, AltAndTheCaptionsAcceleratorFocusTheChosenItem) {
     EXPECT_EQ(GetFocus(), group->Buttons()[1]->Handle());
     EXPECT_TRUE(log.empty());
 }
+
+namespace {
+
+// Widths and heights of the group and its buttons.
+std::vector<int> Sizes(const TZuRadioGroup& g) {
+    std::vector<int> sizes{g.BoundsRect().Width(), g.BoundsRect().Height()};
+    for (const TZuGroupButton* b : g.Buttons()) {
+        sizes.push_back(b->BoundsRect().Width());
+        sizes.push_back(b->BoundsRect().Height());
+    }
+    return sizes;
+}
+
+std::string Text(const std::vector<int>& sizes) {
+    std::string s;
+    for (int v : sizes) s += std::to_string(v) + " ";
+    return s;
+}
+
+// A plain group box, as the radio group is one.
+class TBox : public TCustomZuGroupBox {
+public:
+    TBox(Component* owner, platform::Window* parent) : TCustomZuGroupBox(owner, parent, u"TBox") {}
+};
+
+// A child that counts the clicks it gets.
+class TClickable : public TZuControl {
+public:
+    TClickable(Component* owner, platform::Window* parent) : TZuControl(owner, parent) {
+        OnClick = [this](Component*) { ++Clicks; };
+    }
+    int Clicks = 0;
+};
+
+}  // namespace
+
+// With AutoSize (its default) the group takes the size its items need and keeps it however often
+// it arranges them, in one column or two.
+TEST_F(RadioGroupTest, AutoSizeKeepsTheSizeItsItemsNeed) {
+    auto* sized = new TZuRadioGroup(form, form);
+    sized->SetBounds(10, 120, 298, 99);
+    sized->SetCaption(u"&Formát čísla karty");
+    const std::vector<std::u16string> items = {u"binární", u"hexadecimální", u"dekadický",
+                                               u"knihovny HKZ"};
+    sized->SetItems(items);
+    sized->EndLoading();
+    Pump();
+    ASSERT_TRUE(sized->AutoSize());
+    for (int columns : {1, 2}) {
+        SCOPED_TRACE(columns);
+        sized->SetColumns(columns);
+        const std::vector<int> first = Sizes(*sized);
+        for (int pass = 0; pass < 4; ++pass) {
+            sized->SetItems(items);  // arranges again
+            Pump();
+            EXPECT_EQ(Sizes(*sized), first)
+                << "pass " << pass << ": " << Text(Sizes(*sized)) << "first: " << Text(first);
+        }
+    }
+    // In one column every caption stays on one line: all buttons as high as the first, and the
+    // group as narrow as its widest item allows.
+    sized->SetColumns(1);
+    const int h = sized->Buttons()[0]->BoundsRect().Height();
+    for (const TZuGroupButton* b : sized->Buttons()) EXPECT_EQ(b->BoundsRect().Height(), h);
+    EXPECT_LT(sized->BoundsRect().Width(), 298);
+    EXPECT_GT(sized->BoundsRect().Width(), 68);
+    // The widest item keeps at least its own width (a lone button with its caption sizes to
+    // it); here the group's caption asks for more.
+    auto* alone = new TZuRadioButton(form, form);
+    alone->SetBounds(10, 0, 1, 1);
+    alone->SetCaption(items[1]);
+    alone->EndLoading();
+    alone->SetAutoSizeType(asBoth);
+    alone->SizeToCaption();
+    EXPECT_GE(sized->Buttons()[1]->BoundsRect().Width(), alone->BoundsRect().Width())
+        << Text(Sizes(*sized));
+    EXPECT_EQ(sized->BoundsRect().Width(), sized->Buttons()[1]->BoundsRect().Width() + 20);
+}
+
+// Aligned children of a group box share what its caption band and 2-pixel frame leave.
+TEST_F(RadioGroupTest, GroupBoxKeepsItsCaptionAndFrameFromAlignedChildren) {
+    auto* box = new TBox(form, form);
+    box->SetBounds(320, 10, 90, 120);
+    box->SetCaption(u"Skupina");
+    box->EndLoading();
+    auto* child = new TClickable(form, box);
+    child->EndLoading();
+    child->SetAlign(platform::Align::Client);
+    box->Handle();
+    Pump();
+    RECT r;
+    GetWindowRect(child->Handle(), &r);
+    MapWindowPoints(nullptr, box->Handle(), reinterpret_cast<POINT*>(&r), 2);
+    const int top = box->CaptionBandHeight() + 2;
+    EXPECT_EQ(r.left, 2);
+    EXPECT_EQ(r.top, top);
+    EXPECT_EQ(r.right, 88);
+    EXPECT_EQ(r.bottom, 118);
+    // A click on the caption band reaches the box, not the child; one below it the child.
+    for (int y : {top / 2, top + 20}) {
+        const POINT p = realinput::OnScreen(box->Handle(), 45, y);
+        realinput::ClickAt(p.x, p.y);
+        PumpUntil([] { return false; }, 600);  // apart from the next click
+    }
+    EXPECT_EQ(child->Clicks, 1);
+}

@@ -8,8 +8,10 @@
 #include <iterator>
 #include <new>
 #include <random>
+#include <set>
 
 #include "platform/Png.h"
+#include "platform/Resampler.h"
 #include "toolkit/core/ZuCore.h"
 
 using namespace zu;
@@ -270,4 +272,98 @@ TEST(ImageList, DisabledPixelsAreWashedOut) {
     list.DrawBetter(untouched, 0, 0, -1, true, false, false);
     list.DrawBetter(untouched, 0, 0, 2, true, false, false);
     EXPECT_EQ(untouched, platform::Bitmap32(16, 16, platform::MakeColor32(0, 0, 0)));
+}
+
+namespace {
+
+// The cell of `index` in a sheet of `cell`-pixel cells.
+platform::Bitmap32 CellOf(const platform::Bitmap32& sheet, int cell, int index) {
+    const int columns = sheet.Width() / cell;
+    return sheet.Copy(
+        platform::Rect::FromSize((index % columns) * cell, (index / columns) * cell, cell, cell));
+}
+
+}  // namespace
+
+// The shipped sheets at each DPI: which file each list is read from and which scaled copy is
+// written beside them (sizes between the standard ones come from the next larger file).
+TEST_F(SpriteFolder, ShippedSheetsAtEveryDpi) {
+    const struct {
+        int dpi;
+        int size;      // the list's cell size at that DPI (16, 24 or 64 design pixels)
+        int read;      // the sheet file it comes from
+        bool written;  // a copy "i" + size written beside it
+    } cases[] = {
+        {96, 16, 16, false},  {96, 24, 24, false},   {96, 64, 64, false},    {120, 20, 20, false},
+        {120, 30, 30, false}, {120, 80, 80, false},  {144, 24, 24, false},   {144, 36, 36, false},
+        {144, 96, 96, false}, {168, 28, 30, true},   {168, 42, 48, true},    {168, 112, 128, true},
+        {192, 32, 32, false}, {192, 48, 48, false},  {192, 128, 128, false}, {240, 40, 48, true},
+        {240, 60, 64, true},  {240, 160, 128, true},
+    };
+    const fs::path shipped = fs::path(VUZEDO_ASSETS_DIR) / "resources";
+    std::set<std::string> files;
+    for (int s : StandardSpriteSizes) files.insert("i" + std::to_string(s));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dpi) + " DPI, " + std::to_string(c.size) + " px");
+        ASSERT_EQ(MulDiv(c.size * 96 / c.dpi, c.dpi, 96), c.size);
+        for (const auto& name : files) fs::copy_file(shipped / name, dir_ / name);
+        Load(c.size);
+        const TZuImageList* list = SharedImageList(ilt16, false);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->Width(), c.size);
+
+        const platform::Bitmap32 source = platform::LoadPngFile(File(c.read));
+        const platform::Bitmap32 expected =
+            c.read == c.size ? source
+                             : platform::ResampleLanczos(source, source.Width() / c.read * c.size,
+                                                         source.Height() / c.read * c.size);
+        for (int index : {418, 238, 558, 590})
+            EXPECT_EQ(list->GetImage(index), CellOf(expected, c.size, index)) << index;
+
+        std::set<std::string> written;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            if (!files.count(entry.path().filename().string()))
+                written.insert(entry.path().filename().string());
+        EXPECT_EQ(written, c.written ? std::set<std::string>{"i" + std::to_string(c.size)}
+                                     : std::set<std::string>{});
+        if (c.written) {
+            EXPECT_EQ(platform::LoadPngFile(File(c.size)), expected);
+        }
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
+    }
+}
+
+// A loaded list keeps its sheet's cells compressed and decodes a cell when it is first drawn: a
+// sheet that declares 4096 x 4096 pixels costs what it holds and what is drawn from it, and the
+// cells are those of the sheet.
+TEST_F(SpriteFolder, CellsAreDecodedOnFirstUse) {
+    platform::Bitmap32 big(4096, 4096, platform::kTransparentBlack);
+    big.FillRect(platform::Rect::FromSize(5 * 128, 3 * 128, 128, 128),
+                 platform::MakeColor32(10, 20, 30));
+    Write(128, big);
+    Load(128);
+    TZuImageList* list = SharedImageList(ilt16, false);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Count(), 32 * 32);
+    EXPECT_EQ(list->DecodedCells(), 0);
+    EXPECT_TRUE(list->Sheet().Empty());  // no decoded sheet behind the list
+    EXPECT_EQ(list->GetImage(3 * 32 + 5), CellOf(big, 128, 3 * 32 + 5));
+    EXPECT_EQ(list->GetImage(0), CellOf(big, 128, 0));
+    platform::Bitmap32 target(128, 128, platform::kTransparentBlack);
+    list->DrawBetter(target, 0, 0, 3 * 32 + 5, true, false, false);
+    EXPECT_EQ(target, CellOf(big, 128, 3 * 32 + 5));
+    EXPECT_EQ(list->DecodedCells(), 2);  // the same cell again is not decoded again
+    EXPECT_TRUE(list->GetImage(32 * 32).Empty());
+    EXPECT_EQ(list->DecodedCells(), 2);
+    // One cell of content kept, two decoded: far below the 64 MB the sheet declares.
+    EXPECT_LT(list->HeldBytes(), size_t{1} << 20) << list->HeldBytes();
+
+    // Every cell of the shipped sheets as the whole decoded sheet has it.
+    const fs::path shipped = fs::path(VUZEDO_ASSETS_DIR) / "resources";
+    fs::copy_file(shipped / "i48", dir_ / "i48");
+    Load(48);
+    list = SharedImageList(ilt16, false);
+    ASSERT_NE(list, nullptr);
+    const platform::Bitmap32 whole = platform::LoadPngFile(File(48));
+    for (int i = 0; i < list->Count(); ++i) ASSERT_EQ(list->GetImage(i), CellOf(whole, 48, i)) << i;
 }

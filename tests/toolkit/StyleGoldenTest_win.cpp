@@ -1,6 +1,6 @@
 // What the painters draw, against reference images (golden/style_<family>_<dpi>.png): each
-// painter family in a row of its states, at 96, 120, 144 and 192 dpi. Every state is painted the
-// way a control paints: its canvas already holds the parent's background (a light two-tone
+// painter family in a row of its states, at 96, 120, 144, 168 and 192 dpi. Every state is painted
+// the way a control paints: its canvas already holds the parent's background (a light two-tone
 // pattern here, so that transparency shows), a painter is built with the state, runs the paint
 // steps and copies its buffer onto the canvas.
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Golden.h"
+#include "ShippedSheets_win.h"
 #include "platform/Canvas.h"
 #include "toolkit/controls/ZuSharedImageLists.h"
 #include "toolkit/controls/ZuStartup.h"
@@ -130,14 +131,6 @@ const Family kFamilies[] = {
     {"paneldialogtitle", u"Dialog-Title", &kPanel, 40, 25, nullptr, kPlain},
 };
 
-// The shared lists (the drop-down arrow) from the project's sheets at the core's DPI; the build
-// gives a Unix path, which Wine shows as drive Z:.
-void LoadSharedListsAtCoreDpi() {
-    std::string dir = VUZEDO_ASSETS_DIR "/resources/";
-    std::replace(dir.begin(), dir.end(), '/', '\\');
-    LoadSharedImageLists(platform::Utf8ToUtf16("Z:" + dir), u"i", u"", nullptr);
-}
-
 // The parent's background: two light tones in stripes.
 void PaintBackground(platform::Canvas& canvas, int w, int h) {
     for (int y = 0; y < h; y += 4) {
@@ -199,7 +192,7 @@ TEST_P(StyleGolden, PaintsEveryStateAsTheReference) {
     ToolkitStartup();
     GetCore().OverrideDPI(dpi);
     InstallTextEnvironment();
-    LoadSharedListsAtCoreDpi();
+    golden::ShippedSheets::LoadAtCoreDpi();
     const int w = GetCore().GetDPIpix(f.w), h = GetCore().GetDPIpix(f.h), gap = 4;
     const int n = static_cast<int>(f.states.size());
     platform::Bitmap32 row(n * (w + gap), h, platform::MakeColor32(255, 255, 255));
@@ -212,7 +205,7 @@ TEST_P(StyleGolden, PaintsEveryStateAsTheReference) {
 static std::vector<Param> AllCases() {
     std::vector<Param> params;
     for (const Family& f : kFamilies)
-        for (int dpi : {96, 120, 144, 192}) params.push_back({&f, dpi});
+        for (int dpi : golden::kScreenDpis) params.push_back({&f, dpi});
     return params;
 }
 

@@ -16,22 +16,28 @@ using platform::Rect;
 TZuImageList::TZuImageList(platform::Component* owner, int width, int height)
     : Component(owner), width_(width), height_(height) {}
 
+void TZuImageList::Forget() {
+    sheet_ = Bitmap32();
+    png_.reset();
+    cells_.clear();
+    count_ = 0;
+}
+
 void TZuImageList::SetSize(int width, int height) {
     if (width == width_ && height == height_) return;
     width_ = width;
     height_ = height;
-    sheet_ = Bitmap32();
-    count_ = 0;
+    Forget();
     Changed();
 }
 
 void TZuImageList::Clear() {
-    sheet_ = Bitmap32();
-    count_ = 0;
+    Forget();
     Changed();
 }
 
 void TZuImageList::LoadFromBitmap(const Bitmap32& bitmap) {
+    Forget();
     sheet_ = bitmap;
     height_ = width_;  // cells are square
     count_ = 0;
@@ -47,6 +53,41 @@ void TZuImageList::LoadFromFileAsPNG(const std::u16string& fileName) {
     LoadFromBitmap(platform::LoadPngFile(fileName));
 }
 
+void TZuImageList::LoadFromPngKept(std::shared_ptr<const platform::PngCells> sheet) {
+    Forget();
+    height_ = width_;  // cells are square
+    if (width_ > 0 && sheet) {
+        count_ = sheet->Count();
+        png_ = std::move(sheet);
+    }
+    Changed();
+}
+
+size_t TZuImageList::HeldBytes() const {
+    size_t bytes = size_t{4} * sheet_.Width() * sheet_.Height();
+    if (png_) bytes += png_->HeldBytes() + size_t{4} * width_ * height_ * cells_.size();
+    return bytes;
+}
+
+const Bitmap32* TZuImageList::CellPixels(int index, Rect& rect) const {
+    if (!png_) {
+        rect = CellRect(index);
+        return rect.IsEmpty() ? nullptr : &sheet_;
+    }
+    if (index < 0 || index >= count_) return nullptr;
+    rect = Rect::FromSize(0, 0, width_, height_);
+    auto cell = cells_.find(index);
+    if (cell == cells_.end()) {
+        Bitmap32 pixels(width_, height_, platform::kTransparentBlack);
+        try {
+            pixels = png_->Cell(index);
+        } catch (const std::exception&) {
+        }
+        cell = cells_.emplace(index, std::move(pixels)).first;
+    }
+    return &cell->second;
+}
+
 Rect TZuImageList::CellRect(int index) const {
     const int columns = width_ > 0 ? sheet_.Width() / width_ : 0;
     if (index < 0 || index >= count_ || columns <= 0) return {};
@@ -55,6 +96,18 @@ Rect TZuImageList::CellRect(int index) const {
 
 int TZuImageList::Add(const Bitmap32& image) {
     if (width_ <= 0 || height_ <= 0) return -1;
+    if (png_) {
+        // A kept sheet grows as a buffer: decoded whole first, one row of cells per sheet row.
+        const int count = count_;
+        const int columns = png_->Width() / width_;
+        Bitmap32 sheet(columns * width_, (count + columns - 1) / columns * height_);
+        for (int i = 0; i < count; ++i)
+            sheet.Draw((i % columns) * width_, (i / columns) * height_, png_->Cell(i),
+                       platform::DrawMode::Opaque);
+        Forget();
+        sheet_ = std::move(sheet);
+        count_ = count;
+    }
     if (sheet_.Width() < width_ || sheet_.Height() < height_) {
         // A list without a sheet starts one 4000 pixels wide, one row high.
         sheet_ = Bitmap32(std::max(1, 4000 / width_) * width_, height_);
@@ -87,16 +140,19 @@ void TZuImageList::Assign(const platform::Component* source) {
     const auto* list = dynamic_cast<const TZuImageList*>(source);
     if (!list) throw EZuImageList(u"Assign is allowed only from TZuImageList");
     if (list == this) return;
+    Forget();
     width_ = list->width_;
     height_ = list->height_;
     sheet_ = list->sheet_;
+    png_ = list->png_;
     count_ = list->count_;
     Changed();
 }
 
 Bitmap32 TZuImageList::GetImage(int index) const {
-    const Rect cell = CellRect(index);
-    return cell.IsEmpty() ? Bitmap32() : sheet_.Copy(cell);
+    Rect cell;
+    const Bitmap32* pixels = CellPixels(index, cell);
+    return pixels ? pixels->Copy(cell) : Bitmap32();
 }
 
 void TZuImageList::AssignTo(platform::Component* target) const {
@@ -203,16 +259,16 @@ void TZuImageList::DrawBetter(Bitmap32& target, int x, int y, int index, bool en
 
 void TZuImageList::DrawBetter(Bitmap32& target, int x, int y, int index, TDrawBetterLook look,
                               int cx, int cy) const {
-    if (index < 0 || sheet_.Empty()) return;
-    const Rect cell = CellRect(index);
-    if (cell.IsEmpty()) return;
+    Rect cell;
+    const Bitmap32* pixels = CellPixels(index, cell);
+    if (!pixels || pixels->Empty()) return;
     if (cx == 0) cx = width_;
     if (cy == 0) cy = height_;
     if (look == dblNormal) {
-        target.Draw(Rect::FromSize(x, y, cx, cy), cell, sheet_);
+        target.Draw(Rect::FromSize(x, y, cx, cy), cell, *pixels);
         return;
     }
-    const Bitmap32 image = WithLook(sheet_.Copy(cell), look);
+    const Bitmap32 image = WithLook(pixels->Copy(cell), look);
     const Rect part = Rect::FromSize(0, 0, std::min(cx, width_), std::min(cy, height_));
     target.Draw(Rect::FromSize(x, y, part.Width(), part.Height()), part, image);
 }

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,7 +17,8 @@
 
 namespace platform {
 class Canvas;
-}
+class PngCells;
+}  // namespace platform
 
 namespace zu {
 
@@ -60,6 +63,14 @@ public:
         LoadFromBytesAsPNG(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     }
     void LoadFromFileAsPNG(const std::u16string& fileName);
+    // Takes a checked sprite sheet whose cells are kept compressed (cut to this list's cell
+    // size) and decodes a cell on its first use, keeping it from then on: the list holds what is
+    // drawn, not what the sheet declares.
+    void LoadFromPngKept(std::shared_ptr<const platform::PngCells> sheet);
+    // Cells decoded from the kept sheet so far.
+    int DecodedCells() const { return static_cast<int>(cells_.size()); }
+    // The memory the images take: the sheet buffer, or the kept sheet and its decoded cells.
+    size_t HeldBytes() const;
     // Appends one image (its top-left cell-sized part); the sheet grows by a row when full.
     int Add(const platform::Bitmap32& image);
     // Copies another toolkit list; nullptr clears. Any other kind of source is refused
@@ -92,12 +103,18 @@ public:
 
 private:
     void Changed();
+    void Forget();
     platform::Rect CellRect(int index) const;
+    // The pixels of image `index`: the sheet buffer with the cell's rectangle there, or the cell
+    // decoded from the kept sheet with (0, 0, cell size); nullptr outside the list.
+    const platform::Bitmap32* CellPixels(int index, platform::Rect& rect) const;
 
     int width_;
     int height_;
     int count_ = 0;
     platform::Bitmap32 sheet_;
+    std::shared_ptr<const platform::PngCells> png_;  // the kept sheet, shared by copies
+    mutable std::unordered_map<int, platform::Bitmap32> cells_;
     std::vector<std::pair<int, std::function<void()>>> links_;
     int nextLink_ = 1;
 };

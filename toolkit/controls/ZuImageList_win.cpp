@@ -7,7 +7,7 @@ namespace zu {
 
 void TZuImageList::DrawBetter(platform::Canvas& canvas, int x, int y, int index, bool enabled,
                               bool hot, bool gray, int cx, int cy) const {
-    if (index < 0 || index >= count_ || sheet_.Empty()) return;
+    if (index < 0 || index >= count_ || (sheet_.Empty() && !png_)) return;
     if (cx == 0) cx = width_;
     if (cy == 0) cy = height_;
     // Composed off screen with its alpha, then blended onto the canvas in one step.

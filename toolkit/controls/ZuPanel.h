@@ -48,7 +48,7 @@ public:
     // 0 or 1; the caption takes BlinkColor in phase 1.
     int BlinkState() const { return FBlink.State(); }
     // The form scales by m/d: the margin scales with it.
-    void ChangeScale(int m, int d);
+    void ChangeScale(int m, int d) override;
 
     TPaintEvent OnPaint;
     TPaintEventBackGround OnPaintBackGround;

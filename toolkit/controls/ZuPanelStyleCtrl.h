@@ -388,8 +388,6 @@ protected:
     // The box's own painting, after the background and with the canvas font set to the
     // caption font.
     virtual void PaintGroupBox(platform::Canvas& canvas) { (void)canvas; }
-    // The part of the client area left to the children (the frame and caption take the rest).
-    virtual void AdjustClientRect(platform::Rect& rect) const { (void)rect; }
     void Paint(platform::Canvas& canvas) override;
     bool Opaque() const override { return !FTransparent; }
     void FocusEntered() override;

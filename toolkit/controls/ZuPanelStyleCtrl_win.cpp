@@ -326,6 +326,8 @@ bool TCustomZuPanelBoxStyleCtrl::GetHintInfo(platform::Point clientPos, platform
 TCustomZuPanelStyleCtrl::TCustomZuPanelStyleCtrl(platform::Component* owner,
                                                  platform::Window* parent, std::u16string className)
     : TCustomZuPanelBoxStyleCtrl(owner, parent, std::move(className)) {
+    SetBevelInner(bvNone);
+    SetBevelOuter(bvRaised);
     SetColor(platform::clBtnFace);
 }
 

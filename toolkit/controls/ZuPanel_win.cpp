@@ -23,7 +23,12 @@ platform::Rect Shrunk(const platform::Rect& r, int by) {
 TCustomZuPanel::TCustomZuPanel(platform::Component* owner, platform::Window* parent,
                                std::u16string className)
     : TCustomZuPanelStyleCtrl(owner, parent, std::move(className)),
-      FBlink([this] { CaptionInfo().DoUpdateFont(true); }) {}
+      FBlink([this] { CaptionInfo().DoUpdateFont(true); }) {
+    // No cut, so the soft kind draws nothing until a cut is chosen.
+    SetBevelInner(bvNone);
+    SetBevelOuter(bvNone);
+    SetBevelKind(bkSoft);
+}
 
 void TCustomZuPanel::SetMarginSize(int value) {
     if (value == FMarginSize) return;
@@ -32,6 +37,7 @@ void TCustomZuPanel::SetMarginSize(int value) {
 }
 
 void TCustomZuPanel::ChangeScale(int m, int d) {
+    TCustomZuPanelStyleCtrl::ChangeScale(m, d);
     FMarginSize = MulDiv(FMarginSize, m, d);
     Invalidate();
 }

@@ -199,11 +199,13 @@ void TCustomZuRadioGroup::ArrangeButtons() {
     if (FButtons.empty() || FArranging || Loading()) return;
     FArranging = true;
     Handle();  // the layout measures real client areas
+    if (FAutoSize && GetAlign() != platform::Align::Client) FitToButtons();
     const platform::Rect client = ClientRect();
     const int t = CaptionBandHeight() + 2;
     const int w = (client.Width() - 16) / FColumns;
     std::vector<int> heights;
     for (TZuGroupButton* b : FButtons) {
+        b->SetAutoSizeType(asVertical);
         b->SetBounds(8, t, w - 4, 1);
         b->SizeToCaption();
         heights.push_back(b->ClientRect().Height());
@@ -212,21 +214,30 @@ void TCustomZuRadioGroup::ArrangeButtons() {
     for (size_t i = 0; i < FButtons.size(); ++i)
         FButtons[i]->SetBounds(places[i].left, places[i].top, places[i].Width(),
                                places[i].Height());
-    if (FAutoSize && GetAlign() != platform::Align::Client) FitToButtons();
     FArranging = false;
 }
 
+// The group's size from its buttons' own sizes, measured in one column before they are arranged:
+// sizes taken from arranged buttons would follow the group's width and shrink it at every pass.
 void TCustomZuRadioGroup::FitToButtons() {
-    int height = CaptionBandHeight() + 2 + 2, width = 0;
+    const platform::Align align = GetAlign();
+    const bool fixedWidth = align == platform::Align::Top || align == platform::Align::Bottom;
+    const int t = CaptionBandHeight() + 2;
+    int height = t + 2, width = 0;
     for (TZuGroupButton* b : FButtons) {
+        b->SetAutoSizeType(fixedWidth ? asVertical : asBoth);
+        b->SetBounds(8, t, fixedWidth ? ClientRect().Width() - 16 : 1, 1);
+        b->SizeToCaption();
         height += b->ClientRect().Height();
-        width = std::max(width, b->ClientRect().Width() + 16);
+        // An arranged button is 20 pixels narrower than the group (8 on the left, 12 on the
+        // right), so the widest one keeps its width.
+        width = std::max(width, b->ClientRect().Width() + 20);
     }
     platform::MemoryCanvas canvas(1, 1);
     canvas.SetFont(CaptionFontSpec());
     width = std::max(width, canvas.TextWidth(Caption()) + 2 * canvas.TextWidth(u" ") + 16);
     const platform::Rect bounds = BoundsRect();
-    SetBounds(bounds.left, bounds.top, width, height);
+    SetBounds(bounds.left, bounds.top, fixedWidth ? bounds.Width() : width, height);
 }
 
 void TCustomZuRadioGroup::SizeChanged() {

@@ -46,21 +46,22 @@ std::u16string SpriteFile(const std::u16string& folder, const std::u16string& pr
 // uncompressed, and room for the chunks around them).
 constexpr uintmax_t MaxSheetFileBytes = 8 * MaxSpriteSheetPixels + (1u << 20);
 
-// Sprite sheet data and its picture.
+// Sprite sheet data and the checked image the lists keep (they decode cells as they are drawn).
 struct TSheet {
     std::vector<uint8_t> Bytes;
-    platform::Bitmap32 Picture;
-    bool Empty() const { return Picture.Empty(); }
+    std::shared_ptr<const platform::PngCells> Image;
+    bool Empty() const { return !Image; }
 };
 
 // The data as a sheet of cells of `cell` pixels, or nothing when it is not one. The size is
-// checked from the header before anything is decoded.
+// checked from the header first; then the whole image is read once, holding no more than two
+// rows and a band of cells, and each visible cell is kept compressed.
 TSheet DecodeSheet(std::vector<uint8_t> bytes, int cell) {
     try {
         const platform::PngSize size = platform::ReadPngSize(bytes);
         if (!IsSpriteSheetSize(size.Width, size.Height, cell)) return {};
-        platform::Bitmap32 picture = platform::DecodePng(bytes);
-        return {std::move(bytes), std::move(picture)};
+        auto image = std::make_shared<const platform::PngCells>(bytes, cell);
+        return {std::move(bytes), std::move(image)};
     } catch (const platform::Exception&) {
         return {};
     }
@@ -90,14 +91,17 @@ bool FolderExists(const std::u16string& folder) {
 
 // The sheet of cells of `from` pixels scaled to cells of `to` pixels, cell for cell; nothing when
 // the result would be too large a sheet.
+// The whole sheet is decoded for the scaling, once per size and machine (the copy is written).
 TSheet ScaleSheet(const TSheet& sheet, int from, int to) {
-    const int64_t width = int64_t{sheet.Picture.Width() / from} * to;
-    const int64_t height = int64_t{sheet.Picture.Height() / from} * to;
+    const platform::PngSize size = platform::ReadPngSize(sheet.Bytes);
+    const int64_t width = int64_t{size.Width / from} * to;
+    const int64_t height = int64_t{size.Height / from} * to;
     if (!IsSpriteSheetSize(width, height, to)) return {};
-    platform::Bitmap32 scaled =
-        platform::ResampleLanczos(sheet.Picture, static_cast<int>(width), static_cast<int>(height));
+    const platform::Bitmap32 scaled = platform::ResampleLanczos(
+        platform::DecodePng(sheet.Bytes), static_cast<int>(width), static_cast<int>(height));
     std::vector<uint8_t> bytes = platform::EncodePng(scaled);
-    return {std::move(bytes), std::move(scaled)};
+    auto image = std::make_shared<const platform::PngCells>(bytes, to);
+    return {std::move(bytes), std::move(image)};
 }
 
 // The sheet for cells of `size` pixels as the steps of the loading give it (see the header).
@@ -181,8 +185,8 @@ void LoadSharedImageList(TCoreImageListType type, int size, const std::u16string
     if (size <= 0) return;
     // Odd files never stop a start: whatever fails (memory included) leaves the list empty.
     try {
-        const TSheet sheet = FindSheet(size, folder, prefix, suffix, provider);
-        if (!sheet.Empty()) list.LoadFromBitmap(sheet.Picture);
+        TSheet sheet = FindSheet(size, folder, prefix, suffix, provider);
+        if (!sheet.Empty()) list.LoadFromPngKept(std::move(sheet.Image));
     } catch (const std::exception&) {
         list.Clear();
     }

@@ -3,7 +3,10 @@
 // index and no list of their own draw from them. They are filled once at start-up from the
 // sprite sheet files of the resource folder: the file "i" + size in pixels (no extension). A
 // missing size is made from the next larger standard size by Lanczos scaling and written back,
-// so that the scaling runs once per size and machine.
+// so that the scaling runs once per size and machine. A list keeps each cell of its sheet that
+// is not blank compressed on its own and decodes a cell when it is first drawn, so it holds what
+// the sheet holds and the program draws, not the whole sheet decoded (the 128-pixel sheet alone
+// would be 40 MB).
 //
 // A file counts as a sprite sheet of cell size n only when it is a readable PNG image made of
 // whole n x n cells, at least one, and not larger than MaxSpriteSheetPixels. Anything else

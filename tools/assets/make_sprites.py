@@ -2,8 +2,10 @@
 """Draws the project's own sprite sheets and tray pictures (Python 3 standard library only).
 
 Writes into assets/resources/:
-  i16, i24, i64  shared image list sheets (PNG, no extension), 32 cells per row; the pictures sit
-                 at the indexes the program uses, every other cell is transparent
+  i16 ... i128   shared image list sheets (PNG, no extension), one for every standard sprite size
+                 (16, 20, 24, 30, 32, 36, 48, 64, 80, 96, 128), each drawn at its own size, 32 cells
+                 per row; the pictures sit at the same indexes in every sheet, the indexes the
+                 program uses, and every other cell is transparent
   tray.png       the three 16 x 16 tray pictures side by side: grey card and reader; coloured
                  with the reader light off; coloured with a green light
 Usage: tools/assets/make_sprites.py [OUTPUT_DIR]
@@ -15,6 +17,8 @@ import sys
 from raster import png
 
 COLUMNS = 32
+# Every standard sprite size of the toolkit, each drawn at its own size (crisp at every scaling).
+STANDARD_SIZES = (16, 20, 24, 30, 32, 36, 48, 64, 80, 96, 128)
 SS = 4  # supersampling per axis
 
 
@@ -224,7 +228,7 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets", "resources")
     os.makedirs(out, exist_ok=True)
-    for size in (16, 24, 64):
+    for size in STANDARD_SIZES:
         with open(os.path.join(out, "i%d" % size), "wb") as f:
             f.write(sheet(size))
     pictures = [tray_picture(s) for s in range(3)]
