@@ -105,10 +105,18 @@ void Warm(benchmark::State& st, bool kept) {
     st.counters["held_MB"] = HeldMB(l);
 }
 
-void BM_Kept_Cold(benchmark::State& st) { Cold(st, true); }
-void BM_Kept_Warm(benchmark::State& st) { Warm(st, true); }
-void BM_Whole_Cold(benchmark::State& st) { Cold(st, false); }
-void BM_Whole_Warm(benchmark::State& st) { Warm(st, false); }
+void BM_Kept_Cold(benchmark::State& st) {
+    Cold(st, true);
+}
+void BM_Kept_Warm(benchmark::State& st) {
+    Warm(st, true);
+}
+void BM_Whole_Cold(benchmark::State& st) {
+    Cold(st, false);
+}
+void BM_Whole_Warm(benchmark::State& st) {
+    Warm(st, false);
+}
 
 // The same work: both ways draw the same pixels at both DPIs.
 bool SamePictures() {
