@@ -21,6 +21,11 @@ enum class Cursor { Default, Arrow, HandPoint, IBeam };
 using MouseEvent =
     std::function<void(Component* sender, MouseButton button, uint32_t shift, int x, int y)>;
 using MouseMoveEvent = std::function<void(Component* sender, uint32_t shift, int x, int y)>;
+// The context menu was asked for at a client point ({-1, -1}: from the keyboard); a handler that
+// shows its own sets `handled`.
+using ContextPopupEvent = std::function<void(Component* sender, Point mousePos, bool& handled)>;
+
+class PopupMenu;
 
 // What the hint machinery shows for a control at a pointer position.
 struct HintInfo {
@@ -97,7 +102,12 @@ public:
     void SetShowHint(bool value) { showHint_ = value; }
     // Whether the pointer is over the control (between mouse enter and mouse leave).
     bool MouseInside() const { return mouseInside_; }
-    bool CanFocus() const;
+    // Visible and enabled with a window; a control that never takes the focus says no.
+    virtual bool CanFocus() const;
+
+    // The control's own context menu (not owned; nullptr: none).
+    PopupMenu* GetPopupMenu() const { return popupMenu_; }
+    void SetPopupMenu(PopupMenu* menu);
 
     void Repaint();          // paints at once
     Point MousePos() const;  // the pointer in client coordinates
@@ -107,6 +117,7 @@ public:
     MouseEvent OnMouseDown;
     MouseEvent OnMouseUp;
     MouseMoveEvent OnMouseMove;
+    ContextPopupEvent OnContextPopup;
 
 protected:
     void CreateParams(Params& params) override;
@@ -141,6 +152,10 @@ protected:
         (void)shift;
         return false;
     }
+    // The context menu asked for at a screen point ({-1, -1}: from the keyboard): OnContextPopup,
+    // then the own popup menu; `handled` when one of them took it.
+    virtual void ContextPopup(Point screenPos, bool& handled);
+    void Notification(Component* component, Operation operation) override;
     virtual void EnabledChanged() { Invalidate(); }
     virtual void ColorChanged() { Invalidate(); }
     // The hint for the pointer at a client position; the default shows HintText below the
@@ -163,6 +178,7 @@ private:
     bool showHint_ = false;
     bool mouseInside_ = false;
     bool pressed_ = false;
+    PopupMenu* popupMenu_ = nullptr;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/Application.h"
+#include "platform/Menu.h"
 #include "platform/ScopedWin.h"
 #include "platform/ScreenCursor.h"
 #include "platform/WinText.h"
@@ -229,6 +230,7 @@ Control::Control(Component* owner, Window* parent, std::u16string className)
 }
 
 Control::~Control() {
+    SetPopupMenu(nullptr);
     if (gPointerControl == this) gPointerControl = nullptr;
     HintManager::Instance().Forget(this);
     DestroyHandle();
@@ -349,6 +351,32 @@ void Control::SetCursor(Cursor cursor) {
 
 void Control::SetHintText(const std::u16string& hint) {
     hint_ = hint;
+}
+
+void Control::SetPopupMenu(PopupMenu* menu) {
+    if (menu == popupMenu_) return;
+    if (popupMenu_) popupMenu_->RemoveFreeNotification(this);
+    popupMenu_ = menu;
+    if (menu) menu->FreeNotification(this);
+}
+
+void Control::Notification(Component* component, Operation operation) {
+    Window::Notification(component, operation);
+    if (operation == Operation::Remove && component == popupMenu_) popupMenu_ = nullptr;
+}
+
+void Control::ContextPopup(Point screenPos, bool& handled) {
+    if (OnContextPopup) {
+        Point client = screenPos;
+        if (screenPos.X != -1 || screenPos.Y != -1) client = ScreenToClient(screenPos);
+        OnContextPopup(this, client, handled);
+        if (handled) return;
+    }
+    if (!popupMenu_) return;
+    if (screenPos.X == -1 && screenPos.Y == -1)
+        screenPos = ClientToScreen({0, ClientRect().bottom});
+    popupMenu_->Popup(GetAncestor(ExistingHandle(), GA_ROOT), screenPos);
+    handled = true;
 }
 
 bool Control::CanFocus() const {
@@ -554,6 +582,15 @@ void Control::WndProc(Message& m) {
         case WM_ENABLE:
             enabled_ = m.WParam != 0;
             break;
+        case WM_CONTEXTMENU: {
+            bool handled = false;
+            ContextPopup({GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)}, handled);
+            if (handled) {
+                m.Result = 0;
+                return;
+            }
+            break;
+        }
     }
     Window::WndProc(m);
 }

@@ -14,7 +14,7 @@
 
 namespace zu {
 
-class TCustomZuRadioCheckControl : public TZuDataControl {
+class TCustomZuRadioCheckControl : public TZuDataControl, public TZuAnchorEvents {
 public:
     static const TZuClass Class;
     const TZuClass* ClassType() const override { return &Class; }
@@ -63,7 +63,8 @@ public:
     void SetGroupEnabled(bool value);
     void SetGroupTabStop(bool value);
 
-    TAnchorClickEvent OnAnchorClick;
+    // The link of a caption under the pointer (empty: none).
+    const std::u16string& HotURL() const { return FLinks.HotURL(); }
 
 protected:
     TCustomZuRadioCheckControl(platform::Component* owner, platform::Window* parent,
@@ -79,6 +80,9 @@ protected:
     bool Opaque() const override { return false; }
     void WndProc(platform::Message& message) override;
     void Click() override {}  // clicks are decided by the glyph and caption rectangles
+    void MouseMove(uint32_t shift, int x, int y) override;
+    void MouseLeft() override;
+    bool GetHintInfo(platform::Point clientPos, platform::HintInfo& info) override;
     void FocusEntered() override;
     void FocusLeft() override;
     bool DialogChar(char16_t ch, uint32_t shift) override;
@@ -90,7 +94,7 @@ private:
     std::unique_ptr<TZuStyleComponent> BuildPainter(platform::Canvas* canvas);
     bool HitsGlyphOrCaption(platform::Point p);
     void SetupCaption(TZuCaptionedComponentCaption& caption, const std::u16string* text);
-    void ButtonUp(platform::Point p);
+    void ButtonUp(platform::Message& m);
 
     std::u16string FCaption;
     std::u16string FCaption2;
@@ -104,6 +108,7 @@ private:
     bool FMouseDown = false;
     bool FKeyDown = false;
     TAutoSizeType FAutoSizeType = asBoth;
+    TZuCaptionLinks FLinks{*this, *this};
 };
 
 }  // namespace zu
