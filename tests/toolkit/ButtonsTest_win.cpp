@@ -565,3 +565,29 @@ TEST_F(ButtonsTest, TheCheckBoxMenuFromTheRightButton) {
     }
     check->SetPopupMenu(nullptr);
 }
+
+// The group operations on values: a group of check boxes (same parent, same GroupIndex).
+TEST_F(ButtonsTest, GroupOperationsOnValues) {
+    auto* second = Make<TZuCheckBox>(220, 50, 150, 17);
+    auto* third = Make<TZuCheckBox>(220, 70, 150, 17);
+    int n = 0;
+    for (TZuCheckBox* b : {check, second, third}) {
+        b->SetGroupIndex(1);
+        b->SetValue(std::u16string(1, static_cast<char16_t>(u'a' + n++)));
+    }
+    EXPECT_EQ(check->GetAllValuesAsString(), u"a,b,c");
+    check->SetCheckedValuesAsString(u"a,c");
+    EXPECT_TRUE(check->Checked());
+    EXPECT_FALSE(second->Checked());
+    EXPECT_TRUE(third->Checked());
+    EXPECT_EQ(second->GetCheckedValuesAsString(), u"a,c");
+    EXPECT_EQ(second->GetInParams(), u"'a','c'");
+    EXPECT_TRUE(check->AreAllThisValuesChecked({u"a", u"c"}));
+    EXPECT_FALSE(check->AreAllThisValuesChecked({u"a", u"b"}));
+    EXPECT_TRUE(check->IsAnyOfThisValuesChecked({u"b", u"c"}));
+    EXPECT_FALSE(check->IsAnyOfThisValuesChecked({u"b", u"x"}));
+    check->SetCheckedValuesAsString(u"");
+    EXPECT_FALSE(check->IsAnyItemChecked());
+    EXPECT_EQ(check->GetInParams(), u"");
+    EXPECT_TRUE(log.empty()) << "values from code fire nothing";
+}

@@ -14,6 +14,16 @@
 
 namespace zu {
 
+// ---- Rules that need no window: the values of a group as one text.
+
+// The values joined by commas.
+std::u16string ValuesToString(const std::vector<std::u16string>& values);
+// The values of a text joined by commas (an empty text: none).
+std::vector<std::u16string> ValuesFromString(const std::u16string& text);
+// The values as the list of an SQL IN condition: each in single quotes (a quote inside doubled),
+// joined by commas; empty when there are none.
+std::u16string ValuesToInParams(const std::vector<std::u16string>& values);
+
 class TCustomZuRadioCheckControl : public TZuDataControl, public TZuAnchorEvents {
 public:
     static const TZuClass Class;
@@ -56,6 +66,17 @@ public:
     std::vector<std::u16string> GetCheckedValues() const;
     // Checks exactly the controls of the group whose value is listed.
     void SetCheckedValues(const std::vector<std::u16string>& values);
+    // Every listed value, or any of them, is the value of a checked control of the group.
+    bool AreAllThisValuesChecked(const std::vector<std::u16string>& values) const;
+    bool IsAnyOfThisValuesChecked(const std::vector<std::u16string>& values) const;
+    // The same with the values as one text (see ValuesToString).
+    std::u16string GetAllValuesAsString() const { return ValuesToString(GetAllValues()); }
+    std::u16string GetCheckedValuesAsString() const { return ValuesToString(GetCheckedValues()); }
+    void SetCheckedValuesAsString(const std::u16string& text) {
+        SetCheckedValues(ValuesFromString(text));
+    }
+    // The checked values as the list of an SQL IN condition (see ValuesToInParams).
+    std::u16string GetInParams() const { return ValuesToInParams(GetCheckedValues()); }
     bool GetGroupModified() const;
     void SetGroupEnterToValue();
     void SetGroupValueToEnter();

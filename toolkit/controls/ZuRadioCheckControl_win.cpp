@@ -125,6 +125,22 @@ void TCustomZuRadioCheckControl::SetCheckedValues(const std::vector<std::u16stri
         c->SetChecked(std::find(values.begin(), values.end(), c->Value()) != values.end());
 }
 
+bool TCustomZuRadioCheckControl::AreAllThisValuesChecked(
+    const std::vector<std::u16string>& values) const {
+    const auto checked = GetCheckedValues();
+    return std::all_of(values.begin(), values.end(), [&](const std::u16string& v) {
+        return std::find(checked.begin(), checked.end(), v) != checked.end();
+    });
+}
+
+bool TCustomZuRadioCheckControl::IsAnyOfThisValuesChecked(
+    const std::vector<std::u16string>& values) const {
+    const auto checked = GetCheckedValues();
+    return std::any_of(values.begin(), values.end(), [&](const std::u16string& v) {
+        return std::find(checked.begin(), checked.end(), v) != checked.end();
+    });
+}
+
 bool TCustomZuRadioCheckControl::GetGroupModified() const {
     const auto group = Group();
     return std::any_of(group.begin(), group.end(), [](auto* c) { return c->GetModified(); });
