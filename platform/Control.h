@@ -158,6 +158,12 @@ protected:
     void Notification(Component* component, Operation operation) override;
     virtual void EnabledChanged() { Invalidate(); }
     virtual void ColorChanged() { Invalidate(); }
+    // The parent's background colour changed while this control takes it (ParentColor); the
+    // children that take this one's hear of it next.
+    virtual void ParentColorChanged() { Invalidate(); }
+    // Whether the control hears of its parent's colour changes (ParentColor unless it keeps a
+    // colour of its own elsewhere).
+    virtual bool FollowsParentColor() const { return parentColor_; }
     // The hint for the pointer at a client position; the default shows HintText below the
     // pointer. Return false for no hint.
     virtual bool GetHintInfo(Point clientPos, HintInfo& info);

@@ -187,6 +187,8 @@ struct ControlAccess {
         info.Control = &control;
         return control.GetHintInfo(control.ScreenToClient(screen), info);
     }
+    static bool FollowsParentColor(const Control& control) { return control.FollowsParentColor(); }
+    static void ParentColorChanged(Control& control) { control.ParentColorChanged(); }
 };
 
 void HintManager::Show() {
@@ -322,17 +324,34 @@ void Control::SetEnabled(bool enabled) {
     EnabledChanged();
 }
 
+namespace {
+
+// Tells the children that take a window's background colour, and theirs, that it changed.
+void NotifyParentColorChildren(Window& window) {
+    for (Window* w : window.Children()) {
+        auto* child = dynamic_cast<Control*>(w);
+        if (!child || !ControlAccess::FollowsParentColor(*child)) continue;
+        ControlAccess::ParentColorChanged(*child);
+        NotifyParentColorChildren(*child);
+    }
+}
+
+}  // namespace
+
 void Control::SetColor(Color color) {
+    const bool wasParents = parentColor_;
     parentColor_ = false;
-    if (color == color_) return;
+    if (color == color_ && !wasParents) return;
     color_ = color;
     ColorChanged();
+    NotifyParentColorChildren(*this);
 }
 
 void Control::SetParentColor(bool value) {
     if (value == parentColor_) return;
     parentColor_ = value;
     ColorChanged();
+    NotifyParentColorChildren(*this);
 }
 
 Color Control::BackgroundColor() const {
