@@ -140,6 +140,9 @@ protected:
     virtual void MouseEnterNotify() {}
     virtual void MouseLeaveNotify() {}
     virtual void FocusNotify(bool focused) { (void)focused; }
+    // The focus came into this control or one of its children from outside (entered), or went
+    // from there to outside.
+    virtual void FocusWithinChanged(bool entered) { (void)entered; }
     // A dialog character (see DispatchDialogChar); true when the control acted on it.
     virtual bool DialogChar(char16_t ch, uint32_t shift) {
         (void)ch;

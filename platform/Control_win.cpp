@@ -189,6 +189,9 @@ struct ControlAccess {
     }
     static bool FollowsParentColor(const Control& control) { return control.FollowsParentColor(); }
     static void ParentColorChanged(Control& control) { control.ParentColorChanged(); }
+    static void FocusWithinChanged(Control& control, bool entered) {
+        control.FocusWithinChanged(entered);
+    }
 };
 
 void HintManager::Show() {
@@ -333,6 +336,16 @@ void NotifyParentColorChildren(Window& window) {
         if (!child || !ControlAccess::FollowsParentColor(*child)) continue;
         ControlAccess::ParentColorChanged(*child);
         NotifyParentColorChildren(*child);
+    }
+}
+
+// The focus moved into `control` (entered) from `other`, or out of it to `other`: every control
+// from it up to the top that `other` does not lie in has it come in or go out.
+void FocusCrossed(Control& control, HWND other, bool entered) {
+    for (Window* w = &control; auto* c = dynamic_cast<Control*>(w); w = c->Parent()) {
+        const HWND h = c->ExistingHandle();
+        if (other && (other == h || IsChild(h, other))) break;
+        ControlAccess::FocusWithinChanged(*c, entered);
     }
 }
 
@@ -597,6 +610,7 @@ void Control::WndProc(Message& m) {
         case WM_KILLFOCUS:
             Window::WndProc(m);
             FocusNotify(m.Msg == WM_SETFOCUS);
+            FocusCrossed(*this, reinterpret_cast<HWND>(m.WParam), m.Msg == WM_SETFOCUS);
             return;
         case WM_ENABLE:
             enabled_ = m.WParam != 0;
