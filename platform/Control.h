@@ -15,7 +15,9 @@
 
 namespace platform {
 
-enum class Align { None, Top, Bottom, Left, Right, Client };
+// Custom: placed by the parent's CustomAlignPosition, after the other alignments (a window that
+// is not a control leaves it where it is).
+enum class Align { None, Top, Bottom, Left, Right, Client, Custom };
 enum class Cursor { Default, Arrow, HandPoint, IBeam };
 
 using MouseEvent =
@@ -57,6 +59,9 @@ class Control;
 void RefreshHint(Control& control);
 // The hint window of the moment (nullptr while no hint was ever shown).
 HintWindow* CurrentHintWindow();
+
+// Tells the controls of a window that take its colour (ParentColor), and theirs, that it changed.
+void NotifyParentColorChildren(Window& window);
 
 // The client-area mouse messages a control turns into its mouse events (moves, presses, releases
 // and the left double click).
@@ -143,6 +148,13 @@ protected:
     // The focus came into this control or one of its children from outside (entered), or went
     // from there to outside.
     virtual void FocusWithinChanged(bool entered) { (void)entered; }
+    // Places a child aligned Custom: `bounds` comes as the child has it, `area` is what the other
+    // alignments left of the client area.
+    virtual void CustomAlignPosition(Control& child, Rect& bounds, const Rect& area) {
+        (void)child;
+        (void)bounds;
+        (void)area;
+    }
     // A dialog character (see DispatchDialogChar); true when the control acted on it.
     virtual bool DialogChar(char16_t ch, uint32_t shift) {
         (void)ch;

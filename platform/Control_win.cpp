@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/Application.h"
+#include "platform/Form.h"
 #include "platform/Menu.h"
 #include "platform/ScopedWin.h"
 #include "platform/ScreenCursor.h"
@@ -294,12 +295,22 @@ void Control::AlignChildren(Window& parent) {
                 case Align::Client:
                     c->SetBounds(area.left, area.top, area.Width(), area.Height());
                     break;
+                case Align::Custom:
+                    if (auto* owner = dynamic_cast<Control*>(&parent)) {
+                        Rect bounds = b;
+                        owner->CustomAlignPosition(*c, bounds, area);
+                        if (bounds != b)
+                            c->SetBounds(bounds.left, bounds.top, bounds.Width(), bounds.Height());
+                    }
+                    break;
                 case Align::None:
                     break;
             }
         }
     };
-    for (Align a : {Align::Top, Align::Bottom, Align::Left, Align::Right, Align::Client}) place(a);
+    for (Align a :
+         {Align::Top, Align::Bottom, Align::Left, Align::Right, Align::Client, Align::Custom})
+        place(a);
 }
 
 bool Control::DispatchDialogChar(Window& root, char16_t ch, uint32_t shift) {
@@ -329,14 +340,12 @@ void Control::SetEnabled(bool enabled) {
 
 namespace {
 
-// Tells the children that take a window's background colour, and theirs, that it changed.
-void NotifyParentColorChildren(Window& window) {
-    for (Window* w : window.Children()) {
-        auto* child = dynamic_cast<Control*>(w);
-        if (!child || !ControlAccess::FollowsParentColor(*child)) continue;
-        ControlAccess::ParentColorChanged(*child);
-        NotifyParentColorChildren(*child);
-    }
+// The colour a window gives the controls that take its colour: a control's background, a
+// form's face.
+Color ParentFace(Window* parent) {
+    if (auto* p = dynamic_cast<Control*>(parent)) return p->BackgroundColor();
+    if (auto* form = dynamic_cast<Form*>(parent)) return form->GetColor();
+    return clBtnFace;
 }
 
 // The focus moved into `control` (entered) from `other`, or out of it to `other`: every control
@@ -350,6 +359,15 @@ void FocusCrossed(Control& control, HWND other, bool entered) {
 }
 
 }  // namespace
+
+void NotifyParentColorChildren(Window& window) {
+    for (Window* w : window.Children()) {
+        auto* child = dynamic_cast<Control*>(w);
+        if (!child || !ControlAccess::FollowsParentColor(*child)) continue;
+        ControlAccess::ParentColorChanged(*child);
+        NotifyParentColorChildren(*child);
+    }
+}
 
 void Control::SetColor(Color color) {
     const bool wasParents = parentColor_;
@@ -368,10 +386,7 @@ void Control::SetParentColor(bool value) {
 }
 
 Color Control::BackgroundColor() const {
-    if (parentColor_) {
-        if (auto* p = dynamic_cast<Control*>(parent_)) return p->BackgroundColor();
-        return clBtnFace;
-    }
+    if (parentColor_) return ParentFace(parent_);
     return color_;
 }
 
@@ -428,10 +443,23 @@ Point Control::MousePos() const {
     return ScreenToClient({p.x, p.y});
 }
 
+// What a control shows below a transparent child is what it paints itself there: its own
+// background and its painting, drawn off screen with the child's place as the origin.
 void Control::PaintChildBackground(Control& child, Canvas& canvas, const Rect& rect) {
-    (void)child;
-    canvas.SetBrush(BackgroundColor());
-    canvas.FillRect(rect);
+    if (rect.IsEmpty()) return;
+    POINT origin{0, 0};
+    if (child.HandleAllocated() && HandleAllocated())
+        MapWindowPoints(child.ExistingHandle(), ExistingHandle(), &origin, 1);
+    const Rect client = ClientRect();
+    MemoryCanvas below(rect.Width(), rect.Height());
+    SetViewportOrgEx(below.Handle(), -(origin.x + rect.left), -(origin.y + rect.top), nullptr);
+    below.SetBrush(BackgroundColor());  // what a control that paints nothing shows
+    below.FillRect(client);
+    PaintBackground(below, client);
+    Paint(below);
+    SetViewportOrgEx(below.Handle(), 0, 0, nullptr);
+    BitBlt(canvas.Handle(), rect.left, rect.top, rect.Width(), rect.Height(), below.Handle(), 0, 0,
+           SRCCOPY);
 }
 
 void Control::PaintBackground(Canvas& canvas, const Rect& rect) {
@@ -440,7 +468,7 @@ void Control::PaintBackground(Canvas& canvas, const Rect& rect) {
         p->PaintChildBackground(*this, canvas, rect);
         return;
     }
-    canvas.SetBrush(clBtnFace);  // a form's face
+    canvas.SetBrush(ParentFace(parent_));
     canvas.FillRect(rect);
 }
 

@@ -1,8 +1,7 @@
 // The radio group in a real window, driven by real input: the buttons it builds from its items,
 // the user's choice (OnChange, then OnClick, also for the item already chosen), arrow keys, the
-// choice from code (clamped, no events; only stored while loading), columns, the caption band of
-// the core font, the buttons' keys heard by the group, a failing handler, and the group box's
-// accelerator.
+// choice from code (clamped, no events; only stored while loading), columns, the buttons' keys
+// heard by the group, a failing handler, and the group box's accelerator.
 
 #include <gtest/gtest.h>
 
@@ -137,23 +136,6 @@ TEST_F(RadioGroupTest, ItemIndexSetWhileLoadingIsKeptForTheItems) {
     beyond->EndLoading();
     EXPECT_EQ(beyond->ItemIndex(), 1) << "beyond the items: the last one";
     EXPECT_TRUE(beyond->Buttons()[1]->Checked());
-}
-
-// The buttons stand below a band of the core font (bold), not of the group's own font.
-TEST_F(RadioGroupTest, ButtonsStartBelowTheCoreFontsBand) {
-    platform::FontSpec core;
-    GetCore().SetFontToCoreFont(core);
-    core.Style |= platform::fsBold;
-    platform::MemoryCanvas canvas(1, 1);
-    canvas.SetFont(core);
-    const int band = std::max(16, canvas.TextHeight(u"0yŠ")) + 2;
-    platform::FontSpec big = group->Font();
-    big.Name = u"Tahoma";
-    big.Height = 40;
-    group->SetFont(big);
-    group->SetColumns(2);  // arranged again
-    group->SetColumns(1);
-    EXPECT_EQ(group->Buttons()[0]->BoundsRect().top, band);
 }
 
 TEST_F(RadioGroupTest, TheGroupHearsTheKeysOfItsButtons) {

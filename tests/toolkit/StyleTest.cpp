@@ -260,6 +260,9 @@ TEST(StyleLayout, AutosizeTypeFollowsTheAlignment) {
         {Align::Top, asHorizontal, asNone},
         {Align::Left, asHorizontal, asHorizontal},
         {Align::None, asNone, asNone},
+        {Align::Custom, asBoth, asBoth},  // the parent places it: the control keeps its wish
+        {Align::Custom, asVertical, asVertical},
+        {Align::Custom, asHorizontal, asHorizontal},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NormalizeAutoSizeType(c.align, c.in), c.out)

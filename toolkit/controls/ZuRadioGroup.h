@@ -102,7 +102,6 @@ private:
     void ArrangeButtons();
     void ButtonChanged();
     void FitToButtons();
-    int CoreBandHeight() const;
 
     int FColumns = 1;
     int FItemIndex = -1;

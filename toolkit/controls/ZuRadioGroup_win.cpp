@@ -232,7 +232,7 @@ void TCustomZuRadioGroup::ArrangeButtons() {
     FArranging = true;
     Handle();  // the layout measures real client areas
     const platform::Rect client = ClientRect();
-    const int t = CoreBandHeight() + 2;
+    const int t = CaptionBandHeight() + 2;
     const int w = (client.Width() - 16) / FColumns;
     std::vector<int> heights;
     for (TZuGroupButton* b : FButtons) {
@@ -246,14 +246,6 @@ void TCustomZuRadioGroup::ArrangeButtons() {
                                places[i].Height());
     if (FAutoSize && GetAlign() != platform::Align::Client) FitToButtons();
     FArranging = false;
-}
-
-int TCustomZuRadioGroup::CoreBandHeight() const {
-    // The buttons stand below a band of the core font, whatever font the caption has.
-    platform::FontSpec font;
-    GetCore().SetFontToCoreFont(font);
-    if (GroupStyle() != gpDetail) font.Style |= platform::fsBold;
-    return std::max(16, TextHeightIn(font, kBandSample));
 }
 
 void TCustomZuRadioGroup::FitToButtons() {
