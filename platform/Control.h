@@ -15,12 +15,19 @@
 
 namespace platform {
 
-enum class Align { None, Top, Bottom, Left, Right, Client };
+// Custom: placed by the parent's CustomAlignPosition, after the other alignments (a window that
+// is not a control leaves it where it is).
+enum class Align { None, Top, Bottom, Left, Right, Client, Custom };
 enum class Cursor { Default, Arrow, HandPoint, IBeam };
 
 using MouseEvent =
     std::function<void(Component* sender, MouseButton button, uint32_t shift, int x, int y)>;
 using MouseMoveEvent = std::function<void(Component* sender, uint32_t shift, int x, int y)>;
+// The context menu was asked for at a client point ({-1, -1}: from the keyboard); a handler that
+// shows its own sets `handled`.
+using ContextPopupEvent = std::function<void(Component* sender, Point mousePos, bool& handled)>;
+
+class PopupMenu;
 
 // What the hint machinery shows for a control at a pointer position.
 struct HintInfo {
@@ -52,6 +59,9 @@ class Control;
 void RefreshHint(Control& control);
 // The hint window of the moment (nullptr while no hint was ever shown).
 HintWindow* CurrentHintWindow();
+
+// Tells the controls of a window that take its colour (ParentColor), and theirs, that it changed.
+void NotifyParentColorChildren(Window& window);
 
 // The client-area mouse messages a control turns into its mouse events (moves, presses, releases
 // and the left double click).
@@ -97,7 +107,12 @@ public:
     void SetShowHint(bool value) { showHint_ = value; }
     // Whether the pointer is over the control (between mouse enter and mouse leave).
     bool MouseInside() const { return mouseInside_; }
-    bool CanFocus() const;
+    // Visible and enabled with a window; a control that never takes the focus says no.
+    virtual bool CanFocus() const;
+
+    // The control's own context menu (not owned; nullptr: none).
+    PopupMenu* GetPopupMenu() const { return popupMenu_; }
+    void SetPopupMenu(PopupMenu* menu);
 
     void Repaint();          // paints at once
     Point MousePos() const;  // the pointer in client coordinates
@@ -107,6 +122,7 @@ public:
     MouseEvent OnMouseDown;
     MouseEvent OnMouseUp;
     MouseMoveEvent OnMouseMove;
+    ContextPopupEvent OnContextPopup;
 
 protected:
     void CreateParams(Params& params) override;
@@ -129,6 +145,16 @@ protected:
     virtual void MouseEnterNotify() {}
     virtual void MouseLeaveNotify() {}
     virtual void FocusNotify(bool focused) { (void)focused; }
+    // The focus came into this control or one of its children from outside (entered), or went
+    // from there to outside.
+    virtual void FocusWithinChanged(bool entered) { (void)entered; }
+    // Places a child aligned Custom: `bounds` comes as the child has it, `area` is what the other
+    // alignments left of the client area.
+    virtual void CustomAlignPosition(Control& child, Rect& bounds, const Rect& area) {
+        (void)child;
+        (void)bounds;
+        (void)area;
+    }
     // A dialog character (see DispatchDialogChar); true when the control acted on it.
     virtual bool DialogChar(char16_t ch, uint32_t shift) {
         (void)ch;
@@ -141,8 +167,18 @@ protected:
         (void)shift;
         return false;
     }
+    // The context menu asked for at a screen point ({-1, -1}: from the keyboard): OnContextPopup,
+    // then the own popup menu; `handled` when one of them took it.
+    virtual void ContextPopup(Point screenPos, bool& handled);
+    void Notification(Component* component, Operation operation) override;
     virtual void EnabledChanged() { Invalidate(); }
     virtual void ColorChanged() { Invalidate(); }
+    // The parent's background colour changed while this control takes it (ParentColor); the
+    // children that take this one's hear of it next.
+    virtual void ParentColorChanged() { Invalidate(); }
+    // Whether the control hears of its parent's colour changes (ParentColor unless it keeps a
+    // colour of its own elsewhere).
+    virtual bool FollowsParentColor() const { return parentColor_; }
     // The hint for the pointer at a client position; the default shows HintText below the
     // pointer. Return false for no hint.
     virtual bool GetHintInfo(Point clientPos, HintInfo& info);
@@ -163,6 +199,7 @@ private:
     bool showHint_ = false;
     bool mouseInside_ = false;
     bool pressed_ = false;
+    PopupMenu* popupMenu_ = nullptr;
 };
 
 }  // namespace platform

@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "platform/Application.h"
+#include "platform/Form.h"
+#include "platform/Menu.h"
 #include "platform/ScopedWin.h"
 #include "platform/ScreenCursor.h"
 #include "platform/WinText.h"
@@ -188,6 +190,11 @@ struct ControlAccess {
         info.Control = &control;
         return control.GetHintInfo(control.ScreenToClient(screen), info);
     }
+    static bool FollowsParentColor(const Control& control) { return control.FollowsParentColor(); }
+    static void ParentColorChanged(Control& control) { control.ParentColorChanged(); }
+    static void FocusWithinChanged(Control& control, bool entered) {
+        control.FocusWithinChanged(entered);
+    }
 };
 
 void HintManager::Show() {
@@ -231,6 +238,7 @@ Control::Control(Component* owner, Window* parent, std::u16string className)
 }
 
 Control::~Control() {
+    SetPopupMenu(nullptr);
     if (gPointerControl == this) gPointerControl = nullptr;
     HintManager::Instance().Forget(this);
     DestroyHandle();
@@ -290,12 +298,22 @@ void Control::AlignChildren(Window& parent) {
                 case Align::Client:
                     c->SetBounds(area.left, area.top, area.Width(), area.Height());
                     break;
+                case Align::Custom:
+                    if (auto* owner = dynamic_cast<Control*>(&parent)) {
+                        Rect bounds = b;
+                        owner->CustomAlignPosition(*c, bounds, area);
+                        if (bounds != b)
+                            c->SetBounds(bounds.left, bounds.top, bounds.Width(), bounds.Height());
+                    }
+                    break;
                 case Align::None:
                     break;
             }
         }
     };
-    for (Align a : {Align::Top, Align::Bottom, Align::Left, Align::Right, Align::Client}) place(a);
+    for (Align a :
+         {Align::Top, Align::Bottom, Align::Left, Align::Right, Align::Client, Align::Custom})
+        place(a);
 }
 
 bool Control::DispatchDialogChar(Window& root, char16_t ch, uint32_t shift) {
@@ -323,24 +341,55 @@ void Control::SetEnabled(bool enabled) {
     EnabledChanged();
 }
 
+namespace {
+
+// The colour a window gives the controls that take its colour: a control's background, a
+// form's face.
+Color ParentFace(Window* parent) {
+    if (auto* p = dynamic_cast<Control*>(parent)) return p->BackgroundColor();
+    if (auto* form = dynamic_cast<Form*>(parent)) return form->GetColor();
+    return clBtnFace;
+}
+
+// The focus moved into `control` (entered) from `other`, or out of it to `other`: every control
+// from it up to the top that `other` does not lie in has it come in or go out.
+void FocusCrossed(Control& control, HWND other, bool entered) {
+    for (Window* w = &control; auto* c = dynamic_cast<Control*>(w); w = c->Parent()) {
+        const HWND h = c->ExistingHandle();
+        if (other && (other == h || IsChild(h, other))) break;
+        ControlAccess::FocusWithinChanged(*c, entered);
+    }
+}
+
+}  // namespace
+
+void NotifyParentColorChildren(Window& window) {
+    for (Window* w : window.Children()) {
+        auto* child = dynamic_cast<Control*>(w);
+        if (!child || !ControlAccess::FollowsParentColor(*child)) continue;
+        ControlAccess::ParentColorChanged(*child);
+        NotifyParentColorChildren(*child);
+    }
+}
+
 void Control::SetColor(Color color) {
+    const bool wasParents = parentColor_;
     parentColor_ = false;
-    if (color == color_) return;
+    if (color == color_ && !wasParents) return;
     color_ = color;
     ColorChanged();
+    NotifyParentColorChildren(*this);
 }
 
 void Control::SetParentColor(bool value) {
     if (value == parentColor_) return;
     parentColor_ = value;
     ColorChanged();
+    NotifyParentColorChildren(*this);
 }
 
 Color Control::BackgroundColor() const {
-    if (parentColor_) {
-        if (auto* p = dynamic_cast<Control*>(parent_)) return p->BackgroundColor();
-        return clBtnFace;
-    }
+    if (parentColor_) return ParentFace(parent_);
     return color_;
 }
 
@@ -352,6 +401,32 @@ void Control::SetCursor(Cursor cursor) {
 
 void Control::SetHintText(const std::u16string& hint) {
     hint_ = hint;
+}
+
+void Control::SetPopupMenu(PopupMenu* menu) {
+    if (menu == popupMenu_) return;
+    if (popupMenu_) popupMenu_->RemoveFreeNotification(this);
+    popupMenu_ = menu;
+    if (menu) menu->FreeNotification(this);
+}
+
+void Control::Notification(Component* component, Operation operation) {
+    Window::Notification(component, operation);
+    if (operation == Operation::Remove && component == popupMenu_) popupMenu_ = nullptr;
+}
+
+void Control::ContextPopup(Point screenPos, bool& handled) {
+    if (OnContextPopup) {
+        Point client = screenPos;
+        if (screenPos.X != -1 || screenPos.Y != -1) client = ScreenToClient(screenPos);
+        OnContextPopup(this, client, handled);
+        if (handled) return;
+    }
+    if (!popupMenu_) return;
+    if (screenPos.X == -1 && screenPos.Y == -1)
+        screenPos = ClientToScreen({0, ClientRect().bottom});
+    popupMenu_->Popup(GetAncestor(ExistingHandle(), GA_ROOT), screenPos);
+    handled = true;
 }
 
 bool Control::CanFocus() const {
@@ -371,10 +446,23 @@ Point Control::MousePos() const {
     return ScreenToClient({p.x, p.y});
 }
 
+// What a control shows below a transparent child is what it paints itself there: its own
+// background and its painting, drawn off screen with the child's place as the origin.
 void Control::PaintChildBackground(Control& child, Canvas& canvas, const Rect& rect) {
-    (void)child;
-    canvas.SetBrush(BackgroundColor());
-    canvas.FillRect(rect);
+    if (rect.IsEmpty()) return;
+    POINT origin{0, 0};
+    if (child.HandleAllocated() && HandleAllocated())
+        MapWindowPoints(child.ExistingHandle(), ExistingHandle(), &origin, 1);
+    const Rect client = ClientRect();
+    MemoryCanvas below(rect.Width(), rect.Height());
+    SetViewportOrgEx(below.Handle(), -(origin.x + rect.left), -(origin.y + rect.top), nullptr);
+    below.SetBrush(BackgroundColor());  // what a control that paints nothing shows
+    below.FillRect(client);
+    PaintBackground(below, client);
+    Paint(below);
+    SetViewportOrgEx(below.Handle(), 0, 0, nullptr);
+    BitBlt(canvas.Handle(), rect.left, rect.top, rect.Width(), rect.Height(), below.Handle(), 0, 0,
+           SRCCOPY);
 }
 
 void Control::PaintBackground(Canvas& canvas, const Rect& rect) {
@@ -383,7 +471,7 @@ void Control::PaintBackground(Canvas& canvas, const Rect& rect) {
         p->PaintChildBackground(*this, canvas, rect);
         return;
     }
-    canvas.SetBrush(clBtnFace);  // a form's face
+    canvas.SetBrush(ParentFace(parent_));
     canvas.FillRect(rect);
 }
 
@@ -565,10 +653,20 @@ void Control::WndProc(Message& m) {
         case WM_KILLFOCUS:
             Window::WndProc(m);
             FocusNotify(m.Msg == WM_SETFOCUS);
+            FocusCrossed(*this, reinterpret_cast<HWND>(m.WParam), m.Msg == WM_SETFOCUS);
             return;
         case WM_ENABLE:
             enabled_ = m.WParam != 0;
             break;
+        case WM_CONTEXTMENU: {
+            bool handled = false;
+            ContextPopup({GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)}, handled);
+            if (handled) {
+                m.Result = 0;
+                return;
+            }
+            break;
+        }
     }
     Window::WndProc(m);
 }

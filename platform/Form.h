@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "platform/Color.h"
 #include "platform/Window.h"
 
 namespace platform {
@@ -61,6 +62,9 @@ public:
     // The result a button of the form gives it (0: none); a modal loop ends when it is set.
     int ModalResult() const { return modalResult_; }
     void SetModalResult(int value) { modalResult_ = value; }
+    // The form's face: its background and that of the controls that take their parent's colour.
+    Color GetColor() const { return color_; }
+    void SetColor(Color color);
 
 protected:
     void WndProc(Message& message) override;
@@ -79,6 +83,7 @@ private:
     bool positioned_ = false;
     bool closing_ = false;
     int modalResult_ = 0;
+    Color color_ = clBtnFace;
 };
 
 }  // namespace platform

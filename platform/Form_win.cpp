@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Canvas.h"
+#include "platform/Control.h"
 #include "platform/ScopedWin.h"
 #include "platform/WinText.h"
 
@@ -211,6 +212,14 @@ void Form::WndProc(Message& m) {
                 return;
             }
             break;
+        case WM_ERASEBKGND: {
+            RECT r{};
+            GetClientRect(Handle(), &r);
+            const ScopedBrush face(CreateSolidBrush(ColorToRGB(color_)));
+            ::FillRect(reinterpret_cast<HDC>(m.WParam), &r, face.get());
+            m.Result = 1;
+            return;
+        }
         case WM_PAINT:
             if (OnPaint) {
                 const ScopedPaint paint(Handle());
@@ -221,6 +230,13 @@ void Form::WndProc(Message& m) {
             break;
     }
     Window::WndProc(m);
+}
+
+void Form::SetColor(Color color) {
+    if (color == color_) return;
+    color_ = color;
+    if (HandleAllocated()) InvalidateRect(ExistingHandle(), nullptr, TRUE);
+    NotifyParentColorChildren(*this);
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
-// Child controls: alignment inside the parent's client area, one window for a child whose window is
-// asked for before its parent's, the pointer shape over a control under real mouse input, and a
-// paint that fails.
+// Child controls: alignment inside the parent's client area (custom alignment too), one window
+// for a child whose window is asked for before its parent's, what a transparent child shows of
+// its parent and of a form, the pointer shape over a control under real mouse input, and a paint
+// that fails.
 
 #include "platform/Control.h"
 
@@ -12,6 +13,7 @@
 
 #include "../toolkit/RealInput_win.h"
 #include "WinPump.h"
+#include "platform/Canvas.h"
 #include "platform/Form.h"
 
 using namespace platform;
@@ -46,6 +48,92 @@ TEST(Control, AlignedChildrenShareTheClientAreaInOrder) {
     form->SetBounds(0, 0, 400, 200);  // a new size lays them out again
     EXPECT_EQ(controls[0]->BoundsRect(), (Rect{0, 0, 400, 20}));
     EXPECT_EQ(controls[4]->BoundsRect(), (Rect{360, 20, 400, 180}));
+    Component::Free(form);
+}
+
+// A borderless 300 x 200 form, and a child of it placed at `bounds`.
+Form* BorderlessForm(const char16_t* name) {
+    auto* form = new Form(nullptr, name);
+    form->SetBorderStyle(BorderStyle::None);
+    form->SetBounds(0, 0, 300, 200);
+    return form;
+}
+template <class T = Control>
+T* Child(Form* form, Window* parent, const char16_t* name, Rect bounds, Align align = Align::None) {
+    auto* c = new T(form, parent, name);
+    c->SetBounds(bounds.left, bounds.top, bounds.Width(), bounds.Height());
+    c->SetAlign(align);
+    return c;
+}
+
+// A parent that places its custom-aligned children in the bottom-right corner of what is left.
+class TCornerParent : public Control {
+public:
+    using Control::Control;
+
+protected:
+    void CustomAlignPosition(Control&, Rect& bounds, const Rect& area) override {
+        bounds = {area.right - bounds.Width(), area.bottom - bounds.Height(), area.right,
+                  area.bottom};
+    }
+};
+
+TEST(Control, CustomAlignmentIsTheParentsToPlace) {
+    Form* form = BorderlessForm(u"TCustomAlignForm");
+    auto* parent = Child<TCornerParent>(form, form, u"TCornerParent", {0, 0, 200, 100});
+    Control* top = Child(form, parent, u"TTopChild", {0, 0, 10, 20}, Align::Top);
+    Control* custom = Child(form, parent, u"TCustomChild", {5, 30, 45, 40}, Align::Custom);
+    Control* onForm = Child(form, form, u"TCustomOnForm", {220, 30, 260, 40}, Align::Custom);
+    form->Handle();
+    Control::AlignChildren(*parent);
+    EXPECT_EQ(custom->BoundsRect(), (Rect{160, 90, 200, 100}));
+    EXPECT_EQ(top->BoundsRect(), (Rect{0, 0, 200, 20}));
+    EXPECT_EQ(onForm->BoundsRect(), (Rect{220, 30, 260, 40})) << "a form leaves it";
+    Component::Free(form);
+}
+
+// A parent that paints its left half red and its right half blue over its own colour.
+class TStripedParent : public Control {
+public:
+    using Control::Control;
+
+protected:
+    void Paint(Canvas& canvas) override {
+        const Rect c = ClientRect();
+        canvas.SetBrush(0x0000FF);
+        canvas.FillRect({0, 0, c.Width() / 2, c.bottom});
+        canvas.SetBrush(0xFF0000);
+        canvas.FillRect({c.Width() / 2, 0, c.right, c.bottom});
+    }
+};
+
+// A transparent control that paints nothing: what it shows is what lies below it.
+class TGlass : public Control {
+public:
+    using Control::Control;
+    Color PixelOfBackground(int x, int y) {
+        const Rect c = ClientRect();
+        MemoryCanvas canvas(c.Width(), c.Height());
+        PaintBackground(canvas, c);
+        return GetPixel(canvas.Handle(), x, y);
+    }
+};
+
+TEST(Control, TransparentChildShowsWhatItsParentPaintsAndAFormsFace) {
+    Form* form = BorderlessForm(u"TGlassForm");
+    auto* striped = Child<TStripedParent>(form, form, u"TStripedParent", {0, 0, 200, 100});
+    // Over the middle of the stripes: x 80..99 red, 100..119 blue.
+    auto* glass = Child<TGlass>(form, striped, u"TGlassOnStripes", {80, 10, 120, 30});
+    auto* onForm = Child<TGlass>(form, form, u"TGlassOnForm", {220, 10, 260, 30});
+    Control* follower = Child(form, form, u"TFormColourFollower", {0, 150, 10, 160});
+    form->Handle();
+    EXPECT_EQ(glass->PixelOfBackground(5, 5), 0x0000FFu);
+    EXPECT_EQ(glass->PixelOfBackground(19, 5), 0x0000FFu);
+    EXPECT_EQ(glass->PixelOfBackground(20, 5), 0xFF0000u);
+    EXPECT_EQ(glass->PixelOfBackground(35, 15), 0xFF0000u);
+    form->SetColor(0x336699);
+    EXPECT_EQ(onForm->PixelOfBackground(5, 5), 0x336699u);
+    EXPECT_EQ(follower->BackgroundColor(), 0x336699u);
     Component::Free(form);
 }
 

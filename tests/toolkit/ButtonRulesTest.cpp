@@ -149,3 +149,23 @@ TEST(RadioGroupRules, CaptionPlaceAndButtonColumns) {
     EXPECT_EQ(places[1].left, 8);
     EXPECT_EQ(places[2], (platform::Rect{108, 18, 204, 48}));
 }
+
+TEST(ButtonRules, GroupValuesAsText) {
+    struct Case {
+        std::vector<std::u16string> values;
+        std::u16string text;
+        std::u16string inParams;
+    };
+    const Case cases[] = {
+        {{}, u"", u""},
+        {{u"1"}, u"1", u"'1'"},
+        {{u"1", u"3", u"4"}, u"1,3,4", u"'1','3','4'"},
+        {{u"", u"b"}, u",b", u"'','b'"},
+        {{u"O'Brien", u"x"}, u"O'Brien,x", u"'O''Brien','x'"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ValuesToString(c.values), c.text);
+        EXPECT_EQ(ValuesFromString(c.text), c.values);
+        EXPECT_EQ(ValuesToInParams(c.values), c.inParams);
+    }
+}

@@ -154,6 +154,25 @@ TEST(CoreFont, CoreFontFollowsTheDPIAndRepairsOtherFonts) {
     platform::FontSpec same{u"Tahoma", -20, platform::clRed, 0};
     core.RepairFont(same);
     EXPECT_EQ(same.Height, -20);  // already the core font: untouched
+
+    // Whole heights over 11 never fall exactly halfway (the remainder is a whole number of
+    // elevenths), so the cases nearest to it on either side are pinned, with the core font -6:
+    // 5/11 goes down and 6/11 up, whichever way halves would go; truncating or flooring fails.
+    struct Case {
+        int height, repaired;
+    };
+    const Case cases[] = {{-10, -5},   // -10 * -6 / 11 = 5.45
+                          {-1, -1},    // 0.545
+                          {-12, -7},   // 6.545
+                          {-21, -11},  // 11.45
+                          {10, 5},     // -5.45
+                          {1, 1},      // -0.545
+                          {-11, -6}};  // exact
+    for (const Case& c : cases) {
+        platform::FontSpec font{u"Arial", c.height, platform::clRed, 0};
+        core.RepairFont(font);
+        EXPECT_EQ(font.Height, c.repaired) << c.height;
+    }
 }
 
 TEST(CoreRegistries, DefaultControlsPerForm) {

@@ -86,10 +86,11 @@ TEST_P(LabelGolden, PaintsAsTheReference) {
     InstallTextEnvironment();
     auto* form = new platform::Form(nullptr, u"TLabelGoldenForm");
     form->SetBorderStyle(platform::BorderStyle::None);
-    form->SetBounds(100, 100, 600, 300);
+    // Larger than the label at 192 dpi: a transparent label shows the parent's own painting.
+    form->SetBounds(100, 100, 1000, 400);
     auto* parent = new TColouredParent(form, form, u"TColouredParent");
     parent->SetColor(c.parentColor);
-    parent->SetBounds(0, 0, 600, 300);
+    parent->SetBounds(0, 0, 1000, 400);
     auto* label = new TPaintedLabel(form, parent);
     label->SetAutoSize(false);
     label->SetDesignBounds(4, 4, 330, 40);

@@ -293,6 +293,19 @@ TEST_F(LabeledEditTest, HintShowsTheValueOverTheFieldAndTheLabel) {
     EXPECT_EQ(TZuBaseControl::FromHintOwnerTag(TRecordingHintWindow::Shown.back()), field);
 }
 
+TEST_F(LabeledEditTest, ChangingTheHintsModeComposesItAgain) {
+    platform::SetHintWindowClass([] { return std::make_unique<TRecordingHintWindow>(); });
+    field->SetHint(u"Jméno osoby");
+    field->SetText(u"Jan <Novák>");
+    uint64_t id = 0;
+    EXPECT_EQ(SplitHintOwnerTag(field->ComposedHint(), id), u"Jméno osoby\r\n[Jan <Novák>]");
+    field->SetHTMLEnabledForHint(hhemHtml);
+    EXPECT_EQ(SplitHintOwnerTag(field->ComposedHint(), id),
+              u"Jméno osoby<br><XCONTEXTOFIMGLIST2X>[Jan &lt;Novák>]</XCONTEXTOFIMGLIST2X>");
+    field->SetHTMLEnabledForHint(hhemText);
+    EXPECT_EQ(SplitHintOwnerTag(field->ComposedHint(), id), u"Jméno osoby\r\n[Jan <Novák>]");
+}
+
 TEST_F(LabeledEditTest, AutomaticHeightFollowsTheLabel) {
     field->SetLabelPosition(lpTop);
     field->LabelInfo().SetLabelHeight(16);

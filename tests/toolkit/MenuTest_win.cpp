@@ -94,17 +94,6 @@ platform::Bitmap32 PaintRows(TZuMenuStyler& styler) {
 
 class MenuGolden : public ::testing::TestWithParam<int> {};
 
-// The popup's own menu window, once it shows.
-HWND ShownMenu() {
-    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); w;
-         w = FindWindowExW(nullptr, w, L"#32768", nullptr)) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        if (pid == GetCurrentProcessId() && IsWindowVisible(w)) return w;
-    }
-    return nullptr;
-}
-
 bool WaitFor(const std::function<bool()>& condition) {
     for (int i = 0; i < 500; ++i) {
         if (condition()) return true;
@@ -188,7 +177,7 @@ TEST(Menu, ChosenWithTheRealMouseAndKeyboard) {
     std::atomic<bool> painted{false};
     std::thread user([&] {
         HWND shown = nullptr;
-        if (!WaitFor([&] { return (shown = ShownMenu()) != nullptr; })) return;
+        if (!WaitFor([&] { return (shown = realinput::ShownMenu()) != nullptr; })) return;
         RECT r{};
         GetWindowRect(shown, &r);
         painted = r.left == at.X && r.top == at.Y;
@@ -208,7 +197,7 @@ TEST(Menu, ChosenWithTheRealMouseAndKeyboard) {
 
     // Again at the last place, chosen with the keyboard: Up from nothing is the last row.
     std::thread keys([&] {
-        if (!WaitFor([] { return ShownMenu() != nullptr; })) return;
+        if (!WaitFor([] { return realinput::ShownMenu() != nullptr; })) return;
         realinput::KeyChord({}, VK_UP);
         realinput::KeyChord({}, VK_RETURN);
     });

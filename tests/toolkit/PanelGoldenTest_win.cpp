@@ -116,10 +116,11 @@ TEST_P(PanelGolden, PaintsAsTheReference) {
     Scene scene;
     scene.form = new platform::Form(nullptr, u"TPanelGoldenForm");
     scene.form->SetBorderStyle(platform::BorderStyle::None);
-    scene.form->SetBounds(100, 100, 600, 200);
+    // Larger than what is painted at 192 dpi: transparent parts show the parent's own painting.
+    scene.form->SetBounds(100, 100, 1000, 400);
     scene.parent = new TColouredParent(scene.form, scene.form, u"TColouredParent");
     scene.parent->SetColor(kParentColor);
-    scene.parent->SetBounds(0, 0, 600, 200);
+    scene.parent->SetBounds(0, 0, 1000, 400);
     scene.parent->EndLoading();
     scene.form->Show();
     realinput::MoveMouseTo(0, 0);  // no link is hot

@@ -542,3 +542,50 @@ TEST_F(PanelTest, BevelDefaults) {
         EXPECT_EQ(client.bottom, 60 - 2 * c.edge) << c.what;
     }
 }
+
+// Without FullRepaint a smaller panel repaints only the bands at its new right and bottom edges:
+// the border width, each bevel's width and one pixel.
+TEST_F(PanelTest, ShrinkingRepaintsTheBandsOfBorderAndBevels) {
+    auto* panel = Add(new TZuPanel(form, form), 20, 20, 200, 100);
+    panel->SetFullRepaint(false);
+    panel->SetBorderWidth(1);
+    panel->SetBevelOuter(bvRaised);
+    panel->SetBevelInner(bvLowered);
+    panel->SetBevelWidth(2);
+    ShowForm();
+    ASSERT_TRUE(PumpUntil([&] { return !GetUpdateRect(panel->Handle(), nullptr, FALSE); }));
+    panel->SetBounds(20, 20, 180, 90);
+    const platform::Rect client = panel->ClientRect();
+    platform::ScopedRegion invalid(CreateRectRgn(0, 0, 0, 0));
+    GetUpdateRgn(panel->Handle(), invalid.get(), FALSE);
+    const int band = 1 + 1 + 2 + 2;
+    const int midY = client.Height() / 2, midX = client.Width() / 2;
+    EXPECT_TRUE(PtInRegion(invalid.get(), client.right - band, midY));
+    EXPECT_FALSE(PtInRegion(invalid.get(), client.right - band - 1, midY));
+    EXPECT_TRUE(PtInRegion(invalid.get(), midX, client.bottom - band));
+    EXPECT_FALSE(PtInRegion(invalid.get(), midX, client.bottom - band - 1));
+}
+
+// The focus coming into the panel through a child, moving among its children, and leaving it
+// from a child: OnFocusChanged once when it comes and once when it goes.
+TEST_F(PanelTest, FocusChangesThroughAChild) {
+    auto* panel = Add(new TZuPanel(form, form), 20, 20, 200, 80);
+    auto* first = Add(new TClickable(form, panel), 10, 10, 60, 24);
+    auto* second = Add(new TClickable(form, panel), 90, 10, 60, 24);
+    auto* outside = Add(new TClickable(form, form), 20, 200, 80, 24);
+    int changes = 0;
+    panel->OnFocusChanged = [&](Component*) { ++changes; };
+    ShowForm();
+    outside->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return outside->Focused(); }));
+    changes = 0;
+    first->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return first->Focused(); }));
+    EXPECT_EQ(changes, 1) << "entered through a child";
+    second->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return second->Focused(); }));
+    EXPECT_EQ(changes, 1) << "a move inside the panel";
+    outside->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return outside->Focused(); }));
+    EXPECT_EQ(changes, 2) << "left from a child";
+}

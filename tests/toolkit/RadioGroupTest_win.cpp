@@ -1,9 +1,11 @@
 // The radio group in a real window, driven by real input: the buttons it builds from its items,
 // the user's choice (OnChange, then OnClick, also for the item already chosen), arrow keys, the
-// choice from code (clamped, no events), columns, and the group box's accelerator.
+// choice from code (clamped, no events; only stored while loading), columns, the buttons' keys
+// heard by the group, a failing handler, and the group box's accelerator.
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,7 @@ protected:
         Pump();
     }
     void TearDown() override {
+        platform::App().OnException = nullptr;
         Component::Free(form);
         Pump();
     }
@@ -105,11 +108,13 @@ TEST_F(RadioGroupTest, ChoiceFromCodeIsClampedAndSilent) {
     EXPECT_EQ(group->Columns(), 16);
 }
 
-TEST_F(RadioGroupTest, AltAndTheCaptionsAcceleratorFocusTheChosenItem) {
-    group->SetItemIndex(1);
+TEST_F(RadioGroupTest, AltAndTheCaptionsAcceleratorFocusTheFirstItem) {
+    group->SetItemIndex(2);
+    group->Repaint();
     realinput::KeyChord({VK_MENU}, 'F');
-    PumpUntil([&] { return GetFocus() == group->Buttons()[1]->Handle(); }, 2000);
-    EXPECT_EQ(GetFocus(), group->Buttons()[1]->Handle());
+    PumpUntil([&] { return GetFocus() == group->Buttons()[0]->Handle(); }, 2000);
+    EXPECT_EQ(GetFocus(), group->Buttons()[0]->Handle());
+    EXPECT_EQ(group->ItemIndex(), 2) << "the accelerator chooses nothing";
     EXPECT_TRUE(log.empty());
 }
 
@@ -217,4 +222,65 @@ TEST_F(RadioGroupTest, GroupBoxKeepsItsCaptionAndFrameFromAlignedChildren) {
         PumpUntil([] { return false; }, 600);  // apart from the next click
     }
     EXPECT_EQ(child->Clicks, 1);
+}
+
+TEST_F(RadioGroupTest, ItemIndexSetWhileLoadingIsKeptForTheItems) {
+    auto* loaded = new TZuRadioGroup(form, form);
+    loaded->SetBounds(10, 120, 298, 99);
+    loaded->SetAutoSize(false);
+    loaded->BeginLoading();
+    loaded->SetItemIndex(2);  // read before the items, as a stored form may be
+    loaded->SetItems({u"binární", u"hexadecimální", u"dekadický", u"knihovny HKZ"});
+    loaded->EndLoading();
+    EXPECT_EQ(loaded->ItemIndex(), 2);
+    ASSERT_EQ(loaded->Buttons().size(), 4u);
+    EXPECT_TRUE(loaded->Buttons()[2]->Checked());
+    auto* beyond = new TZuRadioGroup(form, form);
+    beyond->BeginLoading();
+    beyond->SetItemIndex(7);
+    beyond->SetItems({u"jedna", u"dvě"});
+    beyond->EndLoading();
+    EXPECT_EQ(beyond->ItemIndex(), 1) << "beyond the items: the last one";
+    EXPECT_TRUE(beyond->Buttons()[1]->Checked());
+}
+
+TEST_F(RadioGroupTest, TheGroupHearsTheKeysOfItsButtons) {
+    std::vector<std::string> keys;
+    group->OnKeyDown = [&](Component* sender, uint16_t& key, uint32_t) {
+        EXPECT_EQ(sender, group);
+        keys.push_back("down " + std::to_string(key));
+        if (key == VK_UP) key = 0;  // taken: the button does not move up
+    };
+    group->OnKeyPress = [&](Component*, char16_t& key) {
+        keys.push_back(std::string("press ") + static_cast<char>(key));
+    };
+    ClickItem(1);
+    log.clear();
+    realinput::KeyChord({}, VK_DOWN);
+    ASSERT_TRUE(PumpUntil([&] { return group->ItemIndex() == 2; }));
+    realinput::KeyChord({}, VK_UP);
+    realinput::KeyChord({}, 'X');
+    ASSERT_TRUE(PumpUntil([&] { return keys.size() >= 4; })) << keys.size();
+    EXPECT_EQ(keys, (std::vector<std::string>{"down 40", "down 38", "down 88", "press x"}));
+    EXPECT_EQ(group->ItemIndex(), 2);
+    EXPECT_EQ(log, (Events{"change 2", "click"}));
+}
+
+TEST_F(RadioGroupTest, AFailingHandlerGoesToTheApplicationsHandler) {
+    std::vector<std::u16string> reported;
+    platform::App().OnException = [&](const std::u16string& message) {
+        reported.push_back(message);
+    };
+    group->OnChange = [](Component*) { throw std::runtime_error("chyba obsluhy"); };
+    ClickItem(0);
+    ASSERT_TRUE(PumpUntil([&] { return !reported.empty(); }));
+    EXPECT_EQ(reported, (std::vector<std::u16string>{u"chyba obsluhy"}));
+    EXPECT_EQ(group->ItemIndex(), 0);
+    // The button let the mouse go: the next click is an ordinary one.
+    group->OnChange = [this](Component*) { log.push_back("change"); };
+    ClickItem(3);
+    ASSERT_TRUE(PumpUntil([&] { return log.size() >= 2; }));
+    EXPECT_EQ(log, (Events{"change", "click"}));
+    EXPECT_EQ(group->ItemIndex(), 3);
+    EXPECT_EQ(reported.size(), 1u);
 }

@@ -78,6 +78,17 @@ inline bool ClickOn(HWND window, int seconds = 30) {
     return true;
 }
 
+// A popup menu window of this process once it shows (nullptr while none does).
+inline HWND ShownMenu() {
+    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); w;
+         w = FindWindowExW(nullptr, w, L"#32768", nullptr)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (pid == GetCurrentProcessId() && IsWindowVisible(w)) return w;
+    }
+    return nullptr;
+}
+
 // The screen position of a point in a window's client area.
 inline POINT OnScreen(HWND window, int x, int y) {
     POINT p{x, y};

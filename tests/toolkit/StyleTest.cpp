@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/Png.h"
 #include "toolkit/style/ZuStyleBasic.h"
 #include "toolkit/style/ZuStyleButtonSheets.h"
@@ -258,6 +260,9 @@ TEST(StyleLayout, AutosizeTypeFollowsTheAlignment) {
         {Align::Top, asHorizontal, asNone},
         {Align::Left, asHorizontal, asHorizontal},
         {Align::None, asNone, asNone},
+        {Align::Custom, asBoth, asBoth},  // the parent places it: the control keeps its wish
+        {Align::Custom, asVertical, asVertical},
+        {Align::Custom, asHorizontal, asHorizontal},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NormalizeAutoSizeType(c.align, c.in), c.out)
@@ -505,4 +510,64 @@ TEST(StylePainters, RotatedPaintersDrawUprightAndTurnBack) {
     painter->BeginPaintOverlayParts();
     EXPECT_EQ(painter->BufferImage()->Width(), 40);
     EXPECT_EQ(painter->PaintRect(), (Rect{0, 0, 40, 20}));
+}
+
+// The painters' own parameter lists against the numbers of the sheets' layout, field by field:
+// a golden picture drawn by the same code would let a changed number through.
+TEST(StyleGeometry, PaintersCutTheirSamplesWhereTheSheetsHaveThem) {
+    auto fields = [](const TZuImageParts& p) {
+        return std::array{p.X0, p.Y0, p.L, p.Dx, p.R, p.Dw, p.E, p.T, p.A, p.B, p.C, p.M, p.D};
+    };
+    using Fields = std::array<int, 13>;
+    struct Case {
+        const char* what;
+        TZuImageParts parts;
+        Fields want;  // X0, Y0, L, Dx, R, Dw, E, T, A, B, C, M, D
+    };
+    const Case cases[] = {
+        {"button", ButtonImageParts(264, 3, 19), {264, 0, 3, 44, 3, 3, 11, 3, 58, 3, 3, 58, 19}},
+        {"timer button",
+         TimerButtonImageParts(264, 11),
+         {311, 2, 3, 11, 0, 0, 0, 0, 60, 0, 11, 60, 0}},
+        {"tab", TabImageParts(267), {267, 0, 4, 58, 4, 0, 0, 6, 16, 3, 58, 16, 0}},
+        {"tab strip", TabStripLineParts(), {1, 24, 0, 2, 0, 0, 0, 0, 0, 1, 2, 0, 0}},
+        {"wide tab",
+         WindowsTabImageParts(282),
+         {282, 312, 14, 104, 14, 0, 0, 6, 42, 3, 104, 42, 0}},
+        {"wide tab strip", WindowsTabStripLineParts(), {6, 361, 0, 2, 0, 0, 0, 0, 0, 2, 2, 0, 0}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fields(c.parts), c.want) << c.what;
+    // Divider x + 47 = x + L + Dx, drop-down body x + 50, right column x + 61 of the 64-pixel cell.
+    const TZuImageParts b = ButtonImageParts(0, 3, 0);
+    EXPECT_EQ(b.L + b.Dx, 47);
+    EXPECT_EQ(b.L + b.Dx + b.Dw + b.E, 61);
+    EXPECT_EQ(b.T + b.A, 61);
+    // The body samples the painters take: 3 pixels for buttons, 11 for the small buttons.
+    Drawn drawn;
+    auto button = PainterOf(StyleComponentClassOf<TZuStyleComponentButtonBasic>(), drawn, 75, 25);
+    auto timer =
+        PainterOf(StyleComponentClassOf<TZuStyleComponentTimerButtonBasic>(), drawn, 17, 21);
+    EXPECT_EQ(dynamic_cast<TZuStyleComponentButtonBasic&>(*button).GetBodySampleWidth(), 3);
+    EXPECT_EQ(dynamic_cast<TZuStyleComponentButtonBasic&>(*timer).GetBodySampleWidth(), 11);
+}
+
+TEST(StyleGeometry, TheButtonsDropDownPartAndItsArrow) {
+    struct Case {
+        TZuBtnStyle style;
+        int imageWidth;  // 0: the shared list holds no images
+        int dropDownWidth, sxc;
+    };
+    const Case cases[] = {
+        {absNormal, 16, 0, 0},          {absNormal, 0, 0, 0},        {absComboDropDown, 16, 19, 19},
+        {absComboDropDown, 24, 27, 27}, {absComboDropDown, 0, 0, 3}, {absDropDown, 16, 16, 16},
+        {absDropDown, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ButtonDropDownWidth(c.style, c.imageWidth), c.dropDownWidth)
+            << c.style << " " << c.imageWidth;
+        EXPECT_EQ(ButtonSXc(c.style, c.imageWidth), c.sxc) << c.style << " " << c.imageWidth;
+    }
+    EXPECT_EQ(kButtonDropDownArrowImage, 359);
+    EXPECT_EQ(ButtonDropDownArrowPos({10, 20, 85, 45}, 16, 16), (platform::Point{66, 24}));
+    EXPECT_EQ(ButtonDropDownArrowPos({0, 0, 75, 24}, 16, 16), (platform::Point{56, 4}));
 }

@@ -263,3 +263,55 @@ TEST(ZuBaseControl, DesignPixelsFollowTheCoresDpi) {
     EXPECT_EQ(b.Height(), 60);
     Component::Free(form);
 }
+
+// The colour set: it follows the parent while ParentColor is set, also when the parent's colour
+// changes later (through a panel between them too); a colour of its own clears ParentColor.
+TEST(ZuDataControl, ColourSetFollowsTheParentUntilItHasItsOwn) {
+    auto* form = new platform::Form(nullptr, u"TColourSetForm");
+    auto* outer = new TZuControl(form, form);
+    auto* panel = new TZuControl(form, outer);
+    panel->SetParentColor(true);
+    auto* data = new TZuDataControl(form, panel);
+    for (Component* c : {static_cast<Component*>(outer), static_cast<Component*>(panel),
+                         static_cast<Component*>(data)})
+        c->EndLoading();
+    form->Handle();
+    outer->SetColor(0x336699);
+    EXPECT_EQ(data->Colors().Color, 0x336699u) << "the outer colour through the panel";
+    panel->SetColor(0x102030);
+    EXPECT_EQ(data->Colors().Color, 0x102030u);
+    EXPECT_TRUE(data->Colors().ParentColor);
+    TZuDataControlColors own = data->Colors();
+    own.Color = 0x00FF00;
+    data->SetColors(own);
+    EXPECT_FALSE(data->Colors().ParentColor);
+    panel->SetColor(0x405060);
+    EXPECT_EQ(data->Colors().Color, 0x00FF00u) << "its own colour stays";
+    own = data->Colors();
+    own.ParentColor = true;
+    data->SetColors(own);
+    EXPECT_EQ(data->Colors().Color, 0x405060u) << "the parent's colour taken at once";
+    Component::Free(form);
+}
+
+// A text that remembers what it was given.
+class TSettingsControl : public TZuWinControl {
+public:
+    using TZuWinControl::TZuWinControl;
+    std::u16string Layout = u"DDPW=120";
+
+protected:
+    std::u16string GetSettings() const override { return Layout; }
+    void ApplySettings(const std::u16string& text) override { Layout = text; }
+};
+
+TEST(ZuWinControl, EmptySettingsApplyTheStoredDefault) {
+    auto* form = new platform::Form(nullptr, u"TSettingsForm");
+    auto* control = new TSettingsControl(form, form);
+    control->EndLoading();  // the default is what it had after loading
+    control->Settings_Set(u"DDPW=300");
+    EXPECT_EQ(control->Layout, u"DDPW=300");
+    control->Settings_Set(u"");
+    EXPECT_EQ(control->Layout, u"DDPW=120");
+    Component::Free(form);
+}

@@ -7,6 +7,34 @@ const TZuClass TCustomZuRadioCheckControl::Class{u"TCustomZuRadioCheckControl",
 const TZuClass TZuCheckBox::Class{u"TZuCheckBox", &TCustomZuRadioCheckControl::Class};
 const TZuClass TZuRadioButton::Class{u"TZuRadioButton", &TCustomZuRadioCheckControl::Class};
 
+std::u16string ValuesToString(const std::vector<std::u16string>& values) {
+    std::u16string text;
+    for (size_t i = 0; i < values.size(); ++i) text += (i ? u"," : u"") + values[i];
+    return text;
+}
+
+std::vector<std::u16string> ValuesFromString(const std::u16string& text) {
+    std::vector<std::u16string> values;
+    if (text.empty()) return values;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(u',', start);
+        values.push_back(text.substr(start, comma - start));
+        if (comma == std::u16string::npos) return values;
+        start = comma + 1;
+    }
+}
+
+std::u16string ValuesToInParams(const std::vector<std::u16string>& values) {
+    std::vector<std::u16string> quoted;
+    for (const std::u16string& v : values) {
+        std::u16string q = u"'";
+        for (char16_t c : v) q += c == u'\'' ? std::u16string(u"''") : std::u16string(1, c);
+        quoted.push_back(q + u"'");
+    }
+    return ValuesToString(quoted);
+}
+
 namespace {
 
 bool AnyOtherChecked(const std::vector<TZuCheckState>& group, size_t self) {

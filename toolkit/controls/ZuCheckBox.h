@@ -54,7 +54,7 @@ public:
 protected:
     void UserClick() override;
     TZuCheckState PaintedState() const override { return FState; }
-    void WndProc(platform::Message& message) override;
+    void ContextPopup(platform::Point screenPos, bool& handled) override;
 
 private:
     void SetCheckedByUser(bool value);

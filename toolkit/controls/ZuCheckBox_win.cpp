@@ -137,22 +137,21 @@ void TZuCheckBox::RunMenuAction(TCheckMenuAction action) {
     Notify();
 }
 
-void TZuCheckBox::WndProc(platform::Message& m) {
-    if (m.Msg == WM_CONTEXTMENU && !Designing()) {
-        if (CanFocus()) SetFocus();
-        platform::PopupMenu menu;
-        menu.Items = ContextMenuItems();
-        POINT p{platform::SignedLoWord(m.LParam), platform::SignedHiWord(m.LParam)};
-        if (p.x == -1 && p.y == -1) {  // from the keyboard: below the glyph
-            p = {0, ClientRect().bottom};
-            ::ClientToScreen(ExistingHandle(), &p);
-        }
-        HWND root = GetAncestor(ExistingHandle(), GA_ROOT);
-        menu.Popup(root, {p.x, p.y});
-        m.Result = 0;
+// The box's own context menu and OnContextPopup come first; the check-box menu only when neither
+// took the request and the point lies inside the box.
+void TZuCheckBox::ContextPopup(platform::Point screenPos, bool& handled) {
+    TCustomZuRadioCheckControl::ContextPopup(screenPos, handled);
+    if (handled || Designing()) return;
+    const bool fromKeyboard = screenPos.X == -1 && screenPos.Y == -1;
+    if (fromKeyboard)  // below the glyph
+        screenPos = ClientToScreen({0, ClientRect().bottom});
+    else if (!ClientRect().Contains(ScreenToClient(screenPos)))
         return;
-    }
-    TCustomZuRadioCheckControl::WndProc(m);
+    handled = true;
+    if (CanFocus()) SetFocus();
+    platform::PopupMenu menu;
+    menu.Items = ContextMenuItems();
+    menu.Popup(GetAncestor(ExistingHandle(), GA_ROOT), screenPos);
 }
 
 // ---- Radio button

@@ -70,7 +70,7 @@ TZuStyleComponentParts ImBtnPressedParts(TZuBtnStyle style, TZuImBtnStates state
 
 // ---- The button.
 
-class TCustomZuImBtn : public TZuControl {
+class TCustomZuImBtn : public TZuControl, public TZuAnchorEvents {
 public:
     static const TZuClass Class;
     const TZuClass* ClassType() const override { return &Class; }
@@ -109,7 +109,7 @@ public:
     void SetDown(bool value);
     bool HideFocusRect() const { return FHideFocusRect; }
     void SetHideFocusRect(bool value);
-    const std::u16string& HotURL() const { return FHotURL; }
+    const std::u16string& HotURL() const { return FLinks.HotURL(); }
 
     // The user's press: OnCanChange, the form's modal result, the toggle group, OnPress, Change.
     void Press();
@@ -122,7 +122,6 @@ public:
     platform::NotifyEvent OnBeforeDropDownPopup;
     platform::NotifyEvent OnAfterDropDownPopup;
     std::function<void(platform::Component* sender, bool& disableThisMessage)> OnBeforeSetFocus;
-    TAnchorClickEvent OnAnchorClick;
 
 protected:
     void WndProc(platform::Message& message) override;
@@ -136,6 +135,7 @@ protected:
     void FocusLeft() override;
     bool DialogKey(uint16_t key, uint32_t shift) override;
     bool DialogChar(char16_t ch, uint32_t shift) override;
+    bool GetHintInfo(platform::Point clientPos, platform::HintInfo& info) override;
     void Notification(platform::Component* component, platform::Operation operation) override;
     virtual void ButtonPressedByMouse() {}
     virtual void ButtonReleasedByMouse() {}
@@ -148,6 +148,9 @@ private:
     bool TimeBlocked();
     bool IsActive() const;
     void OpenDropDownMenu();
+    // The drop mark pressed from the keyboard: opens the menu, or closes it when it is up or
+    // there is none.
+    void DropMarkByKey();
     std::vector<TCustomZuImBtn*> ToggleGroup() const;
     // Runs a toggle rule over the group and applies its result.
     void ApplyToggleRule(void (*rule)(std::vector<TZuToggleMember>& group, size_t self));
@@ -171,7 +174,7 @@ private:
     int FGroupIndex = -1;
     std::chrono::steady_clock::time_point FBlockClickTime{};
     bool FHideFocusRect = false;
-    std::u16string FHotURL;
+    TZuCaptionLinks FLinks{*this, *this};
 };
 
 class TZuImBtn : public TCustomZuImBtn {
@@ -211,6 +214,8 @@ public:
     void SetTimeBtnState(uint32_t value);
     // Whether the repeat timer runs (the button is held with tbAllowTimer).
     bool Repeating() const { return FRepeatTimer != nullptr; }
+    // tbCannotHaveFocus: the button never takes the focus (a click leaves it where it is).
+    bool CanFocus() const override;
 
     static constexpr uint32_t FirstRepeatDelay = 400;
     static constexpr uint32_t RepeatInterval = 100;

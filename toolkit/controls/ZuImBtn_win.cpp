@@ -38,6 +38,15 @@ bool NoModifier(uint32_t shift) {
     return (shift & (platform::ssShift | platform::ssCtrl | platform::ssAlt)) == 0;
 }
 
+// Alt alone: Alt with Shift or Ctrl is another chord.
+bool OnlyAlt(uint32_t shift) {
+    return (shift & (platform::ssShift | platform::ssCtrl | platform::ssAlt)) == platform::ssAlt;
+}
+
+bool IsAcceleratorOf(TZuCaptionedComponentCaption& caption, char16_t upper) {
+    return caption.AcceleratorList().find(upper) != std::u16string::npos;
+}
+
 }  // namespace
 
 // ---- Construction
@@ -243,6 +252,14 @@ void TCustomZuImBtn::OpenDropDownMenu() {
     CancelMenu();
 }
 
+void TCustomZuImBtn::DropMarkByKey() {
+    SetState(aibsDropMarkPressed, true);
+    if (FDropDownMenu && !(FStates & aibsMenuPoppedUp))
+        OpenDropDownMenu();
+    else
+        CancelMenu();
+}
+
 void TCustomZuImBtn::BlockForShortTime() {
     FBlockClickTime = std::chrono::steady_clock::now();
 }
@@ -324,10 +341,7 @@ void TCustomZuImBtn::MouseDown(platform::MouseButton button, uint32_t shift, int
 
 void TCustomZuImBtn::MouseMove(uint32_t shift, int x, int y) {
     TZuControl::MouseMove(shift, x, y);
-    std::u16string url;
-    SetCursor(FCaptionInfo->IsAnchor({x, y}, url) ? platform::Cursor::HandPoint
-                                                  : platform::Cursor::Default);
-    FHotURL = url;
+    FLinks.MouseMove(*FCaptionInfo, {x, y});
 }
 
 void TCustomZuImBtn::MouseUp(platform::MouseButton button, uint32_t shift, int x, int y) {
@@ -336,11 +350,16 @@ void TCustomZuImBtn::MouseUp(platform::MouseButton button, uint32_t shift, int x
 }
 
 void TCustomZuImBtn::MouseLeft() {
-    FHotURL.clear();
+    FLinks.MouseLeft();
     if (FBtnStyle == absNormal || (FStates & (aibsMouseInsideButton | aibsMouseInsideDropMark)))
         SetState(aibsMouseInsideButton | aibsMouseInsideDropMark, false);
     Invalidate();
     TZuControl::MouseLeft();
+}
+
+bool TCustomZuImBtn::GetHintInfo(platform::Point clientPos, platform::HintInfo& info) {
+    if (FLinks.OnLink()) return FLinks.LinkHint(clientPos, info);
+    return TZuControl::GetHintInfo(clientPos, info);
 }
 
 void TCustomZuImBtn::FocusEntered() {
@@ -367,9 +386,11 @@ bool TCustomZuImBtn::DialogKey(uint16_t key, uint32_t shift) {
 }
 
 bool TCustomZuImBtn::DialogChar(char16_t ch, uint32_t shift) {
-    if (!(shift & platform::ssAlt) || !Visible() || !Enabled() || !CanFocus()) return false;
+    if (!OnlyAlt(shift) || !Visible() || !Enabled() || !CanFocus() || ReadOnly()) return false;
     const char16_t upper = static_cast<char16_t>(std::towupper(ch));
-    if (FCaptionInfo->AcceleratorList().find(upper) == std::u16string::npos) return false;
+    if (!IsAcceleratorOf(*FCaptionInfo, upper) &&
+        !(!FCaption2.empty() && IsAcceleratorOf(*FCaption2Info, upper)))
+        return false;
     if (!(FOptions & aiboDisableFocus)) SetFocus();
     Press();
     return true;
@@ -430,13 +451,7 @@ void TCustomZuImBtn::WndProc(platform::Message& m) {
             return;
         case WM_LBUTTONUP: {
             const int x = platform::SignedLoWord(m.LParam), y = platform::SignedHiWord(m.LParam);
-            std::u16string url;
-            if (FCaptionInfo->IsAnchor({x, y}, url)) {
-                if (OnAnchorClick)
-                    OnAnchorClick(this, url);
-                else
-                    TZuCaptionedComponentCaption::ExecuteAnchor(url);
-            }
+            FLinks.MouseUp(*FCaptionInfo, {x, y});
             const bool pressWanted = !TimeBlocked() && WholePressed();
             if (!(FStates & aibsTimeBlockProgress)) UpdateInside(x, y);
             Invalidate();
@@ -446,7 +461,20 @@ void TCustomZuImBtn::WndProc(platform::Message& m) {
             Invalidate();
             return;
         }
+        case WM_SYSKEYDOWN:
+            if (m.WParam == VK_DOWN && OnlyAlt(platform::KeyboardShiftState()) && Focused()) {
+                DropMarkByKey();
+                m.Result = 0;
+                return;
+            }
+            break;
         case WM_KEYDOWN:
+            if (m.WParam == VK_DOWN && NoModifier(platform::KeyboardShiftState()) &&
+                FBtnStyle != absNormal && IsActive()) {
+                DropMarkByKey();
+                m.Result = 0;
+                return;
+            }
             if (m.WParam == VK_SPACE && NoModifier(platform::KeyboardShiftState()) && Visible() &&
                 CanFocus() && !WholePressed()) {
                 SetState(aibsWholePressed, true);
@@ -484,6 +512,10 @@ TTimerZuImBtn::~TTimerZuImBtn() = default;
 void TTimerZuImBtn::SetTimeBtnState(uint32_t value) {
     FTimeBtnState = value;
     SetHideFocusRect(!(value & tbFocusRect));
+}
+
+bool TTimerZuImBtn::CanFocus() const {
+    return !(FTimeBtnState & tbCannotHaveFocus) && TZuImBtn::CanFocus();
 }
 
 void TTimerZuImBtn::ButtonPressedByMouse() {

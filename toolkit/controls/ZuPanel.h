@@ -55,7 +55,7 @@ public:
     TMovePanelEvent OnMove;
     // Runs after the panel's own key handling.
     TKeyEvent OnKeyDown;
-    // Runs when the panel is entered and when it is left.
+    // Runs when the focus comes into the panel or a child of it, and when it leaves them.
     platform::NotifyEvent OnFocusChanged;
 
 protected:
@@ -72,6 +72,7 @@ protected:
     void MouseLeft() override;
     void FocusEntered() override;
     void FocusLeft() override;
+    void FocusWithinChanged(bool entered) override;
     void WndProc(platform::Message& message) override;
 
 private:

@@ -349,9 +349,11 @@ void TCustomZuPanelStyleCtrl::SizeChanged() {
         Invalidate();
         return;
     }
-    // Only the border bands at the right and bottom edges move with the size.
+    // Only the border bands at the right and bottom edges move with the size: the border width,
+    // each bevel's width and one pixel.
     const platform::Rect client = ClientRect();
-    const int band = BorderWidth() + 1;
+    const int band = BorderWidth() + 1 + (BevelOuter() != bvNone ? BevelWidth() : 0) +
+                     (BevelInner() != bvNone ? BevelWidth() : 0);
     const RECT right{client.right - band, 0, client.right, client.bottom};
     const RECT bottom{0, client.bottom - band, client.right, client.bottom};
     InvalidateRect(ExistingHandle(), &right, FALSE);

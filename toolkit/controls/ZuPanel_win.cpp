@@ -125,14 +125,18 @@ void TCustomZuPanel::MouseLeft() {
 
 void TCustomZuPanel::FocusEntered() {
     TCustomZuPanelStyleCtrl::FocusEntered();
-    if (OnFocusChanged) OnFocusChanged(this);
     InvalidateForOwnerPaint();
 }
 
 void TCustomZuPanel::FocusLeft() {
     TCustomZuPanelStyleCtrl::FocusLeft();
-    if (OnFocusChanged) OnFocusChanged(this);
     InvalidateForOwnerPaint();
+}
+
+void TCustomZuPanel::FocusWithinChanged(bool entered) {
+    // Entering or leaving the panel counts also through a child; moves inside it do not.
+    TCustomZuPanelStyleCtrl::FocusWithinChanged(entered);
+    if (OnFocusChanged) OnFocusChanged(this);
 }
 
 void TCustomZuPanel::WndProc(platform::Message& m) {

@@ -14,7 +14,17 @@
 
 namespace zu {
 
-class TCustomZuRadioCheckControl : public TZuDataControl {
+// ---- Rules that need no window: the values of a group as one text.
+
+// The values joined by commas.
+std::u16string ValuesToString(const std::vector<std::u16string>& values);
+// The values of a text joined by commas (an empty text: none).
+std::vector<std::u16string> ValuesFromString(const std::u16string& text);
+// The values as the list of an SQL IN condition: each in single quotes (a quote inside doubled),
+// joined by commas; empty when there are none.
+std::u16string ValuesToInParams(const std::vector<std::u16string>& values);
+
+class TCustomZuRadioCheckControl : public TZuDataControl, public TZuAnchorEvents {
 public:
     static const TZuClass Class;
     const TZuClass* ClassType() const override { return &Class; }
@@ -56,6 +66,17 @@ public:
     std::vector<std::u16string> GetCheckedValues() const;
     // Checks exactly the controls of the group whose value is listed.
     void SetCheckedValues(const std::vector<std::u16string>& values);
+    // Every listed value, or any of them, is the value of a checked control of the group.
+    bool AreAllThisValuesChecked(const std::vector<std::u16string>& values) const;
+    bool IsAnyOfThisValuesChecked(const std::vector<std::u16string>& values) const;
+    // The same with the values as one text (see ValuesToString).
+    std::u16string GetAllValuesAsString() const { return ValuesToString(GetAllValues()); }
+    std::u16string GetCheckedValuesAsString() const { return ValuesToString(GetCheckedValues()); }
+    void SetCheckedValuesAsString(const std::u16string& text) {
+        SetCheckedValues(ValuesFromString(text));
+    }
+    // The checked values as the list of an SQL IN condition (see ValuesToInParams).
+    std::u16string GetInParams() const { return ValuesToInParams(GetCheckedValues()); }
     bool GetGroupModified() const;
     void SetGroupEnterToValue();
     void SetGroupValueToEnter();
@@ -63,7 +84,8 @@ public:
     void SetGroupEnabled(bool value);
     void SetGroupTabStop(bool value);
 
-    TAnchorClickEvent OnAnchorClick;
+    // The link of a caption under the pointer (empty: none).
+    const std::u16string& HotURL() const { return FLinks.HotURL(); }
 
 protected:
     TCustomZuRadioCheckControl(platform::Component* owner, platform::Window* parent,
@@ -79,6 +101,9 @@ protected:
     bool Opaque() const override { return false; }
     void WndProc(platform::Message& message) override;
     void Click() override {}  // clicks are decided by the glyph and caption rectangles
+    void MouseMove(uint32_t shift, int x, int y) override;
+    void MouseLeft() override;
+    bool GetHintInfo(platform::Point clientPos, platform::HintInfo& info) override;
     void FocusEntered() override;
     void FocusLeft() override;
     bool DialogChar(char16_t ch, uint32_t shift) override;
@@ -90,7 +115,7 @@ private:
     std::unique_ptr<TZuStyleComponent> BuildPainter(platform::Canvas* canvas);
     bool HitsGlyphOrCaption(platform::Point p);
     void SetupCaption(TZuCaptionedComponentCaption& caption, const std::u16string* text);
-    void ButtonUp(platform::Point p);
+    void ButtonUp(platform::Message& m);
 
     std::u16string FCaption;
     std::u16string FCaption2;
@@ -104,6 +129,7 @@ private:
     bool FMouseDown = false;
     bool FKeyDown = false;
     TAutoSizeType FAutoSizeType = asBoth;
+    TZuCaptionLinks FLinks{*this, *this};
 };
 
 }  // namespace zu

@@ -125,6 +125,22 @@ void TCustomZuRadioCheckControl::SetCheckedValues(const std::vector<std::u16stri
         c->SetChecked(std::find(values.begin(), values.end(), c->Value()) != values.end());
 }
 
+bool TCustomZuRadioCheckControl::AreAllThisValuesChecked(
+    const std::vector<std::u16string>& values) const {
+    const auto checked = GetCheckedValues();
+    return std::all_of(values.begin(), values.end(), [&](const std::u16string& v) {
+        return std::find(checked.begin(), checked.end(), v) != checked.end();
+    });
+}
+
+bool TCustomZuRadioCheckControl::IsAnyOfThisValuesChecked(
+    const std::vector<std::u16string>& values) const {
+    const auto checked = GetCheckedValues();
+    return std::any_of(values.begin(), values.end(), [&](const std::u16string& v) {
+        return std::find(checked.begin(), checked.end(), v) != checked.end();
+    });
+}
+
 bool TCustomZuRadioCheckControl::GetGroupModified() const {
     const auto group = Group();
     return std::any_of(group.begin(), group.end(), [](auto* c) { return c->GetModified(); });
@@ -221,22 +237,22 @@ void TCustomZuRadioCheckControl::Notify() {
     Change();
 }
 
-void TCustomZuRadioCheckControl::ButtonUp(platform::Point p) {
+void TCustomZuRadioCheckControl::ButtonUp(platform::Message& m) {
+    const platform::Point p{platform::SignedLoWord(m.LParam), platform::SignedHiWord(m.LParam)};
     std::u16string url;
     const bool onLink = FCaptionInfo->IsAnchor(p, url);
+    // The click first, then the platform's mouse-up (capture, OnMouseUp), then the link; a
+    // failing click still lets the mouse go.
     try {
         if (!onLink && Enabled() && !ReadOnly() && HitsGlyphOrCaption(p)) UserClick();
     } catch (...) {
         FMouseDown = false;
+        TZuDataControl::WndProc(m);
         Repaint();
         throw;
     }
-    if (onLink) {
-        if (OnAnchorClick)
-            OnAnchorClick(this, url);
-        else
-            TZuCaptionedComponentCaption::ExecuteAnchor(url);
-    }
+    TZuDataControl::WndProc(m);
+    if (onLink) FLinks.MouseUp(*FCaptionInfo, p);
     FMouseDown = false;
     Repaint();
 }
@@ -270,8 +286,12 @@ void TCustomZuRadioCheckControl::WndProc(platform::Message& m) {
             break;
         }
         case WM_LBUTTONUP:
+            ButtonUp(m);
+            return;
+        case WM_RBUTTONUP:
             TZuDataControl::WndProc(m);
-            ButtonUp({platform::SignedLoWord(m.LParam), platform::SignedHiWord(m.LParam)});
+            // As the system's own windows do: the right release asks for the context menu.
+            DefWindowProcW(ExistingHandle(), m.Msg, m.WParam, m.LParam);
             return;
         case WM_KEYDOWN:
             if (m.WParam == VK_SPACE && Enabled()) {
@@ -294,6 +314,21 @@ void TCustomZuRadioCheckControl::WndProc(platform::Message& m) {
     TZuDataControl::WndProc(m);
 }
 
+void TCustomZuRadioCheckControl::MouseMove(uint32_t shift, int x, int y) {
+    TZuDataControl::MouseMove(shift, x, y);
+    FLinks.MouseMove(*FCaptionInfo, {x, y});
+}
+
+void TCustomZuRadioCheckControl::MouseLeft() {
+    FLinks.MouseLeft();
+    TZuDataControl::MouseLeft();
+}
+
+bool TCustomZuRadioCheckControl::GetHintInfo(platform::Point clientPos, platform::HintInfo& info) {
+    if (FLinks.OnLink()) return FLinks.LinkHint(clientPos, info);
+    return TZuDataControl::GetHintInfo(clientPos, info);
+}
+
 void TCustomZuRadioCheckControl::FocusEntered() {
     Invalidate();
     TZuDataControl::FocusEntered();
@@ -306,7 +341,9 @@ void TCustomZuRadioCheckControl::FocusLeft() {
 }
 
 bool TCustomZuRadioCheckControl::DialogChar(char16_t ch, uint32_t shift) {
-    if (!(shift & platform::ssAlt) || !Visible() || !Enabled() || !CanFocus()) return false;
+    const uint32_t modifiers = platform::ssShift | platform::ssCtrl | platform::ssAlt;
+    if ((shift & modifiers) != platform::ssAlt || !Visible() || !Enabled() || !CanFocus())
+        return false;
     const char16_t upper = static_cast<char16_t>(std::towupper(ch));
     const bool ours = FCaptionInfo->AcceleratorList().find(upper) != std::u16string::npos ||
                       (!FCaption2.empty() &&

@@ -3,6 +3,7 @@
 // builds its radio buttons from a list of strings, lays them out in columns and reports the
 // user's choice as ItemIndex (OnChange, then OnClick).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ public:
     const TZuClass* ClassType() const override { return &Class; }
     TZuGroupButton(TCustomZuRadioGroup& group);
 
+protected:
+    void WndProc(platform::Message& message) override;
+
 private:
     TCustomZuRadioGroup& FGroup;
 };
@@ -82,12 +86,15 @@ public:
     const std::vector<TZuGroupButton*>& Buttons() const { return FButtons; }
     void Loaded() override;
 
+    // Keys of the group's buttons (a handler that clears the key takes it from the button).
+    std::function<void(platform::Component* sender, uint16_t& key, uint32_t shift)> OnKeyDown;
+    std::function<void(platform::Component* sender, char16_t& key)> OnKeyPress;
+
 protected:
     TCustomZuRadioGroup(platform::Component* owner, platform::Window* parent,
                         std::u16string className);
     void SizeChanged() override;
     void EnabledChanged() override;
-    bool DialogChar(char16_t ch, uint32_t shift) override;
 
 private:
     friend class TZuGroupButton;

@@ -1,8 +1,9 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cwctype>
 
+#include "platform/Application.h"
+#include "platform/Messages.h"
 #include "toolkit/controls/ZuRadioGroup.h"
 
 namespace zu {
@@ -109,7 +110,33 @@ TZuGroupButton::TZuGroupButton(TCustomZuRadioGroup& group)
     OnCanChange = [this](platform::Component*, bool& canChange) {
         if (FGroup.OnCanChange) FGroup.OnCanChange(&FGroup, canChange);
     };
-    OnChange = [this](platform::Component*) { FGroup.ButtonChanged(); };
+    // The group's handlers fail into the application's handler, not into the button's click.
+    OnChange = [this](platform::Component*) {
+        platform::Guarded([this] { FGroup.ButtonChanged(); });
+    };
+}
+
+void TZuGroupButton::WndProc(platform::Message& m) {
+    // The group hears the keys of its buttons first; a handler that clears the key takes it.
+    if ((m.Msg == WM_KEYDOWN || m.Msg == WM_SYSKEYDOWN) && FGroup.OnKeyDown) {
+        uint16_t key = static_cast<uint16_t>(m.WParam);
+        FGroup.OnKeyDown(&FGroup, key, platform::KeyboardShiftState());
+        if (key == 0) {
+            m.Result = 0;
+            return;
+        }
+        m.WParam = key;
+    }
+    if (m.Msg == WM_CHAR && FGroup.OnKeyPress) {
+        char16_t key = static_cast<char16_t>(m.WParam);
+        FGroup.OnKeyPress(&FGroup, key);
+        if (key == 0) {
+            m.Result = 0;
+            return;
+        }
+        m.WParam = key;
+    }
+    TZuRadioButton::WndProc(m);
 }
 
 // ---- Radio group
@@ -132,6 +159,7 @@ void TCustomZuRadioGroup::SetItems(const std::vector<std::u16string>& items) {
 
 void TCustomZuRadioGroup::Loaded() {
     TCustomZuGroupBox::Loaded();
+    FItemIndex = std::clamp(FItemIndex, -1, static_cast<int>(FItems.size()) - 1);
     ButtonsFromItems();
 }
 
@@ -159,6 +187,10 @@ void TCustomZuRadioGroup::ButtonsFromItems() {
 }
 
 void TCustomZuRadioGroup::SetItemIndex(int value) {
+    if (Loading()) {  // the items may not be there yet: the buttons follow after loading
+        FItemIndex = value;
+        return;
+    }
     value = std::clamp(value, -1, static_cast<int>(FButtons.size()) - 1);
     if (value == FItemIndex) return;
     FUpdating = true;
@@ -248,16 +280,6 @@ void TCustomZuRadioGroup::SizeChanged() {
 void TCustomZuRadioGroup::EnabledChanged() {
     TCustomZuGroupBox::EnabledChanged();
     for (TZuGroupButton* b : FButtons) b->SetEnabled(Enabled());
-}
-
-bool TCustomZuRadioGroup::DialogChar(char16_t ch, uint32_t shift) {
-    // The caption's accelerator goes to the checked item (or the first one).
-    if (!(shift & platform::ssAlt) || !Visible() || !Enabled() || FButtons.empty()) return false;
-    const char16_t upper = static_cast<char16_t>(std::towupper(ch));
-    if (CaptionInfo().AcceleratorList().find(upper) == std::u16string::npos) return false;
-    TZuGroupButton* target = FItemIndex >= 0 ? FButtons[FItemIndex] : FButtons.front();
-    if (target->CanFocus()) target->SetFocus();
-    return true;
 }
 
 }  // namespace zu

@@ -255,6 +255,9 @@ public:
     platform::NotifyEvent OnSetFocus;
     platform::NotifyEvent OnKillFocus;
 
+    // An empty text applies the stored default settings.
+    void Settings_Set(const std::u16string& text) override;
+
     TZuBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TZuBorderStyle value);
     platform::Color ColorOfFrame() const { return FColorOfFrame; }
@@ -432,6 +435,9 @@ public:
 
 protected:
     platform::Color GetFrameBaseColor() const override;
+    // With the set's ParentColor the set's Color follows the parent's base colour.
+    void ParentColorChanged() override;
+    bool FollowsParentColor() const override { return FColors.ParentColor; }
     void FocusEntered() override;
     void FocusLeft() override;
     void EnabledChanged() override;

@@ -78,7 +78,9 @@ void TZuBaseControl::SetHint(const std::u16string& value) {
 }
 
 void TZuBaseControl::SetHTMLEnabledForHint(THintHTMLEnabledMode value) {
+    if (value == FHTMLEnabledForHint) return;
     FHTMLEnabledForHint = value;
+    UpdateHint();  // the hint is composed by the mode
 }
 
 void TZuBaseControl::SetImageListForHint(TZuImageList* value) {
@@ -252,6 +254,10 @@ TZuWinControl::TZuWinControl(platform::Component* owner, platform::Window* paren
 
 TZuWinControl::~TZuWinControl() {
     ChildStateChanged();
+}
+
+void TZuWinControl::Settings_Set(const std::u16string& text) {
+    TZuBaseControl::Settings_Set(text.empty() ? Settings_Get(true) : text);
 }
 
 void TZuWinControl::CreateParams(Params& params) {
@@ -650,9 +656,22 @@ TZuDataControl::TZuDataControl(platform::Component* owner, platform::Window* par
 }
 
 void TZuDataControl::SetColors(const TZuDataControlColors& colors) {
+    const bool ownColor = colors.Color != FColors.Color && Parent() && !Loading();
+    const bool parentColorSet = colors.ParentColor && !FColors.ParentColor;
     FColors = colors;
+    // A colour of its own is no longer the parent's; asking for the parent's takes it at once.
+    if (ownColor) FColors.ParentColor = false;
+    if (parentColorSet || (FColors.ParentColor && !ownColor)) ParentColorChanged();
     SetAColor();
     Invalidate();
+}
+
+void TZuDataControl::ParentColorChanged() {
+    TZuControl::ParentColorChanged();
+    if (!FColors.ParentColor || !Parent()) return;
+    FColors.Color = GetFrameBaseColor();
+    if (HandleAllocated())
+        RedrawWindow(ExistingHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
 }
 
 void TZuDataControl::SetUseRecoloring(bool value) {

@@ -13,15 +13,59 @@ using platform::Rect;
 
 namespace {
 
-// The drop-down arrow of the shared 16-pixel list.
-constexpr int kDropDownArrowImage = 359;
-
 const TZuImageList* Shared16WithImages() {
     const TZuImageList* list = SharedImageListOrNull(ilt16);
     return list && list->Count() > 0 ? list : nullptr;
 }
 
+int Shared16ImageWidth() {
+    const TZuImageList* list = Shared16WithImages();
+    return list ? list->Width() : 0;
+}
+
 }  // namespace
+
+// ---- The painters' numbers
+
+TZuImageParts ButtonImageParts(int cellX, int bodySampleWidth, int dropDownWidth) {
+    return {cellX, 0, 3, 44, 3, 3, 11, 3, 58, 3, bodySampleWidth, 58, dropDownWidth};
+}
+
+TZuImageParts TimerButtonImageParts(int cellX, int bodySampleWidth) {
+    return {cellX + 47, 2, 3, 11, 0, 0, 0, 0, 60, 0, bodySampleWidth, 60, 0};
+}
+
+TZuImageParts TabImageParts(int cellX) {
+    return {cellX, 0, 4, 58, 4, 0, 0, 6, 16, 3, 58, 16, 0};
+}
+
+TZuImageParts TabStripLineParts() {
+    return {1, 24, 0, 2, 0, 0, 0, 0, 0, 1, 2, 0, 0};
+}
+
+int ButtonDropDownWidth(TZuBtnStyle style, int imageWidth) {
+    if (imageWidth <= 0) return 0;
+    switch (style) {
+        case absComboDropDown:
+            return imageWidth + 3;
+        case absDropDown:
+            return imageWidth;
+        case absNormal:
+            break;
+    }
+    return 0;
+}
+
+int ButtonSXc(TZuBtnStyle style, int imageWidth) {
+    // A combo-like button keeps its 3-pixel gap even without an arrow to show.
+    if (style == absComboDropDown && imageWidth <= 0) return 3;
+    return ButtonDropDownWidth(style, imageWidth);
+}
+
+platform::Point ButtonDropDownArrowPos(const Rect& paintRect, int imageWidth, int imageHeight) {
+    return {paintRect.left + paintRect.Width() - imageWidth - 3,
+            paintRect.top + (paintRect.Height() - imageHeight) / 2};
+}
 
 // ---- Buttons
 
@@ -35,35 +79,16 @@ int TZuStyleComponentButtonBasic::GetStateImageX(TZuStyleComponentParts parts) {
 }
 
 int TZuStyleComponentButtonBasic::DropDownWidth() const {
-    const TZuImageList* list = Shared16WithImages();
-    switch (ButtonStyle()) {
-        case absComboDropDown:
-            return list ? list->Width() + 3 : 0;
-        case absDropDown:
-            return list ? list->Width() : 0;
-        case absNormal:
-            break;
-    }
-    return 0;
+    return ButtonDropDownWidth(ButtonStyle(), Shared16ImageWidth());
 }
 
 int TZuStyleComponentButtonBasic::GetSXc() const {
-    const TZuImageList* list = Shared16WithImages();
-    switch (ButtonStyle()) {
-        case absComboDropDown:
-            return list ? list->Width() + 3 : 3;
-        case absDropDown:
-            return list ? list->Width() : 0;
-        case absNormal:
-            break;
-    }
-    return 0;
+    return ButtonSXc(ButtonStyle(), Shared16ImageWidth());
 }
 
 void TZuStyleComponentButtonBasic::DrawParts(TZuStyleComponentParts parts) {
-    const int x = GetStateImageX(parts);
     DrawImageParts(PaintRect(), GetImageName(),
-                   {x, 0, 3, 44, 3, 3, 11, 3, 58, 3, GetBodySampleWidth(), 58, DropDownWidth()},
+                   ButtonImageParts(GetStateImageX(parts), GetBodySampleWidth(), DropDownWidth()),
                    parts);
 }
 
@@ -85,8 +110,8 @@ void TZuStyleComponentButtonBasic::DrawBody() {
     if (ButtonStyle() == absNormal || !list || !BufferImage()) return;
     const Rect& r = PaintRect();
     const bool usable = ControlIsEnabled() && !ControlIsReadOnly();
-    DrawListImage(list, *BufferImage(), r.left + r.Width() - list->Width() - 3,
-                  r.top + (r.Height() - list->Height()) / 2, kDropDownArrowImage, usable, false,
+    const platform::Point at = ButtonDropDownArrowPos(r, list->Width(), list->Height());
+    DrawListImage(list, *BufferImage(), at.X, at.Y, kButtonDropDownArrowImage, usable, false,
                   false);
 }
 
@@ -98,9 +123,8 @@ Rect TZuStyleComponentButtonBasic::GetFocusRect() const {
 // ---- Timer buttons
 
 void TZuStyleComponentTimerButtonBasic::DrawParts(TZuStyleComponentParts parts) {
-    const int x = GetStateImageX(parts);
     DrawImageParts(PaintRect(), GetImageName(),
-                   {x + 47, 2, 3, 11, 0, 0, 0, 0, 60, 0, GetBodySampleWidth(), 60, 0}, parts);
+                   TimerButtonImageParts(GetStateImageX(parts), GetBodySampleWidth()), parts);
 }
 
 Rect TZuStyleComponentTimerButtonBasic::GetClientRectFor(const Rect& paintRect) const {
@@ -121,9 +145,7 @@ int TZuStyleComponentCTabBasic::GetStateImageX(TZuStyleComponentParts parts) {
 }
 
 void TZuStyleComponentCTabBasic::DrawBody() {
-    const int x = GetStateImageX(cpsFrame);
-    DrawImageParts(PaintRect(), GetImageName(), {x, 0, 4, 58, 4, 0, 0, 6, 16, 3, 58, 16, 0},
-                   cpsFrame);
+    DrawImageParts(PaintRect(), GetImageName(), TabImageParts(GetStateImageX(cpsFrame)), cpsFrame);
 }
 
 Rect TZuStyleComponentCTabBasic::GetFocusRect() const {
@@ -136,7 +158,7 @@ const char16_t* TZuStyleComponentCoolTabsBasic::GetImageName() const {
 }
 
 void TZuStyleComponentCoolTabsBasic::DrawBody() {
-    DrawImageParts(PaintRect(), GetImageName(), {1, 24, 0, 2, 0, 0, 0, 0, 0, 1, 2, 0, 0}, cpsFrame);
+    DrawImageParts(PaintRect(), GetImageName(), TabStripLineParts(), cpsFrame);
 }
 
 // ---- Check boxes and radio buttons

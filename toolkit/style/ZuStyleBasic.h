@@ -7,6 +7,28 @@
 
 namespace zu {
 
+// ---- The painters' own numbers: where in a sheet they cut their samples (cellX: the state
+// cell's left edge), and the drop-down part of buttons.
+
+// A button cell: 3-pixel frame, body sample at x + 3, divider sample at x + 47, drop-down body
+// sample at x + 50, right column at x + 61; middle band rows 3 to 60.
+TZuImageParts ButtonImageParts(int cellX, int bodySampleWidth, int dropDownWidth);
+// The small buttons: the divider column of a button cell and its narrow drop-down body, rows 2 to
+// 61, no top, bottom or right.
+TZuImageParts TimerButtonImageParts(int cellX, int bodySampleWidth);
+TZuImageParts TabImageParts(int cellX);
+// The tab strip's bottom line: a 2 x 1 sample stretched along the bottom edge.
+TZuImageParts TabStripLineParts();
+// The drop-down part on a button (imageWidth: the shared 16-pixel list's image width, 0 when
+// it holds no images) and the right margin the button keeps for it.
+int ButtonDropDownWidth(TZuBtnStyle style, int imageWidth);
+int ButtonSXc(TZuBtnStyle style, int imageWidth);
+// The drop-down arrow, an image of the shared 16-pixel list, 3 pixels from the right edge and
+// centred vertically.
+constexpr int kButtonDropDownArrowImage = 359;
+platform::Point ButtonDropDownArrowPos(const platform::Rect& paintRect, int imageWidth,
+                                       int imageHeight);
+
 // Buttons: the eleven-part body cut from a button sheet's state cell, with the drop-down part
 // and its arrow for combo-like and menu buttons.
 class TZuStyleComponentButtonBasic : public TZuStyleComponent {

@@ -6,15 +6,23 @@
 
 namespace zu {
 
+// The wide tabs' samples: a 14-pixel frame column, rows from y 312 of the large sheet.
+inline TZuImageParts WindowsTabImageParts(int cellX) {
+    return {cellX, 312, 14, 104, 14, 0, 0, 6, 42, 3, 104, 42, 0};
+}
+// Their strip's bottom line: 2 pixels high, from (6, 361).
+inline TZuImageParts WindowsTabStripLineParts() {
+    return {6, 361, 0, 2, 0, 0, 0, 0, 0, 2, 2, 0, 0};
+}
+
 class TZuStyleComponentCTabWindows : public TZuStyleComponentCTabBasic {
 public:
     static constexpr const char16_t* ClassName = u"TZuStyleComponentCTabWindows";
     using TZuStyleComponentCTabBasic::TZuStyleComponentCTabBasic;
 
     void DrawBody() override {
-        const int x = GetStateImageX(cpsFrame);
-        DrawImageParts(PaintRect(), GetImageName(),
-                       {x, 312, 14, 104, 14, 0, 0, 6, 42, 3, 104, 42, 0}, cpsFrame);
+        DrawImageParts(PaintRect(), GetImageName(), WindowsTabImageParts(GetStateImageX(cpsFrame)),
+                       cpsFrame);
     }
     platform::Rect GetFocusRect() const override {
         const platform::Rect& r = PaintRect();
@@ -40,8 +48,7 @@ public:
     using TZuStyleComponentCoolTabsBasic::TZuStyleComponentCoolTabsBasic;
 
     void DrawBody() override {
-        DrawImageParts(PaintRect(), GetImageName(), {6, 361, 0, 2, 0, 0, 0, 0, 0, 2, 2, 0, 0},
-                       cpsFrame);
+        DrawImageParts(PaintRect(), GetImageName(), WindowsTabStripLineParts(), cpsFrame);
     }
     const char16_t* GetImageName() const override { return ZUSTYLE_TABS_WINDOWS; }
 };
