@@ -150,8 +150,8 @@ class EventRecorder {
 public:
     EventRecorder() {
         Events().clear();
-        hook_ = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, &Received, 0, 0,
-                                WINEVENT_OUTOFCONTEXT);
+        hook_ =
+            SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, &Received, 0, 0, WINEVENT_OUTOFCONTEXT);
     }
     ~EventRecorder() {
         if (hook_) UnhookWinEvent(hook_);

@@ -268,6 +268,7 @@ public:
     // The caption is the window text.
     std::u16string Caption() const { return platform::Window::Caption(); }
     void SetCaption(const std::u16string& value);
+    void DescribeAccessible(TZuAccessibleInfo& info) const override;
 
     TCoreImageListType ImageListForControlType() const { return FImageListForControlType; }
     void SetImageListForControlType(TCoreImageListType value);

@@ -18,6 +18,7 @@
 
 #include "platform/Control.h"
 #include "platform/Timer.h"
+#include "toolkit/core/ZuAccessible.h"
 #include "toolkit/core/ZuCore.h"
 #include "toolkit/core/ZuUDef.h"
 
@@ -176,6 +177,16 @@ public:
     // (platform::Component) then runs Loaded.
     void Loaded() override;
 
+    // What assistive technology reads of the control (answered to WM_GETOBJECT by
+    // ZuAccessible_win.cpp); each kind adds its role, name, value, state and default action.
+    virtual void DescribeAccessible(TZuAccessibleInfo& info) const;
+    // Does the default action as a click would; called from a posted message, so that an
+    // assistive tool is never held by what the click starts.
+    virtual void DoAccessibleDefaultAction() {}
+    // Announces to assistive technology what changed in the description since it was last
+    // announced (state, name, value).
+    void AnnounceAccessibleChanges();
+
     // TZuStyledObject
     Kind CoreKind() const override { return Kind::Control; }
     bool CoreDesigning() const override { return Designing(); }
@@ -204,6 +215,7 @@ protected:
     // The leave watch: whether the pointer is still over the control.
     virtual void CheckMouseLeave();
 
+    void WndProc(platform::Message& message) override;
     void MouseEnterNotify() override;
     void MouseLeaveNotify() override;
     void Notification(platform::Component* component, platform::Operation operation) override;
@@ -226,6 +238,7 @@ private:
     std::u16string FHint;
     std::u16string FStyle;
     std::unique_ptr<platform::Timer> FTimer;
+    std::unique_ptr<TZuAccessibleInfo> FAccAnnounced;  // what assistive technology was last told
 };
 
 // Windowless controls in the toolkit's sense: they never take the focus and have no frame.

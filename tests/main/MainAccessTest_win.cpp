@@ -1,0 +1,176 @@
+// The running program as an assistive tool sees it from another process: each control's accessible
+// object (role, name, state, default action), the default action changing the program's setting,
+// and the win events an out-of-context hook receives.
+
+#include "../platform/AccessibleClient_win.h"
+#include "../toolkit/RealInput_win.h"
+#include "ProgramHarness.h"
+
+using namespace harness;
+
+namespace {
+
+// The window that has the keyboard focus in the thread of `window` (nullptr when none).
+HWND GetFocusedOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+    return info.hwndFocus;
+}
+
+// The program with a reader, ENTER off, balloons on and the hexadecimal format.
+class MainAccess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder.Script({"reader=Sim Reader 0"});
+        folder.Settings(SettingsIni("Sim Reader 0", 2, false, true, true, true));
+        folder.Launch();
+        main = folder.MainWindow();
+        ASSERT_TRUE(main);
+        ASSERT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
+    }
+    accessible::Reading Read(HWND window) { return accessible::Object(window).Read(); }
+    // The radio button of the format group with the caption.
+    HWND FormatButton(const std::wstring& caption) {
+        for (HWND c = GetWindow(folder.Control(idFormat), GW_CHILD); c;
+             c = GetWindow(c, GW_HWNDNEXT))
+            if (Read(c).Name == caption) return c;
+        return nullptr;
+    }
+    bool SettingsSay(const std::string& line) {
+        return ReadFileBytes(folder.Path(L"nastaveni.ini")).find(line) != std::string::npos;
+    }
+
+    accessible::ComApartment apartment;
+    ProgramFolder folder;
+    HWND main = nullptr;
+};
+
+struct Expected {
+    const char* what;
+    int id;
+    LONG role;
+    std::wstring name;  // the whole name, or its start when `prefix`
+    bool prefix;
+    LONG stateOn;
+    LONG stateOff;
+    std::wstring action;
+};
+
+TEST_F(MainAccess, EveryControlSaysWhatItIs) {
+    constexpr LONG kChecked = STATE_SYSTEM_CHECKED;
+    constexpr LONG kFocusable = STATE_SYSTEM_FOCUSABLE;
+    constexpr LONG kUnavailable = STATE_SYSTEM_UNAVAILABLE;
+    const Expected cases[] = {
+        {"refresh button", idObnovSeznamKaret, ROLE_SYSTEM_PUSHBUTTON, L"Obnov seznam", false,
+         kFocusable, kUnavailable | kChecked, L"Stisknout"},
+        {"unchecked box", idCRLF, ROLE_SYSTEM_CHECKBUTTON, L"přidat za načtený kód karty ENTER",
+         false, kFocusable, kChecked | kUnavailable, L"Zaškrtnout"},
+        {"checked box", idBallon, ROLE_SYSTEM_CHECKBUTTON, L"zobrazovat bublinu s informacemi",
+         false, kFocusable | kChecked, kUnavailable, L"Zrušit zaškrtnutí"},
+        {"format group", idFormat, ROLE_SYSTEM_GROUPING, L"Formát čísla karty", false, 0,
+         kUnavailable, L""},
+        {"help line", idHelp, ROLE_SYSTEM_LINK, L"Nápovědu k programu naleznete na:", true,
+         STATE_SYSTEM_LINKED, 0, L"Přejít"},
+        {"status line", idChipID, ROLE_SYSTEM_STATICTEXT, L"přiložte kartu ...", false,
+         STATE_SYSTEM_READONLY, kFocusable, L""},
+        {"logo", idLogo, ROLE_SYSTEM_GRAPHIC, L"Oddělení vývoje software HKZ", true, 0, kFocusable,
+         L"Stisknout"},
+        {"option picture", idImgSound, ROLE_SYSTEM_GRAPHIC, L"", false, 0, kFocusable, L""},
+    };
+    for (const Expected& c : cases) {
+        SCOPED_TRACE(c.what);
+        const accessible::Reading r = Read(folder.Control(c.id));
+        ASSERT_TRUE(SUCCEEDED(r.Result)) << accessible::Describe(r);
+        EXPECT_EQ(r.Role, c.role) << accessible::Describe(r);
+        if (c.prefix)
+            EXPECT_EQ(r.Name.substr(0, c.name.size()), c.name) << accessible::Describe(r);
+        else
+            EXPECT_EQ(r.Name, c.name) << accessible::Describe(r);
+        EXPECT_EQ(r.State & c.stateOn, c.stateOn) << accessible::Describe(r);
+        EXPECT_EQ(r.State & c.stateOff, 0) << accessible::Describe(r);
+        EXPECT_EQ(r.DefaultAction, c.action) << accessible::Describe(r);
+        RECT place{};
+        GetWindowRect(folder.Control(c.id), &place);
+        EXPECT_TRUE(r.Location.right > r.Location.left && r.Location.left >= place.left &&
+                    r.Location.right <= place.right && r.Location.top >= place.top)
+            << Describe(r.Location) << " outside " << Describe(place);
+    }
+}
+
+TEST_F(MainAccess, TheFormatGroupsButtonsAreRadioButtonsWithTheChosenOneChecked) {
+    const std::pair<std::wstring, bool> items[] = {{L"binární", false},
+                                                   {L"hexadecimální", true},
+                                                   {L"dekadický", false},
+                                                   {L"knihovny HKZ", false}};
+    for (const auto& [caption, checked] : items) {
+        SCOPED_TRACE(WideToUtf8(caption));
+        HWND button = FormatButton(caption);
+        ASSERT_TRUE(button);
+        const accessible::Reading r = Read(button);
+        EXPECT_EQ(r.Role, ROLE_SYSTEM_RADIOBUTTON) << accessible::Describe(r);
+        EXPECT_EQ((r.State & STATE_SYSTEM_CHECKED) != 0, checked) << accessible::Describe(r);
+        EXPECT_EQ(r.DefaultAction, L"Zaškrtnout");
+    }
+}
+
+TEST_F(MainAccess, TheDefaultActionChangesTheSettingAndIsAnnounced) {
+    accessible::EventRecorder events;
+    ASSERT_TRUE(events.Hooked());
+    HWND crlf = folder.Control(idCRLF);
+    EXPECT_EQ(accessible::Object(crlf).DoDefaultAction(), S_OK);
+    EXPECT_TRUE(WaitFor([&] { return (Read(crlf).State & STATE_SYSTEM_CHECKED) != 0; }))
+        << accessible::Describe(Read(crlf));
+    EXPECT_EQ(Read(crlf).DefaultAction, L"Zrušit zaškrtnutí");
+    EXPECT_TRUE(WaitFor([&] { return events.Seen(EVENT_OBJECT_STATECHANGE, crlf); }))
+        << events.Describe();
+
+    HWND decimal = FormatButton(L"dekadický");
+    ASSERT_TRUE(decimal);
+    EXPECT_EQ(accessible::Object(decimal).DoDefaultAction(), S_OK);
+    EXPECT_TRUE(WaitFor([&] { return events.Seen(EVENT_OBJECT_STATECHANGE, decimal); }))
+        << events.Describe();
+    EXPECT_EQ(Read(FormatButton(L"hexadecimální")).State & STATE_SYSTEM_CHECKED, 0);
+
+    // The program took both as the user's: the close box hides it with the settings saved.
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return SettingsSay("crlf=1") && SettingsSay("format=3"); }))
+        << ReadFileBytes(folder.Path(L"nastaveni.ini"));
+}
+
+TEST_F(MainAccess, AGroupWithoutADefaultActionRefusesIt) {
+    EXPECT_EQ(accessible::Object(folder.Control(idFormat)).DoDefaultAction(),
+              DISP_E_MEMBERNOTFOUND);
+}
+
+TEST_F(MainAccess, TheStatusLinesNewTextIsAnnounced) {
+    accessible::EventRecorder events;
+    ASSERT_TRUE(events.Hooked());
+    HWND status = folder.Control(idChipID);
+    folder.Script({});
+    ASSERT_TRUE(WaitFor([&] { return Read(status).Name == L"čtečka není připojena ..."; }))
+        << accessible::Describe(Read(status));
+    EXPECT_TRUE(WaitFor([&] { return events.Seen(EVENT_OBJECT_NAMECHANGE, status); }))
+        << events.Describe();
+}
+
+TEST_F(MainAccess, TheFocusMovedByTheKeyboardIsAnnouncedAndRead) {
+    accessible::EventRecorder events;
+    ASSERT_TRUE(events.Hooked());
+    HWND button = folder.Control(idObnovSeznamKaret);
+    ASSERT_TRUE(realinput::ClickOn(button));
+    ASSERT_TRUE(WaitFor([&] { return (Read(button).State & STATE_SYSTEM_FOCUSED) != 0; }))
+        << accessible::Describe(Read(button));
+    EXPECT_TRUE(events.Seen(EVENT_OBJECT_FOCUS, button)) << events.Describe();
+    events.Clear();
+    realinput::KeyChord({}, VK_TAB);
+    // The next control in the Tab order tells of its focus, and says it has it when read.
+    EXPECT_TRUE(WaitFor([&] {
+        HWND focused = GetFocusedOf(main);
+        return focused && focused != button && events.Seen(EVENT_OBJECT_FOCUS, focused) &&
+               (Read(focused).State & STATE_SYSTEM_FOCUSED) != 0;
+    })) << events.Describe();
+    EXPECT_EQ(Read(button).State & STATE_SYSTEM_FOCUSED, 0);
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+#pragma once
+// What assistive technology (screen readers, automation tools) is told about a toolkit control:
+// the system's own controls describe themselves, the toolkit's painted ones do it through this
+// description, which the platform side hands out as an accessible object (ZuAccessible_win.cpp).
+
+#include <cstdint>
+#include <string>
+
+#include "toolkit/core/ZuUDef.h"
+
+namespace zu {
+
+enum class TZuAccRole {
+    Client,
+    Pane,
+    PushButton,
+    CheckButton,
+    RadioButton,
+    ComboBox,
+    List,
+    ListItem,
+    StaticText,
+    Link,
+    Grouping,
+    Graphic,
+    MenuPopup,
+    MenuItem,
+    Separator
+};
+
+// State bits, a set as the accessible object reports it.
+enum TZuAccStateBit : uint32_t {
+    assUnavailable = 1u << 0,
+    assFocused = 1u << 1,
+    assFocusable = 1u << 2,
+    assChecked = 1u << 3,
+    assMixed = 1u << 4,
+    assReadOnly = 1u << 5,
+    assHot = 1u << 6,
+    assExpanded = 1u << 7,
+    assCollapsed = 1u << 8,
+    assInvisible = 1u << 9,
+    assSelected = 1u << 10,
+    assSelectable = 1u << 11,
+    assPressed = 1u << 12,
+    assHasPopup = 1u << 13,
+    assLinked = 1u << 14,
+    assDefault = 1u << 15
+};
+using TZuAccStates = uint32_t;
+
+struct TZuAccessibleInfo {
+    TZuAccRole Role = TZuAccRole::Client;
+    std::u16string Name;
+    std::u16string Value;
+    std::u16string Description;
+    std::u16string DefaultAction;  // empty: the control has none
+    std::u16string KeyboardShortcut;
+    TZuAccStates State = 0;
+    friend bool operator==(const TZuAccessibleInfo&, const TZuAccessibleInfo&) = default;
+};
+
+// The default actions, as the system names them in Czech.
+inline constexpr char16_t kAccActionPress[] = u"Stisknout";
+inline constexpr char16_t kAccActionCheck[] = u"Zaškrtnout";
+inline constexpr char16_t kAccActionUncheck[] = u"Zrušit zaškrtnutí";
+inline constexpr char16_t kAccActionOpen[] = u"Otevřít";
+inline constexpr char16_t kAccActionClose[] = u"Zavřít";
+inline constexpr char16_t kAccActionJump[] = u"Přejít";
+inline constexpr char16_t kAccActionExecute[] = u"Spustit";
+inline constexpr char16_t kAccActionDoubleClick[] = u"Poklepat";
+
+// The text a caption shows, as plain text: markup interpreted when `html`, the accelerator's
+// ampersand removed ("&&" stays one ampersand) when `accelerators`, runs of white space (line
+// breaks included) joined into one blank and trimmed.
+std::u16string AccessibleText(const std::u16string& source, bool html, bool accelerators);
+// "Alt+X" for a caption whose accelerator is X (upper case), empty without one.
+std::u16string AccessibleShortcut(const std::u16string& source);
+// The name and description of a hint: the short part (before "|") and the long one, each as
+// plain text; the description is empty when it says the same as the name.
+void AccessibleHintTexts(const std::u16string& rawHint, bool html, std::u16string& name,
+                         std::u16string& description);
+// The address of the first link (A with href) of marked-up text, empty when it has none.
+std::u16string AccessibleFirstLink(const std::u16string& html);
+// A check box's default action in its state: a checked box is unchecked, the others checked.
+const char16_t* CheckBoxDefaultAction(TZuCheckState state);
+
+// The state bits every control has: unavailable, focusable, focused, hot, invisible.
+struct TZuAccCommonState {
+    bool Enabled = true;
+    bool Visible = true;
+    bool CanFocus = false;
+    bool Focused = false;
+    bool Hot = false;
+};
+TZuAccStates AccessibleCommonState(const TZuAccCommonState& s);
+
+}  // namespace zu
