@@ -138,6 +138,36 @@ TEST_F(MainAccess, TheDefaultActionChangesTheSettingAndIsAnnounced) {
         << ReadFileBytes(folder.Path(L"nastaveni.ini"));
 }
 
+TEST_F(MainAccess, TheReaderChoiceIsAComboBoxThatOpensAndClosesItsList) {
+    accessible::EventRecorder events;
+    ASSERT_TRUE(events.Hooked());
+    HWND combo = folder.Control(idVyberCtecku);
+    accessible::Reading r = Read(combo);
+    EXPECT_EQ(r.Role, ROLE_SYSTEM_COMBOBOX) << accessible::Describe(r);
+    EXPECT_EQ(r.Name, L"Výběr čtečky karet") << accessible::Describe(r);
+    EXPECT_EQ(r.Value, L"Sim Reader 0") << accessible::Describe(r);
+    EXPECT_EQ(r.Description, L"Z vybrané čtečky karet se budou číst data");
+    EXPECT_EQ(r.State & (STATE_SYSTEM_COLLAPSED | STATE_SYSTEM_EXPANDED), STATE_SYSTEM_COLLAPSED);
+    EXPECT_EQ(r.DefaultAction, L"Otevřít");
+
+    EXPECT_EQ(accessible::Object(combo).DoDefaultAction(), S_OK);
+    EXPECT_TRUE(WaitFor([&] { return (Read(combo).State & STATE_SYSTEM_EXPANDED) != 0; }))
+        << accessible::Describe(Read(combo));
+    EXPECT_EQ(Read(combo).DefaultAction, L"Zavřít");
+    // As the system's combo box tells of its list: a state change of the box (Wine adds no
+    // EVENT_OBJECT_SHOW of the list's window of its own).
+    EXPECT_TRUE(WaitFor([&] { return events.Seen(EVENT_OBJECT_STATECHANGE, combo); }))
+        << events.Describe();
+
+    events.Clear();
+    EXPECT_EQ(accessible::Object(combo).DoDefaultAction(), S_OK);
+    EXPECT_TRUE(WaitFor([&] { return (Read(combo).State & STATE_SYSTEM_COLLAPSED) != 0; }))
+        << accessible::Describe(Read(combo));
+    EXPECT_TRUE(WaitFor([&] { return events.Seen(EVENT_OBJECT_STATECHANGE, combo); }))
+        << events.Describe();
+    EXPECT_EQ(Read(combo).Value, L"Sim Reader 0");
+}
+
 TEST_F(MainAccess, AGroupWithoutADefaultActionRefusesIt) {
     EXPECT_EQ(accessible::Object(folder.Control(idFormat)).DoDefaultAction(),
               DISP_E_MEMBERNOTFOUND);

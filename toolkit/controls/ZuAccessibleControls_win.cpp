@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "toolkit/controls/ZuCheckBox.h"
+#include "toolkit/controls/ZuCombo.h"
 #include "toolkit/controls/ZuImBtn.h"
 #include "toolkit/controls/ZuImage.h"
 #include "toolkit/controls/ZuPanelStyleCtrl.h"
@@ -14,12 +15,8 @@ namespace zu {
 
 namespace {
 
-// Name, description and shortcut of a control with a caption object and a hint.
-void DescribeCaptioned(TZuAccessibleInfo& info, const std::u16string& caption,
-                       const TZuCaptionedComponentCaption& captionInfo, const TZuBaseControl& c) {
-    const bool accelerators = captionInfo.ShowAccelChar();
-    info.Name = AccessibleText(caption, captionInfo.HTMLEnabled(), accelerators);
-    info.KeyboardShortcut = accelerators ? AccessibleShortcut(caption) : std::u16string();
+// The hint describes a control that has a name, and names one that has none.
+void AddHint(TZuAccessibleInfo& info, const TZuBaseControl& c) {
     std::u16string hintName;
     AccessibleHintTexts(c.Hint(), HintIsHtml(c.HTMLEnabledForHint(), c.Hint()), hintName,
                         info.Description);
@@ -27,6 +24,18 @@ void DescribeCaptioned(TZuAccessibleInfo& info, const std::u16string& caption,
         info.Name = hintName;
     else if (info.Description.empty() && hintName != info.Name)
         info.Description = hintName;
+}
+
+// Name, description and shortcut of a control with a caption and a hint.
+void DescribeCaptioned(TZuAccessibleInfo& info, const std::u16string& caption, bool html,
+                       bool accelerators, const TZuBaseControl& c) {
+    info.Name = AccessibleText(caption, html, accelerators);
+    info.KeyboardShortcut = accelerators ? AccessibleShortcut(caption) : std::u16string();
+    AddHint(info, c);
+}
+void DescribeCaptioned(TZuAccessibleInfo& info, const std::u16string& caption,
+                       const TZuCaptionedComponentCaption& captionInfo, const TZuBaseControl& c) {
+    DescribeCaptioned(info, caption, captionInfo.HTMLEnabled(), captionInfo.ShowAccelChar(), c);
 }
 
 void DescribeRadioCheck(TZuAccessibleInfo& info, const TCustomZuRadioCheckControl& c) {
@@ -78,11 +87,28 @@ void TCustomZuPanelBoxStyleCtrl::DescribeAccessible(TZuAccessibleInfo& info) con
     DescribeCaptioned(info, Caption(), CaptionInfo(), *this);
 }
 
+// The combo box: its label names it, its text is the value; the default action opens or closes
+// the list as its button does.
+void TCustomZuCombo::DescribeAccessible(TZuAccessibleInfo& info) const {
+    TCustomZuButtonEdit::DescribeAccessible(info);
+    info.Role = TZuAccRole::ComboBox;
+    const TZuLabeledEditControlLabel& label = LabelInfo();
+    DescribeCaptioned(info, Caption(), label.HTMLEnabled(), label.ShowAccelChar(), *this);
+    info.Value = Text();
+    info.State |= DroppedDown() ? assExpanded : assCollapsed;
+    if (ReadOnly()) info.State |= assReadOnly;
+    info.DefaultAction = DroppedDown() ? kAccActionClose : kAccActionOpen;
+}
+
+void TCustomZuCombo::DoAccessibleDefaultAction() {
+    if (Enabled() && !ReadOnly()) ButtonOperation();
+}
+
 void TZuImage::DescribeAccessible(TZuAccessibleInfo& info) const {
     TZuGraphicControl::DescribeAccessible(info);
     info.Role = TZuAccRole::Graphic;
-    AccessibleHintTexts(Hint(), HintIsHtml(HTMLEnabledForHint(), Hint()), info.Name,
-                        info.Description);
+    info.Name.clear();
+    AddHint(info, *this);
     info.State |= assReadOnly;
     if (OnClick) info.DefaultAction = kAccActionPress;
 }
