@@ -168,6 +168,84 @@ TEST_F(MainAccess, TheReaderChoiceIsAComboBoxThatOpensAndClosesItsList) {
     EXPECT_EQ(Read(combo).Value, L"Sim Reader 0");
 }
 
+// Two readers, the first chosen: the open list shows both as items, and choosing the second
+// through its default action makes it the program's reader.
+class MainAccessList : public MainAccess {
+protected:
+    void SetUp() override {
+        folder.Script({"reader=Sim Reader 0", "reader=Sim Reader 1"});
+        folder.Settings(SettingsIni("Sim Reader 0", 2, false, true, true, true));
+        folder.Launch();
+        main = folder.MainWindow();
+        ASSERT_TRUE(main);
+        ASSERT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
+    }
+};
+
+TEST_F(MainAccessList, TheOpenListsItemsAreReadAndChosen) {
+    HWND combo = folder.Control(idVyberCtecku);
+    ASSERT_EQ(accessible::Object(combo).DoDefaultAction(), S_OK);
+    HWND list = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        return (list = ShownWindowOf(L"TCustomZuComboPanel", folder.Program().id)) != nullptr;
+    })) << "no list opened";
+    accessible::Object object(list);
+    ASSERT_TRUE(object) << std::hex << object.Result();
+    const accessible::Reading whole = object.Read();
+    EXPECT_EQ(whole.Role, ROLE_SYSTEM_LIST) << accessible::Describe(whole);
+    EXPECT_EQ(whole.Name, L"Výběr čtečky karet");
+    ASSERT_EQ(object.ChildCount(), 2);
+    const std::wstring names[] = {L"Sim Reader 0", L"Sim Reader 1"};
+    for (LONG child = 1; child <= 2; ++child) {
+        SCOPED_TRACE(child);
+        const accessible::Reading item = object.Read(child);
+        EXPECT_EQ(item.Result, S_OK) << accessible::Describe(item);
+        EXPECT_EQ(item.Role, ROLE_SYSTEM_LISTITEM) << accessible::Describe(item);
+        EXPECT_EQ(item.Name, names[child - 1]);
+        EXPECT_EQ((item.State & STATE_SYSTEM_SELECTED) != 0, child == 1)
+            << accessible::Describe(item);
+        EXPECT_TRUE(item.Location.bottom > item.Location.top &&
+                    item.Location.top >= whole.Location.top &&
+                    item.Location.bottom <= whole.Location.bottom)
+            << Describe(item.Location) << " outside " << Describe(whole.Location);
+    }
+    EXPECT_EQ(object.Read(3).Result, E_INVALIDARG);
+
+    EXPECT_EQ(object.DoDefaultAction(2), S_OK);
+    EXPECT_TRUE(WaitFor([&] { return Read(combo).Value == L"Sim Reader 1"; }))
+        << accessible::Describe(Read(combo));
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(list); }));
+    EXPECT_NE(Read(combo).State & STATE_SYSTEM_COLLAPSED, 0);
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return SettingsSay("vuzedo=Sim Reader 1"); }))
+        << ReadFileBytes(folder.Path(L"nastaveni.ini"));
+}
+
+TEST_F(MainAccessList, TheKeyboardsWayThroughTheListIsAnnounced) {
+    HWND combo = folder.Control(idVyberCtecku);
+    ASSERT_TRUE(realinput::ClickOn(combo));
+    ASSERT_TRUE(WaitFor([&] { return GetFocusedOf(main) == combo; }));
+    accessible::EventRecorder events;
+    ASSERT_TRUE(events.Hooked());
+    realinput::KeyChord({}, VK_F4);
+    HWND list = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        return (list = ShownWindowOf(L"TCustomZuComboPanel", folder.Program().id)) != nullptr;
+    })) << "no list opened";
+    EXPECT_TRUE(WaitFor([&] { return events.Seen(EVENT_OBJECT_STATECHANGE, combo); }))
+        << events.Describe();
+    realinput::KeyChord({}, VK_DOWN);
+    // The highlighted row is told as the list's selected and focused item.
+    const auto seenOnItem = [&](DWORD type, LONG child) {
+        return events.Seen(type, list) &&
+               accessible::Object(list).Read(child).State & STATE_SYSTEM_FOCUSED;
+    };
+    EXPECT_TRUE(WaitFor([&] { return seenOnItem(EVENT_OBJECT_FOCUS, 2); })) << events.Describe();
+    EXPECT_TRUE(events.Seen(EVENT_OBJECT_SELECTION, list)) << events.Describe();
+    realinput::KeyChord({}, VK_ESCAPE);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(list); }));
+}
+
 TEST_F(MainAccess, AGroupWithoutADefaultActionRefusesIt) {
     EXPECT_EQ(accessible::Object(folder.Control(idFormat)).DoDefaultAction(),
               DISP_E_MEMBERNOTFOUND);

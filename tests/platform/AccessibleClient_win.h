@@ -63,14 +63,15 @@ public:
     HRESULT Result() const { return result_; }
     IAccessible* Get() const { return object_; }
 
-    Reading Read() const {
+    // The object itself, or one of its simple children (1, 2, ...).
+    Reading Read(LONG child = CHILDID_SELF) const {
         Reading r;
         if (!object_) {
             r.Result = result_;
             return r;
         }
         r.Result = S_OK;
-        VARIANT self = Self();
+        VARIANT self = Child(child);
         VARIANT v;
         VariantInit(&v);
         Note(r, object_->get_accRole(self, &v));
@@ -79,18 +80,18 @@ public:
         Note(r, object_->get_accState(self, &v));
         if (v.vt == VT_I4) r.State = v.lVal;
         VariantClear(&v);
-        Note(r, Text(&IAccessible::get_accName, r.Name));
-        Note(r, Text(&IAccessible::get_accValue, r.Value));
-        Note(r, Text(&IAccessible::get_accDescription, r.Description));
-        Note(r, Text(&IAccessible::get_accDefaultAction, r.DefaultAction));
-        Note(r, Text(&IAccessible::get_accKeyboardShortcut, r.Shortcut));
+        Note(r, Text(&IAccessible::get_accName, self, r.Name));
+        Note(r, Text(&IAccessible::get_accValue, self, r.Value));
+        Note(r, Text(&IAccessible::get_accDescription, self, r.Description));
+        Note(r, Text(&IAccessible::get_accDefaultAction, self, r.DefaultAction));
+        Note(r, Text(&IAccessible::get_accKeyboardShortcut, self, r.Shortcut));
         LONG x = 0, y = 0, w = 0, h = 0;
         Note(r, object_->accLocation(&x, &y, &w, &h, self));
         r.Location = {x, y, x + w, y + h};
         return r;
     }
-    HRESULT DoDefaultAction() const {
-        return object_ ? object_->accDoDefaultAction(Self()) : result_;
+    HRESULT DoDefaultAction(LONG child = CHILDID_SELF) const {
+        return object_ ? object_->accDoDefaultAction(Child(child)) : result_;
     }
     LONG ChildCount() const {
         LONG n = -1;
@@ -99,21 +100,21 @@ public:
     }
 
 private:
-    static VARIANT Self() {
+    static VARIANT Child(LONG child) {
         VARIANT v;
         VariantInit(&v);
         v.vt = VT_I4;
-        v.lVal = CHILDID_SELF;
+        v.lVal = child;
         return v;
     }
     // S_FALSE (nothing to say) is an answer, not a failure.
     static void Note(Reading& r, HRESULT hr) {
         if (FAILED(hr) && SUCCEEDED(r.Result)) r.Result = hr;
     }
-    HRESULT Text(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*),
+    HRESULT Text(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*), VARIANT child,
                  std::wstring& out) const {
         BSTR s = nullptr;
-        const HRESULT hr = (object_->*get)(Self(), &s);
+        const HRESULT hr = (object_->*get)(child, &s);
         out = s ? std::wstring(s, SysStringLen(s)) : std::wstring();
         SysFreeString(s);
         return hr;

@@ -6,6 +6,7 @@
 
 #include "toolkit/controls/ZuCheckBox.h"
 #include "toolkit/controls/ZuCombo.h"
+#include "toolkit/controls/ZuComboBox.h"
 #include "toolkit/controls/ZuImBtn.h"
 #include "toolkit/controls/ZuImage.h"
 #include "toolkit/controls/ZuPanelStyleCtrl.h"
@@ -102,6 +103,56 @@ void TCustomZuCombo::DescribeAccessible(TZuAccessibleInfo& info) const {
 
 void TCustomZuCombo::DoAccessibleDefaultAction() {
     if (Enabled() && !ReadOnly()) ButtonOperation();
+}
+
+// The drop-down list: a list named as its combo box, one item a row; an item's default action
+// chooses it, as a click on the row does.
+void TCustomZuComboBoxPanel::DescribeAccessible(TZuAccessibleInfo& info) const {
+    TZuAccessibleInfo combo;
+    FComboBox.DescribeAccessible(combo);
+    info.Role = TZuAccRole::List;
+    info.Name = combo.Name;
+    info.State = AccessibleCommonState({.Enabled = Enabled(), .Visible = Visible()});
+}
+
+int TCustomZuComboBoxPanel::AccessibleItemCount() const {
+    return static_cast<int>(FComboBox.FilteredItems().size());
+}
+
+void TCustomZuComboBoxPanel::DescribeAccessibleItem(int index, TZuAccessibleInfo& info) const {
+    info.Role = TZuAccRole::ListItem;
+    info.Name = FComboBox.EntryText(FComboBox.FilteredItems()[static_cast<size_t>(index)]);
+    info.State = assSelectable | assFocusable;
+    if (index == FAktFilteredIndex) info.State |= assSelected | assFocused;
+    if (!FComboBox.PositionEnabled(index)) info.State |= assUnavailable;
+    const platform::Rect r = AccessibleItemBounds(index);
+    const platform::Rect client = ClientRect();
+    const platform::Point origin = ClientToScreen({0, 0});
+    if (r.bottom <= origin.Y || r.top >= origin.Y + client.bottom) info.State |= assInvisible;
+    info.DefaultAction = kAccActionDoubleClick;
+}
+
+platform::Rect TCustomZuComboBoxPanel::AccessibleItemBounds(int index) const {
+    // Rows above the first visible one lie above the window, as a scrolled list's do.
+    int top = RowTop(index);
+    if (index < TopIndex())
+        for (int p = index; p < TopIndex(); ++p) top -= FComboBox.RowHeight(p);
+    const platform::Point origin = ClientToScreen({0, top});
+    return {origin.X, origin.Y, origin.X + ClientRect().right,
+            origin.Y + FComboBox.RowHeight(index)};
+}
+
+void TCustomZuComboBoxPanel::DoAccessibleItemDefaultAction(int index) {
+    if (!FComboBox.PositionEnabled(index)) return;
+    FAktFilteredIndex = index;
+    TCustomZuComboBox& combo = FComboBox;  // closing may end this window's life
+    combo.SetDroppedDown(false);
+    combo.SelectHighlighted();
+}
+
+void TCustomZuComboBoxPanel::WndProc(platform::Message& m) {
+    if (AnswerAccessibleMessage(*this, *this, m)) return;
+    TCustomZuComboPanel::WndProc(m);
 }
 
 void TZuImage::DescribeAccessible(TZuAccessibleInfo& info) const {

@@ -31,6 +31,8 @@ std::u16string JoinBlanks(const std::u16string& text) {
 
 }  // namespace
 
+TZuAccessibleSource::~TZuAccessibleSource() = default;
+
 std::u16string AccessibleText(const std::u16string& source, bool html, bool accelerators) {
     if (source.empty()) return {};
     if (html) {

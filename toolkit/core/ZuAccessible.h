@@ -4,9 +4,16 @@
 // description, which the platform side hands out as an accessible object (ZuAccessible_win.cpp).
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "platform/Geometry.h"
+#include "platform/Messages.h"
 #include "toolkit/core/ZuUDef.h"
+
+namespace platform {
+class Window;
+}
 
 namespace zu {
 
@@ -59,6 +66,55 @@ struct TZuAccessibleInfo {
     TZuAccStates State = 0;
     friend bool operator==(const TZuAccessibleInfo&, const TZuAccessibleInfo&) = default;
 };
+
+// What a window of the toolkit tells assistive technology: its own description and default
+// action, and its items without windows of their own (list rows, say), numbered from 0.
+class TZuAccessibleSource {
+public:
+    virtual ~TZuAccessibleSource();
+    virtual void DescribeAccessible(TZuAccessibleInfo& info) const = 0;
+    // Does the default action as a click would; called from a posted message, so that an
+    // assistive tool is never held by what the click starts.
+    virtual void DoAccessibleDefaultAction() {}
+    virtual int AccessibleItemCount() const { return 0; }
+    virtual void DescribeAccessibleItem(int index, TZuAccessibleInfo& info) const {
+        (void)index;
+        (void)info;
+    }
+    // An item's place on the screen.
+    virtual platform::Rect AccessibleItemBounds(int index) const {
+        (void)index;
+        return {};
+    }
+    virtual void DoAccessibleItemDefaultAction(int index) { (void)index; }
+    // The item that has the keyboard's attention (-1: none); its changes are announced.
+    virtual int AccessibleFocusedItem() const { return -1; }
+
+private:
+    friend bool AnswerAccessibleMessage(platform::Window& window, TZuAccessibleSource& source,
+                                        platform::Message& message);
+    friend void AnnounceAccessibleChanges(platform::Window& window, TZuAccessibleSource& source);
+    friend void ScheduleAccessibleAnnouncement(platform::Window& window,
+                                               TZuAccessibleSource& source);
+    // What assistive technology was last told.
+    struct TAnnounced {
+        TZuAccessibleInfo Info;
+        int FocusedItem = -1;
+    };
+    std::unique_ptr<TAnnounced> FAccAnnounced;
+    bool FAccAnnouncementPosted = false;
+};
+
+// The platform side (Windows). Answers the messages of assistive technology for a window of the
+// toolkit and its source: the request for the accessible object and the posted default actions;
+// at a repaint it announces what changed. True when the message is answered.
+bool AnswerAccessibleMessage(platform::Window& window, TZuAccessibleSource& source,
+                             platform::Message& message);
+// Announces what changed since the source was last announced (a first call only notes it).
+void AnnounceAccessibleChanges(platform::Window& window, TZuAccessibleSource& source);
+// Announces the changes once the messages waiting now are handled (one posted message for any
+// number of calls), for windows whose repaints do not pass the toolkit.
+void ScheduleAccessibleAnnouncement(platform::Window& window, TZuAccessibleSource& source);
 
 // The default actions, as the system names them in Czech.
 inline constexpr char16_t kAccActionPress[] = u"Stisknout";

@@ -27,6 +27,12 @@ UINT DefaultActionMessage() {
     return message;
 }
 
+// The message a window posts itself to announce its changes later.
+UINT AnnounceMessage() {
+    static const UINT message = RegisterWindowMessageW(L"ZuAccessibleAnnounce");
+    return message;
+}
+
 LONG RoleOf(TZuAccRole role) {
     switch (role) {
         case TZuAccRole::Client:
@@ -99,10 +105,6 @@ HRESULT GiveText(const std::u16string& text, BSTR* out) {
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
-bool IsSelf(const VARIANT& child) {
-    return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
-}
-
 class TZuAccessibleObject final : public IAccessible {
 public:
     explicit TZuAccessibleObject(HWND window) : FWindow(window) {}
@@ -144,27 +146,39 @@ public:
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
         if (!parent) return E_INVALIDARG;
         *parent = nullptr;
-        if (!Control()) return RPC_E_DISCONNECTED;
+        if (!Source()) return RPC_E_DISCONNECTED;
         return CreateStdAccessibleObject(FWindow, OBJID_WINDOW, IID_IDispatch,
                                          reinterpret_cast<void**>(parent));
     }
+    // Children: the items of the source, or else the child windows.
     HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
         if (!count) return E_INVALIDARG;
         *count = 0;
-        if (!Control()) return RPC_E_DISCONNECTED;
-        for (HWND c = GetWindow(FWindow, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) ++*count;
-        return S_OK;
+        return Safely([&]() -> HRESULT {
+            TZuAccessibleSource* source = Source();
+            if (!source) return RPC_E_DISCONNECTED;
+            *count = source->AccessibleItemCount();
+            if (*count == 0)
+                for (HWND c = GetWindow(FWindow, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+                    ++*count;
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
         if (!out) return E_INVALIDARG;
         *out = nullptr;
-        if (!Control()) return RPC_E_DISCONNECTED;
-        if (child.vt != VT_I4 || child.lVal < 1) return E_INVALIDARG;
-        HWND c = GetWindow(FWindow, GW_CHILD);
-        for (LONG i = 1; c && i < child.lVal; ++i) c = GetWindow(c, GW_HWNDNEXT);
-        if (!c) return E_INVALIDARG;
-        return AccessibleObjectFromWindow(c, OBJID_WINDOW, IID_IDispatch,
-                                          reinterpret_cast<void**>(out));
+        return Safely([&]() -> HRESULT {
+            TZuAccessibleSource* source = Source();
+            if (!source) return RPC_E_DISCONNECTED;
+            if (child.vt != VT_I4 || child.lVal < 1) return E_INVALIDARG;
+            if (source->AccessibleItemCount() > 0)  // items are simple elements of this object
+                return child.lVal <= source->AccessibleItemCount() ? S_FALSE : E_INVALIDARG;
+            HWND c = GetWindow(FWindow, GW_CHILD);
+            for (LONG i = 1; c && i < child.lVal; ++i) c = GetWindow(c, GW_HWNDNEXT);
+            if (!c) return E_INVALIDARG;
+            return AccessibleObjectFromWindow(c, OBJID_WINDOW, IID_IDispatch,
+                                              reinterpret_cast<void**>(out));
+        });
     }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* out) override {
         return Text(child, out, &TZuAccessibleInfo::Name);
@@ -196,11 +210,15 @@ public:
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* out) override {
         if (!out) return E_INVALIDARG;
         VariantInit(out);
-        if (!Control()) return RPC_E_DISCONNECTED;
-        if (GetFocus() != FWindow) return S_FALSE;
-        out->vt = VT_I4;
-        out->lVal = CHILDID_SELF;
-        return S_OK;
+        return Safely([&]() -> HRESULT {
+            TZuAccessibleSource* source = Source();
+            if (!source) return RPC_E_DISCONNECTED;
+            const int item = source->AccessibleFocusedItem();
+            if (item < 0 && GetFocus() != FWindow) return S_FALSE;
+            out->vt = VT_I4;
+            out->lVal = item >= 0 ? item + 1 : CHILDID_SELF;
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* out) override {
         if (out) VariantInit(out);
@@ -214,16 +232,19 @@ public:
                                           VARIANT child) override {
         if (!left || !top || !width || !height) return E_INVALIDARG;
         *left = *top = *width = *height = 0;
-        if (!Control()) return RPC_E_DISCONNECTED;
-        if (!IsSelf(child)) return E_INVALIDARG;
-        RECT r{};
-        GetClientRect(FWindow, &r);
-        MapWindowPoints(FWindow, nullptr, reinterpret_cast<POINT*>(&r), 2);
-        *left = r.left;
-        *top = r.top;
-        *width = r.right - r.left;
-        *height = r.bottom - r.top;
-        return S_OK;
+        return Safely([&]() -> HRESULT {
+            TZuAccessibleSource* source = Source();
+            if (!source) return RPC_E_DISCONNECTED;
+            const int item = ItemOf(*source, child);
+            if (item == kBadChild) return E_INVALIDARG;
+            const platform::Rect r =
+                item >= 0 ? source->AccessibleItemBounds(item) : ClientOnScreen();
+            *left = r.left;
+            *top = r.top;
+            *width = r.right - r.left;
+            *height = r.bottom - r.top;
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE accNavigate(LONG, VARIANT, VARIANT* out) override {
         if (out) VariantInit(out);
@@ -232,34 +253,61 @@ public:
     HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* out) override {
         if (!out) return E_INVALIDARG;
         VariantInit(out);
-        if (!Control()) return RPC_E_DISCONNECTED;
-        RECT r{};
-        GetClientRect(FWindow, &r);
-        MapWindowPoints(FWindow, nullptr, reinterpret_cast<POINT*>(&r), 2);
-        if (!PtInRect(&r, POINT{x, y})) return S_FALSE;
-        out->vt = VT_I4;
-        out->lVal = CHILDID_SELF;
-        return S_OK;
+        return Safely([&]() -> HRESULT {
+            TZuAccessibleSource* source = Source();
+            if (!source) return RPC_E_DISCONNECTED;
+            const platform::Rect r = ClientOnScreen();
+            if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) return S_FALSE;
+            out->vt = VT_I4;
+            out->lVal = CHILDID_SELF;
+            for (int i = 0, n = source->AccessibleItemCount(); i < n; ++i) {
+                const platform::Rect b = source->AccessibleItemBounds(i);
+                if (x >= b.left && x < b.right && y >= b.top && y < b.bottom) out->lVal = i + 1;
+            }
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
-        TZuBaseControl* control = Control();
-        if (!control) return RPC_E_DISCONNECTED;
-        if (!IsSelf(child)) return E_INVALIDARG;
-        if (Describe(*control).DefaultAction.empty()) return DISP_E_MEMBERNOTFOUND;
-        return PostMessageW(FWindow, DefaultActionMessage(), 0, 0) ? S_OK : E_FAIL;
+        return Safely([&]() -> HRESULT {
+            TZuAccessibleSource* source = Source();
+            if (!source) return RPC_E_DISCONNECTED;
+            const int item = ItemOf(*source, child);
+            if (item == kBadChild) return E_INVALIDARG;
+            if (Describe(*source, item).DefaultAction.empty()) return DISP_E_MEMBERNOTFOUND;
+            return PostMessageW(FWindow, DefaultActionMessage(), static_cast<WPARAM>(item + 1), 0)
+                       ? S_OK
+                       : E_FAIL;
+        });
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
 
 private:
-    TZuBaseControl* Control() const {
+    static constexpr int kBadChild = -2;
+
+    TZuAccessibleSource* Source() const {
         if (!IsWindow(FWindow)) return nullptr;
-        return dynamic_cast<TZuBaseControl*>(platform::Window::FromHandle(FWindow));
+        return dynamic_cast<TZuAccessibleSource*>(platform::Window::FromHandle(FWindow));
     }
-    static TZuAccessibleInfo Describe(const TZuBaseControl& control) {
+    // -1 for the object itself, the item's index, or kBadChild.
+    static int ItemOf(const TZuAccessibleSource& source, const VARIANT& child) {
+        if (child.vt != VT_I4 || child.lVal < 0) return kBadChild;
+        if (child.lVal == CHILDID_SELF) return -1;
+        return child.lVal <= source.AccessibleItemCount() ? child.lVal - 1 : kBadChild;
+    }
+    static TZuAccessibleInfo Describe(const TZuAccessibleSource& source, int item) {
         TZuAccessibleInfo info;
-        control.DescribeAccessible(info);
+        if (item >= 0)
+            source.DescribeAccessibleItem(item, info);
+        else
+            source.DescribeAccessible(info);
         return info;
+    }
+    platform::Rect ClientOnScreen() const {
+        RECT r{};
+        GetClientRect(FWindow, &r);
+        MapWindowPoints(FWindow, nullptr, reinterpret_cast<POINT*>(&r), 2);
+        return {r.left, r.top, r.right, r.bottom};
     }
     // Calls from tools arrive outside the window procedure's guard: nothing may escape.
     template <class F>
@@ -274,10 +322,11 @@ private:
         if (!out) return E_INVALIDARG;
         *out = nullptr;
         return Safely([&]() -> HRESULT {
-            TZuBaseControl* control = Control();
-            if (!control) return RPC_E_DISCONNECTED;
-            if (!IsSelf(child)) return E_INVALIDARG;
-            return GiveText(Describe(*control).*field, out);
+            TZuAccessibleSource* source = Source();
+            if (!source) return RPC_E_DISCONNECTED;
+            const int item = ItemOf(*source, child);
+            if (item == kBadChild) return E_INVALIDARG;
+            return GiveText(Describe(*source, item).*field, out);
         });
     }
     template <class F>
@@ -285,11 +334,12 @@ private:
         if (!out) return E_INVALIDARG;
         VariantInit(out);
         return Safely([&]() -> HRESULT {
-            TZuBaseControl* control = Control();
-            if (!control) return RPC_E_DISCONNECTED;
-            if (!IsSelf(child)) return E_INVALIDARG;
+            TZuAccessibleSource* source = Source();
+            if (!source) return RPC_E_DISCONNECTED;
+            const int item = ItemOf(*source, child);
+            if (item == kBadChild) return E_INVALIDARG;
             out->vt = VT_I4;
-            out->lVal = pick(Describe(*control));
+            out->lVal = pick(Describe(*source, item));
             return S_OK;
         });
     }
@@ -315,20 +365,73 @@ intptr_t AnswerGetObject(HWND window, const platform::Message& m) {
 
 }  // namespace
 
-void TZuBaseControl::WndProc(platform::Message& m) {
-    if (m.Msg == WM_GETOBJECT && HandleAllocated()) {
-        AnnounceAccessibleChanges();  // a tool that asks first is told of later changes
-        m.Result = AnswerGetObject(ExistingHandle(), m);
-        if (m.Result) return;
-    } else if (m.Msg == DefaultActionMessage()) {
-        if (!Quiet()) DoAccessibleDefaultAction();
-        AnnounceAccessibleChanges();
-        m.Result = 0;
-        return;
-    } else if (m.Msg == WM_PAINT) {
-        // What a user sees change is repainted: the moment to tell the tools.
-        AnnounceAccessibleChanges();
+bool AnswerAccessibleMessage(platform::Window& window, TZuAccessibleSource& source,
+                             platform::Message& m) {
+    if (!window.HandleAllocated()) return false;
+    if (m.Msg == WM_GETOBJECT) {
+        AnnounceAccessibleChanges(window, source);  // a tool that asks first hears of changes
+        m.Result = AnswerGetObject(static_cast<HWND>(window.ExistingHandle()), m);
+        return m.Result != 0;
     }
+    if (m.Msg == DefaultActionMessage()) {
+        const platform::WindowHandle handle = window.ExistingHandle();
+        if (!window.Destroying()) {
+            const int item = static_cast<int>(m.WParam) - 1;
+            if (item < 0)
+                source.DoAccessibleDefaultAction();
+            else if (item < source.AccessibleItemCount())
+                source.DoAccessibleItemDefaultAction(item);
+        }
+        // The action may have ended the window (a list closes when an item is chosen).
+        if (platform::Window::FromHandle(handle) == &window)
+            AnnounceAccessibleChanges(window, source);
+        m.Result = 0;
+        return true;
+    }
+    if (m.Msg == AnnounceMessage()) {
+        source.FAccAnnouncementPosted = false;
+        AnnounceAccessibleChanges(window, source);
+        m.Result = 0;
+        return true;
+    }
+    // What a user sees change is repainted: the moment to tell the tools.
+    if (m.Msg == WM_PAINT) AnnounceAccessibleChanges(window, source);
+    return false;
+}
+
+void ScheduleAccessibleAnnouncement(platform::Window& window, TZuAccessibleSource& source) {
+    if (source.FAccAnnouncementPosted || !window.HandleAllocated() || window.Destroying()) return;
+    source.FAccAnnouncementPosted =
+        PostMessageW(static_cast<HWND>(window.ExistingHandle()), AnnounceMessage(), 0, 0) != FALSE;
+}
+
+void AnnounceAccessibleChanges(platform::Window& window, TZuAccessibleSource& source) {
+    if (!window.HandleAllocated() || window.Destroying()) return;
+    TZuAccessibleSource::TAnnounced now;
+    source.DescribeAccessible(now.Info);
+    now.FocusedItem = source.AccessibleFocusedItem();
+    auto& last = source.FAccAnnounced;
+    if (last && !window.Loading()) {
+        HWND handle = static_cast<HWND>(window.ExistingHandle());
+        const auto announce = [handle](DWORD event, LONG child) {
+            NotifyWinEvent(event, handle, OBJID_CLIENT, child);
+        };
+        if (now.Info.State != last->Info.State) announce(EVENT_OBJECT_STATECHANGE, CHILDID_SELF);
+        if (now.Info.Name != last->Info.Name) announce(EVENT_OBJECT_NAMECHANGE, CHILDID_SELF);
+        if (now.Info.Value != last->Info.Value) announce(EVENT_OBJECT_VALUECHANGE, CHILDID_SELF);
+        if (now.FocusedItem != last->FocusedItem && now.FocusedItem >= 0) {
+            announce(EVENT_OBJECT_SELECTION, now.FocusedItem + 1);
+            announce(EVENT_OBJECT_FOCUS, now.FocusedItem + 1);
+        }
+    }
+    if (last)
+        *last = std::move(now);
+    else
+        last = std::make_unique<TZuAccessibleSource::TAnnounced>(std::move(now));
+}
+
+void TZuBaseControl::WndProc(platform::Message& m) {
+    if (AnswerAccessibleMessage(*this, *this, m)) return;
     platform::Control::WndProc(m);
 }
 
@@ -345,23 +448,7 @@ void TZuBaseControl::DescribeAccessible(TZuAccessibleInfo& info) const {
 }
 
 void TZuBaseControl::AnnounceAccessibleChanges() {
-    if (!HandleAllocated() || Destroying()) return;
-    TZuAccessibleInfo now;
-    DescribeAccessible(now);
-    if (!FAccAnnounced) {
-        FAccAnnounced = std::make_unique<TZuAccessibleInfo>(std::move(now));
-        return;
-    }
-    if (!Loading()) {
-        HWND window = ExistingHandle();
-        const auto announce = [window](DWORD event) {
-            NotifyWinEvent(event, window, OBJID_CLIENT, CHILDID_SELF);
-        };
-        if (now.State != FAccAnnounced->State) announce(EVENT_OBJECT_STATECHANGE);
-        if (now.Name != FAccAnnounced->Name) announce(EVENT_OBJECT_NAMECHANGE);
-        if (now.Value != FAccAnnounced->Value) announce(EVENT_OBJECT_VALUECHANGE);
-    }
-    *FAccAnnounced = std::move(now);
+    zu::AnnounceAccessibleChanges(*this, *this);
 }
 
 // Labels: static text, or a link when the text holds one (its default action follows the first

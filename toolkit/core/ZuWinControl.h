@@ -123,7 +123,9 @@ platform::Color DataControlColor(const TZuDataControlColors& colors, bool useRec
 // ---- The roots.
 
 // What both roots share. Not used on its own.
-class TZuBaseControl : public platform::Control, public TZuStyledObject {
+class TZuBaseControl : public platform::Control,
+                       public TZuStyledObject,
+                       public TZuAccessibleSource {
 public:
     static const TZuClass Class;
     const TZuClass* ClassType() const override { return &Class; }
@@ -179,10 +181,7 @@ public:
 
     // What assistive technology reads of the control (answered to WM_GETOBJECT by
     // ZuAccessible_win.cpp); each kind adds its role, name, value, state and default action.
-    virtual void DescribeAccessible(TZuAccessibleInfo& info) const;
-    // Does the default action as a click would; called from a posted message, so that an
-    // assistive tool is never held by what the click starts.
-    virtual void DoAccessibleDefaultAction() {}
+    void DescribeAccessible(TZuAccessibleInfo& info) const override;
     // Announces to assistive technology what changed in the description since it was last
     // announced (state, name, value).
     void AnnounceAccessibleChanges();
@@ -238,7 +237,6 @@ private:
     std::u16string FHint;
     std::u16string FStyle;
     std::unique_ptr<platform::Timer> FTimer;
-    std::unique_ptr<TZuAccessibleInfo> FAccAnnounced;  // what assistive technology was last told
 };
 
 // Windowless controls in the toolkit's sense: they never take the focus and have no frame.
