@@ -149,6 +149,20 @@ TEST_F(MainAccess, TheReaderChoiceIsAComboBoxThatOpensAndClosesItsList) {
     EXPECT_EQ(r.Description, L"Z vybrané čtečky karet se budou číst data");
     EXPECT_EQ(r.State & (STATE_SYSTEM_COLLAPSED | STATE_SYSTEM_EXPANDED), STATE_SYSTEM_COLLAPSED);
     EXPECT_EQ(r.DefaultAction, L"Otevřít");
+    // Its drop-down button is named by what it does.
+    std::vector<HWND> inside;
+    EnumChildWindows(
+        combo,
+        [](HWND c, LPARAM list) {
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(c);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&inside));
+    HWND button = nullptr;
+    for (HWND c : inside)
+        if (!button && Read(c).Role == ROLE_SYSTEM_PUSHBUTTON) button = c;
+    ASSERT_TRUE(button) << "the combo box has no button among " << inside.size() << " windows";
+    EXPECT_EQ(Read(button).Name, L"Otevřít");
 
     EXPECT_EQ(accessible::Object(combo).DoDefaultAction(), S_OK);
     EXPECT_TRUE(WaitFor([&] { return (Read(combo).State & STATE_SYSTEM_EXPANDED) != 0; }))
@@ -244,6 +258,36 @@ TEST_F(MainAccessList, TheKeyboardsWayThroughTheListIsAnnounced) {
     EXPECT_TRUE(events.Seen(EVENT_OBJECT_SELECTION, list)) << events.Describe();
     realinput::KeyChord({}, VK_ESCAPE);
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(list); }));
+}
+
+// Tab goes round every control a user works, each saying it has the focus when it has it.
+TEST_F(MainAccess, TabReachesEveryControlInTurn) {
+    HWND start = folder.Control(idVyberCtecku);
+    ASSERT_TRUE(realinput::ClickOn(start));
+    ASSERT_TRUE(WaitFor([&] { return GetFocusedOf(main) == start; }));
+    std::vector<HWND> order{start};
+    for (int i = 0; i < 20; ++i) {
+        realinput::KeyChord({}, VK_TAB);
+        HWND now = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            now = GetFocusedOf(main);
+            return now && now != order.back();
+        })) << "Tab did not move on from control "
+            << GetDlgCtrlID(order.back());
+        if (now == start) break;
+        EXPECT_NE(Read(now).State & STATE_SYSTEM_FOCUSED, 0) << accessible::Describe(Read(now));
+        order.push_back(now);
+    }
+    std::string ids;
+    for (HWND w : order) ids += std::to_string(GetDlgCtrlID(w)) + " ";
+    for (int id : {idVyberCtecku, idObnovSeznamKaret, idWindows, idUpozorneni,
+                   idDisableSystemSounds, idCRLF, idBallon}) {
+        EXPECT_NE(std::find(order.begin(), order.end(), folder.Control(id)), order.end())
+            << "control " << id << " not reached; reached: " << ids;
+    }
+    // One of the format group's buttons (the checked one) takes the group's turn.
+    EXPECT_NE(std::find(order.begin(), order.end(), FormatButton(L"hexadecimální")), order.end())
+        << ids;
 }
 
 TEST_F(MainAccess, AGroupWithoutADefaultActionRefusesIt) {

@@ -39,6 +39,16 @@ void DescribeCaptioned(TZuAccessibleInfo& info, const std::u16string& caption,
     DescribeCaptioned(info, caption, captionInfo.HTMLEnabled(), captionInfo.ShowAccelChar(), c);
 }
 
+// The combo box a control lies in (nullptr when none).
+const TCustomZuCombo* ComboOf(const platform::Control& control) {
+    for (platform::Window* w = control.Parent(); w;) {
+        if (const auto* combo = dynamic_cast<const TCustomZuCombo*>(w)) return combo;
+        const auto* parent = dynamic_cast<const platform::Control*>(w);
+        w = parent ? parent->Parent() : nullptr;
+    }
+    return nullptr;
+}
+
 void DescribeRadioCheck(TZuAccessibleInfo& info, const TCustomZuRadioCheckControl& c) {
     DescribeCaptioned(info, c.Caption(), c.CaptionInfo(), c);
     if (c.ReadOnly()) info.State |= assReadOnly;
@@ -50,6 +60,9 @@ void TCustomZuImBtn::DescribeAccessible(TZuAccessibleInfo& info) const {
     TZuControl::DescribeAccessible(info);
     info.Role = TZuAccRole::PushButton;
     DescribeCaptioned(info, FCaption, *FCaptionInfo, *this);
+    // A combo box's button is named by what it does, as the system's is.
+    if (const TCustomZuCombo* combo = ComboOf(*this); combo && info.Name.empty())
+        info.Name = combo->DroppedDown() ? kAccActionClose : kAccActionOpen;
     if (Down()) info.State |= assPressed;
     if (FDropDownMenu) info.State |= assHasPopup;
     info.DefaultAction = kAccActionPress;

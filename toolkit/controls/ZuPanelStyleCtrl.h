@@ -306,6 +306,8 @@ protected:
     virtual void SizeChanged();
     // The colour the parent paints with (a form's face when the parent is no control).
     platform::Color ParentBrushColor() const;
+    // A container: Tab goes through its controls, never stops at the container itself.
+    void CreateParams(Params& params) override;
 
     // TZuChildOperations
     TZuChildList ChildrenInTabOrder(bool allLevels) override;
