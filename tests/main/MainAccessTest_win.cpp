@@ -18,6 +18,11 @@ HWND GetFocusedOf(HWND window) {
     return info.hwndFocus;
 }
 
+BOOL CALLBACK CollectWindow(HWND window, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+    return TRUE;
+}
+
 // The program with a reader, ENTER off, balloons on and the hexadecimal format.
 class MainAccess : public ::testing::Test {
 protected:
@@ -151,13 +156,7 @@ TEST_F(MainAccess, TheReaderChoiceIsAComboBoxThatOpensAndClosesItsList) {
     EXPECT_EQ(r.DefaultAction, L"Otevřít");
     // Its drop-down button is named by what it does.
     std::vector<HWND> inside;
-    EnumChildWindows(
-        combo,
-        [](HWND c, LPARAM list) {
-            reinterpret_cast<std::vector<HWND>*>(list)->push_back(c);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&inside));
+    EnumChildWindows(combo, &CollectWindow, reinterpret_cast<LPARAM>(&inside));
     HWND button = nullptr;
     for (HWND c : inside)
         if (!button && Read(c).Role == ROLE_SYSTEM_PUSHBUTTON) button = c;
