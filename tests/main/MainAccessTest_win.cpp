@@ -254,7 +254,8 @@ TEST_F(MainAccessList, TheKeyboardsWayThroughTheListIsAnnounced) {
                accessible::Object(list).Read(child).State & STATE_SYSTEM_FOCUSED;
     };
     EXPECT_TRUE(WaitFor([&] { return seenOnItem(EVENT_OBJECT_FOCUS, 2); })) << events.Describe();
-    EXPECT_TRUE(events.Seen(EVENT_OBJECT_SELECTION, list)) << events.Describe();
+    EXPECT_TRUE(WaitFor([&] { return events.Seen(EVENT_OBJECT_SELECTION, list); }))
+        << events.Describe();
     realinput::KeyChord({}, VK_ESCAPE);
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(list); }));
 }
@@ -312,7 +313,9 @@ TEST_F(MainAccess, TheFocusMovedByTheKeyboardIsAnnouncedAndRead) {
     ASSERT_TRUE(realinput::ClickOn(button));
     ASSERT_TRUE(WaitFor([&] { return (Read(button).State & STATE_SYSTEM_FOCUSED) != 0; }))
         << accessible::Describe(Read(button));
-    EXPECT_TRUE(events.Seen(EVENT_OBJECT_FOCUS, button)) << events.Describe();
+    // Out-of-context events come when the hook's thread gets to them, after the read, maybe.
+    EXPECT_TRUE(WaitFor([&] { return events.Seen(EVENT_OBJECT_FOCUS, button); }))
+        << events.Describe();
     events.Clear();
     realinput::KeyChord({}, VK_TAB);
     // The next control in the Tab order tells of its focus, and says it has it when read.
