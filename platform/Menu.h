@@ -53,6 +53,8 @@ struct MenuItem {
     std::vector<MenuItem> Items;  // a submenu
     MenuMeasureItemEvent OnMeasureItem;
     MenuDrawItemEvent OnAdvancedDrawItem;
+    // The name assistive technology reads for an owner-drawn item (the caption when not set).
+    std::function<std::u16string(const MenuItem& item)> OnAccessibleName;
 
     bool OwnerDrawn() const { return OnMeasureItem && OnAdvancedDrawItem; }
 };

@@ -1,6 +1,9 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <oleacc.h>
+
+#include <memory>
 
 #include "platform/Application.h"
 #include "platform/Canvas.h"
@@ -15,6 +18,32 @@ namespace {
 // The items of one opening by command id (index + 1), submenus included.
 using ItemTable = std::vector<MenuItem*>;
 
+// What an owner-drawn item's data points at: first the record by which the system's
+// accessibility layer finds the item's name, then the item.
+struct OwnerDrawnData {
+    MSAAMENUINFO Accessible{};
+    MenuItem* Item = nullptr;
+    std::wstring Name;
+};
+// The records of one opening, alive while the menu is.
+using OwnerDrawnTable = std::vector<std::unique_ptr<OwnerDrawnData>>;
+
+const MenuItem* ItemOfData(ULONG_PTR data) {
+    return data ? reinterpret_cast<const OwnerDrawnData*>(data)->Item : nullptr;
+}
+
+ULONG_PTR DataOf(MenuItem& item, OwnerDrawnTable& drawn) {
+    auto data = std::make_unique<OwnerDrawnData>();
+    data->Item = &item;
+    const std::u16string name = item.OnAccessibleName ? item.OnAccessibleName(item) : item.Caption;
+    data->Name.assign(W(name), name.size());
+    data->Accessible.dwMSAASignature = MSAA_MENU_SIG;
+    data->Accessible.cchWText = static_cast<DWORD>(data->Name.size());
+    data->Accessible.pszWText = data->Name.data();
+    drawn.push_back(std::move(data));
+    return reinterpret_cast<ULONG_PTR>(drawn.back().get());
+}
+
 OwnerDrawState DrawStateOf(UINT state) {
     OwnerDrawState s = 0;
     if (state & ODS_SELECTED) s |= odSelected;
@@ -27,10 +56,10 @@ OwnerDrawState DrawStateOf(UINT state) {
     return s;
 }
 
-void AppendItems(HMENU menu, std::vector<MenuItem>& items, ItemTable& table) {
+void AppendItems(HMENU menu, std::vector<MenuItem>& items, ItemTable& table,
+                 OwnerDrawnTable& records) {
     for (MenuItem& item : items) {
         if (!item.Visible) continue;
-        const auto data = reinterpret_cast<ULONG_PTR>(&item);
         const UINT drawn = item.OwnerDrawn() ? MF_OWNERDRAW : 0;
         if (item.Caption == u"-" && !drawn) {
             AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -39,12 +68,13 @@ void AppendItems(HMENU menu, std::vector<MenuItem>& items, ItemTable& table) {
         UINT flags = (drawn ? MF_OWNERDRAW : MF_STRING) | (item.Enabled ? MF_ENABLED : MF_GRAYED);
         if (item.Checked) flags |= MF_CHECKED;
         if (item.Caption == u"-") flags |= MF_DISABLED;  // a drawn separator cannot be chosen
-        // Owner-drawn items carry the item itself instead of a text.
-        const wchar_t* text = drawn ? reinterpret_cast<const wchar_t*>(data) : W(item.Caption);
+        // Owner-drawn items carry their record instead of a text.
+        const wchar_t* text =
+            drawn ? reinterpret_cast<const wchar_t*>(DataOf(item, records)) : W(item.Caption);
         if (!item.Items.empty()) {
             ScopedMenu sub(CreatePopupMenu());
             if (!sub) continue;
-            AppendItems(sub.get(), item.Items, table);
+            AppendItems(sub.get(), item.Items, table, records);
             // The menu destroys its submenus with itself.
             AppendMenuW(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub.release()), text);
             continue;
@@ -62,7 +92,7 @@ LRESULT CALLBACK OwnerDrawProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     if (message == WM_MEASUREITEM) {
         auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
         if (m->CtlType == ODT_MENU && m->itemData) {
-            const auto* item = reinterpret_cast<const MenuItem*>(m->itemData);
+            const MenuItem* item = ItemOfData(m->itemData);
             Guarded([&] {
                 const ScopedGetDC dc(window);
                 Canvas canvas(dc.get());
@@ -76,7 +106,7 @@ LRESULT CALLBACK OwnerDrawProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     } else if (message == WM_DRAWITEM) {
         auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
         if (d->CtlType == ODT_MENU && d->itemData) {
-            const auto* item = reinterpret_cast<const MenuItem*>(d->itemData);
+            const MenuItem* item = ItemOfData(d->itemData);
             Guarded([&] {
                 Canvas canvas(d->hDC);
                 const Canvas::StateGuard state(canvas);
@@ -110,7 +140,8 @@ MenuItem* TrackItems(std::vector<MenuItem>& items, WindowHandle owner, Point pos
     const ScopedMenu menu(CreatePopupMenu());
     if (!menu) return nullptr;
     ItemTable table;
-    AppendItems(menu.get(), items, table);
+    OwnerDrawnTable records;
+    AppendItems(menu.get(), items, table, records);
     const ScopedOwnerDraw drawing(owner);
     const auto chosen = static_cast<size_t>(
         TrackPopupMenuEx(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, position.X,

@@ -1,9 +1,13 @@
 // The popup menu styler under Wine: rows of every kind painted by the styler against reference
 // images (golden/menu_rows_<dpi>.png) at 96, 120, 144, 168 and 192 DPI, and a toolkit popup menu
 // opened for a window and driven with the real mouse and keyboard: the row under the pointer is
-// chosen, its handler runs once the menu has closed, and the menu remembers where it was opened.
+// chosen, its handler runs once the menu has closed, and the menu remembers where it was opened;
+// the drawn items' names as assistive technology reads them.
 
 #include <gtest/gtest.h>
+#include <windows.h>
+// windows.h first
+#include <oleacc.h>  // the record an owner-drawn item names itself by
 
 #include <algorithm>
 #include <atomic>
@@ -100,6 +104,27 @@ bool WaitFor(const std::function<bool()>& condition) {
         Sleep(20);
     }
     return false;
+}
+
+// The names the open menu's items give the accessibility layer ("?" for an item without the
+// record, "-" for a system separator).
+std::vector<std::wstring> AccessibleNames(HMENU menu) {
+    std::vector<std::wstring> names;
+    for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_DATA;
+        GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
+        const auto* record = reinterpret_cast<const MSAAMENUINFO*>(info.dwItemData);
+        if (info.fType & MFT_SEPARATOR)
+            names.push_back(L"-");
+        else if (!(info.fType & MFT_OWNERDRAW) || !record ||
+                 record->dwMSAASignature != MSAA_MENU_SIG)
+            names.push_back(L"?");
+        else
+            names.emplace_back(record->pszWText, record->cchWText);
+    }
+    return names;
 }
 
 }  // namespace
@@ -206,6 +231,42 @@ TEST(Menu, ChosenWithTheRealMouseAndKeyboard) {
     ASSERT_EQ(clicked.size(), 2u);
     EXPECT_EQ(clicked[1], u"Ukončit");
     realinput::MoveMouseTo(5, 5);
+    platform::Component::Free(form);
+    Pump();
+}
+
+// Each drawn item carries the record by which the system's accessibility layer reads its name,
+// the text as the row shows it. (The opening and closing are the system's to announce; Wine 8
+// announces neither.)
+TEST(Menu, DrawnItemsAreNamedForAssistiveTechnologyAsShown) {
+    StartAt(96);
+    auto* form = new platform::Form(nullptr, u"TMenuAccessTestForm");
+    form->SetBounds(100, 100, 300, 200);
+    form->Show();
+    TZuPopupMenu menu(nullptr);
+    menu.ItemFastAddTitle(u"Čtečka");
+    menu.ItemFastAdd(u"<b>Zobrazit</b>", -1);
+    menu.ItemFastAddSeparator();
+    menu.ItemFastAdd(u"&Nápověda", -1);
+    menu.ItemFastAdd(u"Tom &amp; Jerry", -1);
+
+    std::vector<std::wstring> names;
+    std::atomic<bool> shown{false};
+    std::thread tool([&] {
+        HWND window = nullptr;
+        if (!WaitFor([&] { return (window = ShownMenu()) != nullptr; })) return;
+        shown = true;
+        auto* handle = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
+        names = AccessibleNames(handle);
+        PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+    menu.Popup(form->Handle(), {150, 150});
+    tool.join();
+    ASSERT_TRUE(shown) << "the menu did not open";
+    // Markup is interpreted; an item shows its ampersands as they are.
+    const std::vector<std::wstring> expected = {L"Čtečka", L"Zobrazit", L"", L"&Nápověda",
+                                                L"Tom & Jerry"};
+    EXPECT_EQ(names, expected);
     platform::Component::Free(form);
     Pump();
 }

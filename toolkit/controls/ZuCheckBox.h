@@ -47,6 +47,7 @@ public:
     bool GetModified() const override { return FState != FStateEnter; }
     void SetEnterToValue() override { SetState(FStateEnter); }
     void SetValueToEnter() override { SetStateEnter(FState); }
+    void DescribeAccessible(TZuAccessibleInfo& info) const override;
 
     // The check-box menu's items for this box (as the right button shows them).
     std::vector<platform::MenuItem> ContextMenuItems();
@@ -82,6 +83,7 @@ public:
     bool GetModified() const override { return FChecked != FCheckedEnter; }
     void SetEnterToValue() override { SetChecked(FCheckedEnter); }
     void SetValueToEnter() override { FCheckedEnter = FChecked; }
+    void DescribeAccessible(TZuAccessibleInfo& info) const override;
 
 protected:
     void UserClick() override;

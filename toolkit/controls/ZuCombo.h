@@ -91,6 +91,8 @@ public:
 
     bool DroppedDown() const { return FDDPVisible; }
     void SetDroppedDown(bool value);
+    void DescribeAccessible(TZuAccessibleInfo& info) const override;
+    void DoAccessibleDefaultAction() override;
     // The drop-down window while it exists (it is made anew at every opening).
     TCustomZuComboPanel* DropDownPanel() const { return FDropDownPanel.get(); }
 

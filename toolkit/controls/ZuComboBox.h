@@ -74,10 +74,17 @@ using TGetColumnBKColor =
                        int columnIndex, platform::Color& bkColor, platform::Color& fgColor)>;
 
 // The drop-down list window.
-class TCustomZuComboBoxPanel : public TCustomZuComboPanel {
+class TCustomZuComboBoxPanel : public TCustomZuComboPanel, public TZuAccessibleSource {
 public:
     explicit TCustomZuComboBoxPanel(TCustomZuComboBox& combo);
     ~TCustomZuComboBoxPanel() override;
+    // The list and its rows as assistive technology reads them (ZuAccessibleControls_win.cpp).
+    void DescribeAccessible(TZuAccessibleInfo& info) const override;
+    int AccessibleItemCount() const override;
+    void DescribeAccessibleItem(int index, TZuAccessibleInfo& info) const override;
+    platform::Rect AccessibleItemBounds(int index) const override;
+    void DoAccessibleItemDefaultAction(int index) override;
+    int AccessibleFocusedItem() const override { return FAktFilteredIndex; }
 
     // The highlighted position in the filtered list (-1 none) and the entry there.
     int AktFilteredIndex() const { return FAktFilteredIndex; }
@@ -95,6 +102,7 @@ public:
     int PositionAt(platform::Point p) const;
 
 protected:
+    void WndProc(platform::Message& message) override;
     void Paint(platform::Canvas& canvas) override;
     void PointerMoved(platform::Point p) override;
     void LeftPressed(platform::Point p) override;

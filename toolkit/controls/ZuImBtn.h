@@ -84,6 +84,8 @@ public:
     void SetCaption2(const std::u16string& value);
     TZuCaptionedComponentCaption& CaptionInfo() const { return *FCaptionInfo; }
     TZuCaptionedComponentCaption& Caption2Info() const { return *FCaption2Info; }
+    void DescribeAccessible(TZuAccessibleInfo& info) const override;
+    void DoAccessibleDefaultAction() override;
 
     TCoreImageListType ImageListForControlType() const { return FImageListForControlType; }
     void SetImageListForControlType(TCoreImageListType value);

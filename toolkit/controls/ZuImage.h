@@ -95,6 +95,8 @@ public:
     TZuImage(platform::Component* owner, platform::Window* parent,
              std::u16string className = u"TZuImage");
     ~TZuImage() override;
+    void DescribeAccessible(TZuAccessibleInfo& info) const override;
+    void DoAccessibleDefaultAction() override;
 
     // Changes of the picture (through its operations) resize and repaint the image.
     TZuPicture& Picture() { return FPicture; }

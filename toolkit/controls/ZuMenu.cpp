@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "toolkit/core/ZuAccessible.h"
 #include "toolkit/core/ZuCore.h"
 
 namespace zu {
@@ -182,6 +183,17 @@ void TZuMenuStyler::Attach(platform::MenuItem& item) {
     item.OnAdvancedDrawItem = [this](const platform::MenuItem& i, platform::Canvas& canvas,
                                      const platform::Rect& rect, platform::OwnerDrawState state) {
         DoDrawMenuItem(i, canvas, rect, state);
+    };
+    // The name is the text as the row shows it.
+    item.OnAccessibleName = [](const platform::MenuItem& i) {
+        switch (MenuRowKind(i.Caption)) {
+            case mrkTitle:
+                return AccessibleText(MenuTitleText(i.Caption), true, true);
+            case mrkItem:
+                return AccessibleText(MenuItemMarkup(i.Caption, false), true, true);
+            default:
+                return std::u16string();
+        }
     };
 }
 

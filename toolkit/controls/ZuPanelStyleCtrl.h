@@ -268,6 +268,7 @@ public:
     // The caption is the window text.
     std::u16string Caption() const { return platform::Window::Caption(); }
     void SetCaption(const std::u16string& value);
+    void DescribeAccessible(TZuAccessibleInfo& info) const override;
 
     TCoreImageListType ImageListForControlType() const { return FImageListForControlType; }
     void SetImageListForControlType(TCoreImageListType value);
@@ -305,6 +306,8 @@ protected:
     virtual void SizeChanged();
     // The colour the parent paints with (a form's face when the parent is no control).
     platform::Color ParentBrushColor() const;
+    // A container: Tab goes through its controls, never stops at the container itself.
+    void CreateParams(Params& params) override;
 
     // TZuChildOperations
     TZuChildList ChildrenInTabOrder(bool allLevels) override;

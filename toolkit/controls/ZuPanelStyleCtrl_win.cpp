@@ -123,6 +123,11 @@ TCustomZuPanelBoxStyleCtrl::TCustomZuPanelBoxStyleCtrl(platform::Component* owne
 
 TCustomZuPanelBoxStyleCtrl::~TCustomZuPanelBoxStyleCtrl() = default;
 
+void TCustomZuPanelBoxStyleCtrl::CreateParams(Params& params) {
+    TZuControl::CreateParams(params);
+    params.ExStyle |= WS_EX_CONTROLPARENT;
+}
+
 TZuCaptionClass TCustomZuPanelBoxStyleCtrl::GetCaptionClass() const {
     return &CreateCaptionOf<TZuCaptionedComponentCaptionWWfAl>;
 }

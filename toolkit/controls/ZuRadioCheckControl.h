@@ -56,6 +56,7 @@ public:
     // Checked as the state shows it; setting it is the programmatic path (no events).
     virtual bool Checked() const = 0;
     virtual void SetChecked(bool value) = 0;
+    void DoAccessibleDefaultAction() override;
 
     // The group of this control (itself included, in child order).
     std::vector<TCustomZuRadioCheckControl*> Group() const;

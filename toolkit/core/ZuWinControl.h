@@ -18,6 +18,7 @@
 
 #include "platform/Control.h"
 #include "platform/Timer.h"
+#include "toolkit/core/ZuAccessible.h"
 #include "toolkit/core/ZuCore.h"
 #include "toolkit/core/ZuUDef.h"
 
@@ -122,7 +123,9 @@ platform::Color DataControlColor(const TZuDataControlColors& colors, bool useRec
 // ---- The roots.
 
 // What both roots share. Not used on its own.
-class TZuBaseControl : public platform::Control, public TZuStyledObject {
+class TZuBaseControl : public platform::Control,
+                       public TZuStyledObject,
+                       public TZuAccessibleSource {
 public:
     static const TZuClass Class;
     const TZuClass* ClassType() const override { return &Class; }
@@ -176,6 +179,13 @@ public:
     // (platform::Component) then runs Loaded.
     void Loaded() override;
 
+    // What assistive technology reads of the control (answered to WM_GETOBJECT by
+    // ZuAccessible_win.cpp); each kind adds its role, name, value, state and default action.
+    void DescribeAccessible(TZuAccessibleInfo& info) const override;
+    // Announces to assistive technology what changed in the description since it was last
+    // announced (state, name, value).
+    void AnnounceAccessibleChanges();
+
     // TZuStyledObject
     Kind CoreKind() const override { return Kind::Control; }
     bool CoreDesigning() const override { return Designing(); }
@@ -204,6 +214,7 @@ protected:
     // The leave watch: whether the pointer is still over the control.
     virtual void CheckMouseLeave();
 
+    void WndProc(platform::Message& message) override;
     void MouseEnterNotify() override;
     void MouseLeaveNotify() override;
     void Notification(platform::Component* component, platform::Operation operation) override;

@@ -337,6 +337,8 @@ public:
     void SetCaption(const std::u16string& value);
     // The text as shown (markup interpreted).
     std::u16string PlainText() const;
+    void DescribeAccessible(TZuAccessibleInfo& info) const override;
+    void DoAccessibleDefaultAction() override;
     const std::u16string& CaptionFormat() const { return FCaptionFormat; }
     void SetCaptionFormat(const std::u16string& value) { FCaptionFormat = value; }
 

@@ -351,6 +351,7 @@ void TZuWinControl::Invalidate() {
     const platform::Rect window = BoundsRect();
     InvalidateDeep({0, 0, window.Width(), window.Height()}, true, 0);
     FBusy = false;
+    ScheduleAccessibleAnnouncement(*this, *this);  // the system paints some (edits) itself
 }
 
 void TZuWinControl::InvalidateDeep(const platform::Rect& r, bool withFrame, int mode) {
