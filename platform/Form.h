@@ -10,6 +10,7 @@
 namespace platform {
 
 class Canvas;
+class MainMenu;
 
 enum class CloseAction { None, Hide, Free, Minimize };
 enum class WindowState { Normal, Minimized, Maximized };
@@ -61,8 +62,12 @@ public:
     // The result a button of the form gives it (0: none); a modal loop ends when it is set.
     int ModalResult() const { return modalResult_; }
     void SetModalResult(int value) { modalResult_ = value; }
+    // The form's menu bar (not owned; forgotten when it is freed).
+    MainMenu* Menu() const { return menu_; }
+    void SetMenu(MainMenu* menu);
 
 protected:
+    void Notification(Component* component, Operation operation) override;
     void WndProc(Message& message) override;
     void BeforeDestruction() override;
     void CreateParams(Params& params) override;
@@ -77,6 +82,7 @@ private:
     bool positioned_ = false;
     bool closing_ = false;
     int modalResult_ = 0;
+    MainMenu* menu_ = nullptr;
 };
 
 }  // namespace platform
