@@ -7,7 +7,7 @@
 
 #include "../toolkit/Golden.h"
 #include "../toolkit/RealInput_win.h"
-#include "ProgramHarness.h"
+#include "ScreenPictures.h"
 
 using namespace harness;
 
@@ -93,35 +93,8 @@ private:
     HWND main_ = nullptr;
 };
 
-// The same picture twice in a row, a quarter of a second apart (paints have settled).
-platform::Bitmap32 SteadyPicture(const std::function<RECT()>& where) {
-    platform::Bitmap32 last;
-    WaitFor([&] {
-        Sleep(250);
-        platform::Bitmap32 now = ScreenPicture(where());
-        const bool same = !now.Empty() && now.Width() == last.Width() &&
-                          now.Height() == last.Height() &&
-                          golden::CountDifferences(now, last, 0) == 0;
-        last = std::move(now);
-        return same;
-    });
-    return last;
-}
-
-RECT ClientOnScreen(HWND window) {
-    RECT r{};
-    GetClientRect(window, &r);
-    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
 // Wine's popup menus: a line and two pixels of margin around the rows.
 constexpr int kMenuFrame = 3;
-
-// The pointer where it shows no hint and lights nothing up.
-void PointerAway() {
-    realinput::MoveMouseTo(GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2);
-}
 
 // A point of the screen where the control itself is under the pointer (none of its children),
 // from its bottom up (the caption of a labelled control stands above its box).

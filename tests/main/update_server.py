@@ -24,10 +24,13 @@ CASES = {
     "notfound": (404, b"2013.1.11\r\n" + OFFER + b"\r\n"),
     "empty": (200, b""),
     "huge": (200, None),
+    # Moved to the "newer" server, with an offer in its own body: neither is taken.
+    "redirect": (302, b"2013.1.11\r\n" + OFFER + b"\r\n"),
     "silent": (None, None),
 }
 
 log_lock = threading.Lock()
+PORTS = {}
 
 
 def note(log, line):
@@ -48,6 +51,9 @@ def handler_for(name, log):
                 return
             self.send_response(status)
             self.send_header("Content-Type", "text/plain")
+            if status in (301, 302, 303, 307, 308):
+                self.send_header("Location", "http://127.0.0.1:%d/vuzedo/vuzedo_update.php" %
+                                 PORTS["newer"])
             if body is None:
                 head = b"2013.1.11\r\n" + OFFER + b"\r\n"
                 self.send_header("Content-Length", str(len(head) + BIG))
@@ -81,6 +87,7 @@ def main():
     lines = []
     for name in CASES:
         server = Server(("127.0.0.1", 0), handler_for(name, log))
+        PORTS[name] = server.server_address[1]
         threading.Thread(target=server.serve_forever, daemon=True).start()
         lines.append("%s %d" % (name, server.server_address[1]))
     with open(ports_file + ".tmp", "w") as f:
