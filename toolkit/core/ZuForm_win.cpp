@@ -40,16 +40,16 @@ std::u16string Translate(TRecTrConst& record, platform::Component* asking,
     return result;
 }
 
-BOOL CALLBACK AddEnabledVisible(HWND w, LPARAM list) {
-    if (IsWindowVisible(w) && IsWindowEnabled(w))
-        reinterpret_cast<std::vector<HWND>*>(list)->push_back(w);
+BOOL CALLBACK AddEnabled(HWND w, LPARAM list) {
+    if (IsWindowEnabled(w)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(w);
     return TRUE;
 }
 
-// The visible, enabled top-level windows of this thread but one, disabled for a modal loop.
+// The enabled top-level windows of this thread but one, disabled for a modal loop; hidden ones
+// too, so that none shown meanwhile (the main window from the tray) takes input under the dialog.
 std::vector<HWND> DisableThreadWindows(HWND except) {
     std::vector<HWND> windows;
-    EnumThreadWindows(GetCurrentThreadId(), &AddEnabledVisible, reinterpret_cast<LPARAM>(&windows));
+    EnumThreadWindows(GetCurrentThreadId(), &AddEnabled, reinterpret_cast<LPARAM>(&windows));
     std::erase(windows, except);
     for (HWND w : windows) EnableWindow(w, FALSE);
     return windows;
