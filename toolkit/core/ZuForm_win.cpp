@@ -143,6 +143,11 @@ std::u16string TZuForm::Tr(const std::u16string& original, const std::u16string&
     return Translate(TrConst, this, original, FTranslateModul, nazev);
 }
 
+std::u16string TZuForm::Tr(const std::u16string& original, const std::vector<std::u16string>& args,
+                           const std::u16string& nazev) {
+    return FormatTrArgs(Tr(original, nazev), args).value_or(std::u16string());
+}
+
 void TZuForm::Recolor() {
     platform::Form* main = LiveMainForm();
     if (!main || main == this || !main->HandleAllocated()) return;
@@ -290,6 +295,9 @@ void TZuForm::WndProc(platform::Message& m) {
                 ActiveControl->SetFocus();
                 return;
             }
+            break;
+        case WM_MOUSEWHEEL:
+            FXCMWheelMsg = m;
             break;
         case WM_CLOSE:
             // Closing a modal form ends its loop with mrCancel.
