@@ -77,7 +77,8 @@ TEST_F(FormTest, TranslationsWithAndWithoutTheMainForm) {
     platform::App().CreateForm(main);
     std::u16string nazev;
     HWND mainWindow = static_cast<HWND>(main->Handle());
-    ASSERT_TRUE(SetWindowSubclass(mainWindow, &Translating, 1, reinterpret_cast<DWORD_PTR>(&nazev)));
+    ASSERT_TRUE(
+        SetWindowSubclass(mainWindow, &Translating, 1, reinterpret_cast<DWORD_PTR>(&nazev)));
     EXPECT_EQ(form->Tr(u"Ano", u"tlačítko"), u"[Ano]");
     EXPECT_EQ(nazev, u"tlačítko");
     EXPECT_EQ(form->Tr(u"Verze %s", Args{u"2013.1.11"}), u"[Verze 2013.1.11]");
@@ -116,6 +117,26 @@ TEST_F(FormTest, SchemeAppliedByTags) {
     platform::Component::Free(style);
     EXPECT_EQ(form->ZuveroStyle(), nullptr);
     platform::Component::Free(form);
+}
+
+// A form made for a scan of its texts sits in the given parent when its OnLngScan runs.
+class TScannedForm : public TZuForm {
+public:
+    explicit TScannedForm(platform::Component* owner) : TZuForm(owner, u"TScannedForm") {
+        OnLngScan = [this](platform::Component* sender) {
+            scannedIn = GetParent(static_cast<HWND>(Handle()));
+            EXPECT_EQ(sender, this);
+        };
+    }
+    HWND scannedIn = nullptr;
+};
+
+TEST_F(FormTest, CreatedForALanguageScan) {
+    auto* parent = new TZuForm(nullptr);
+    auto* form = TZuForm::CreateLngScan<TScannedForm>(parent, parent);
+    EXPECT_EQ(form->Owner(), parent);
+    EXPECT_EQ(form->scannedIn, static_cast<HWND>(parent->Handle()));
+    platform::Component::Free(parent);
 }
 
 TEST_F(FormTest, KeepsTheLastWheelMessage) {

@@ -159,6 +159,15 @@ public:
     explicit TZuForm(platform::Component* owner, std::u16string className = u"TZuForm");
     ~TZuForm() override;
 
+    // A form of class F made for a scan of its texts: created as usual, placed into `parent`,
+    // then OnLngScan runs.
+    template <class F>
+    static F* CreateLngScan(platform::Window* parent, platform::Component* owner) {
+        F* form = new F(owner);
+        form->PlaceForLngScan(parent);
+        return form;
+    }
+
     // Runs after the constructors of the whole class: recolouring and the new-form message.
     virtual void AfterConstruction();
 
@@ -202,8 +211,11 @@ public:
     platform::NotifyEvent OnAfterFirstShow;
     platform::NotifyEvent OnModalStartInfo;
     platform::NotifyEvent OnModalFinishInfo;
+    platform::NotifyEvent OnLngScan;
 
 protected:
+    // Puts the form's window into the parent's and runs OnLngScan.
+    void PlaceForLngScan(platform::Window* parent);
     void WndProc(platform::Message& message) override;
     virtual void AfterShow();
     virtual void AfterFirstShow();

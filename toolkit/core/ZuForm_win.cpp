@@ -148,6 +148,16 @@ std::u16string TZuForm::Tr(const std::u16string& original, const std::vector<std
     return FormatTrArgs(Tr(original, nazev), args).value_or(std::u16string());
 }
 
+void TZuForm::PlaceForLngScan(platform::Window* parent) {
+    if (parent) {
+        HWND window = static_cast<HWND>(Handle());
+        const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+        SetWindowLongPtrW(window, GWL_STYLE, (style & ~static_cast<LONG_PTR>(WS_POPUP)) | WS_CHILD);
+        ::SetParent(window, static_cast<HWND>(parent->Handle()));
+    }
+    if (OnLngScan) OnLngScan(this);
+}
+
 void TZuForm::Recolor() {
     platform::Form* main = LiveMainForm();
     if (!main || main == this || !main->HandleAllocated()) return;
