@@ -10,6 +10,7 @@
 #include "../platform/WinPump.h"
 #include "platform/Application.h"
 #include "toolkit/controls/ZuLabel.h"
+#include "toolkit/controls/ZuPanel.h"
 #include "toolkit/controls/ZuStartup.h"
 #include "toolkit/controls/ZuTextEnvironment.h"
 #include "toolkit/core/ZuForm.h"
@@ -90,8 +91,9 @@ TEST_F(FormTest, TranslationsWithAndWithoutTheMainForm) {
     platform::Component::Free(form);
 }
 
-// The scheme colours each component by its tag, leaves alone those tagged -1 and transparent
-// labels, and follows the scheme's changes until it is gone.
+// The scheme colours each component by its tag (a panel's caption in the label font colour),
+// leaves alone those tagged -1 and transparent labels, and follows the scheme's changes until it is
+// gone.
 TEST_F(FormTest, SchemeAppliedByTags) {
     auto* form = new TZuForm(nullptr);
     auto label = [&](intptr_t tag, bool transparent) {
@@ -106,8 +108,13 @@ TEST_F(FormTest, SchemeAppliedByTags) {
     TZuLabel* plain = label(0, false);
     TZuLabel* left = label(-1, false);
     TZuLabel* clear = label(2, true);
+    auto* panel = new TZuPanel(form, form);
+    panel->SetTag(3);
     auto* style = new TZuveroStyle(nullptr);
+    style->SetColor(TZuveroColor::ColLabelFont, 0x0000AA);
     form->SetZuveroStyle(style);
+    EXPECT_EQ(panel->GetColor(), 0xC0DCC0u);
+    EXPECT_EQ(panel->Font().FontColor, 0x0000AAu);
     EXPECT_EQ(cream->GetColor(), 0xF0FBFFu);
     EXPECT_EQ(plain->GetColor(), platform::clBtnFace);
     EXPECT_EQ(left->GetColor(), 0x010203u);
