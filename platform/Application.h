@@ -65,8 +65,10 @@ public:
     bool Minimized() const;
     // Brings the application's active or main window to the front.
     void BringToFront();
-    // Lets topmost windows of the application fall behind, before the application is hidden.
+    // Lets topmost windows of the application fall behind (before the application is hidden or
+    // a dialog comes up); RestoreTopMosts puts back on top the ones it moved.
     void NormalizeTopMosts();
+    void RestoreTopMosts();
 
     // Hooks on the application window's messages, run before its own handling. Returns an id.
     int HookMainWindow(MessageHook hook);
@@ -100,6 +102,7 @@ private:
     bool showMainForm_ = true;
     int hintHidePause_ = 2500;
     std::vector<std::pair<int, MessageHook>> hooks_;
+    std::vector<WindowHandle> normalizedTopMosts_;
     int nextHookId_ = 1;
     std::vector<std::function<void()>> mainLoopActions_;
 };

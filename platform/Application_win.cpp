@@ -1,5 +1,9 @@
 #include "platform/Application.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "platform/Control.h"
 #include "platform/Form.h"
 #include "platform/WinText.h"
@@ -21,10 +25,17 @@ LRESULT CALLBACK AppWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     return done ? m.Result : AnswerAfterFailure(hwnd, m);
 }
 
-BOOL CALLBACK NormalizeTopMost(HWND hwnd, LPARAM lParam) {
-    if (hwnd != reinterpret_cast<HWND>(lParam) && IsWindowVisible(hwnd) &&
+// The visible topmost windows of the thread but one (the main form).
+struct TopMostSearch {
+    HWND keep;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK AddTopMost(HWND hwnd, LPARAM lParam) {
+    auto* search = reinterpret_cast<TopMostSearch*>(lParam);
+    if (hwnd != search->keep && IsWindowVisible(hwnd) &&
         (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST))
-        SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        search->found.push_back(hwnd);
     return TRUE;
 }
 
@@ -206,6 +217,7 @@ void Application::Restore() {
         ShowWindow(handle_, SW_RESTORE);
         if (mainForm_ && showMainForm_) mainForm_->Show();
     }
+    RestoreTopMosts();
     if (OnRestore) OnRestore(this);
 }
 
@@ -223,8 +235,21 @@ void Application::BringToFront() {
 }
 
 void Application::NormalizeTopMosts() {
-    HWND keep = mainForm_ && mainForm_->HandleAllocated() ? mainForm_->Handle() : nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), &NormalizeTopMost, reinterpret_cast<LPARAM>(keep));
+    TopMostSearch search{mainForm_ && mainForm_->HandleAllocated() ? mainForm_->Handle() : nullptr,
+                         {}};
+    EnumThreadWindows(GetCurrentThreadId(), &AddTopMost, reinterpret_cast<LPARAM>(&search));
+    for (HWND hwnd : search.found) {
+        SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (std::find(normalizedTopMosts_.begin(), normalizedTopMosts_.end(), hwnd) ==
+            normalizedTopMosts_.end())
+            normalizedTopMosts_.push_back(hwnd);
+    }
+}
+
+void Application::RestoreTopMosts() {
+    for (WindowHandle hwnd : std::exchange(normalizedTopMosts_, {}))
+        if (IsWindow(hwnd))
+            SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void Application::WndProc(Message& m) {

@@ -11,6 +11,7 @@
 namespace platform {
 
 class Canvas;
+class MainMenu;
 
 enum class CloseAction { None, Hide, Free, Minimize };
 enum class WindowState { Normal, Minimized, Maximized };
@@ -65,8 +66,12 @@ public:
     // The form's face: its background and that of the controls that take their parent's colour.
     Color GetColor() const { return color_; }
     void SetColor(Color color);
+    // The form's menu bar (not owned; forgotten when it is freed).
+    MainMenu* Menu() const { return menu_; }
+    void SetMenu(MainMenu* menu);
 
 protected:
+    void Notification(Component* component, Operation operation) override;
     void WndProc(Message& message) override;
     void BeforeDestruction() override;
     void CreateParams(Params& params) override;
@@ -84,6 +89,7 @@ private:
     bool closing_ = false;
     int modalResult_ = 0;
     Color color_ = clBtnFace;
+    MainMenu* menu_ = nullptr;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Canvas.h"
 #include "platform/Control.h"
+#include "platform/Menu.h"
 #include "platform/ScopedWin.h"
 #include "platform/WinText.h"
 
@@ -19,6 +20,18 @@ Form::Form(Component* owner, std::u16string className)
 }
 
 Form::~Form() = default;
+
+void Form::SetMenu(MainMenu* menu) {
+    if (menu_ == menu) return;
+    if (menu_) menu_->RemoveFreeNotification(this);
+    menu_ = menu;
+    if (menu_) menu_->FreeNotification(this);
+}
+
+void Form::Notification(Component* component, Operation operation) {
+    Window::Notification(component, operation);
+    if (operation == Operation::Remove && component == menu_) menu_ = nullptr;
+}
 
 void Form::DoCreate() {
     if (OnCreate) OnCreate(this);

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 
 namespace platform {
 
+class Bitmap32;
 class Canvas;
 struct MenuItem;
 
@@ -50,6 +53,8 @@ struct MenuItem {
     // The key that runs the item, as shown at its right ("Ctrl+O"); empty when none.
     std::u16string ShortCut;
     int Tag = 0;
+    // A picture of the item's own, shown instead of an image of a list (none when empty).
+    std::shared_ptr<const Bitmap32> Bitmap;
     std::vector<MenuItem> Items;  // a submenu
     MenuMeasureItemEvent OnMeasureItem;
     MenuDrawItemEvent OnAdvancedDrawItem;
@@ -69,6 +74,26 @@ public:
     virtual void Popup(WindowHandle owner, Point position);
     // Runs the click of the first visible top-level item marked as default; false when none.
     bool ClickDefaultItem();
+    // The height of the item as the open menu shows it, told by the system for `window`; none
+    // while the menu is closed or the item is not in it.
+    std::optional<int> ShownItemHeight(const MenuItem& item, WindowHandle window) const;
+
+private:
+    friend struct MenuOpening;
+    // Where each item of the open menu stands: its system menu and position there.
+    struct ShownItem {
+        const MenuItem* Item;
+        void* Menu;
+        unsigned Position;
+    };
+    std::vector<ShownItem> shown_;
+};
+
+// A form's menu bar: its top-level items (the items of each one's drop-down below them).
+class MainMenu : public Component {
+public:
+    using Component::Component;
+    std::vector<MenuItem> Items;
 };
 
 // Runs `visit` for every item at every depth, parents before their items.

@@ -56,10 +56,14 @@ OwnerDrawState DrawStateOf(UINT state) {
     return s;
 }
 
+// Each item appended, with its menu and position there.
+using ShownTable = std::vector<std::pair<MenuItem*, std::pair<HMENU, UINT>>>;
+
 void AppendItems(HMENU menu, std::vector<MenuItem>& items, ItemTable& table,
-                 OwnerDrawnTable& records) {
+                 OwnerDrawnTable& records, ShownTable& shown) {
     for (MenuItem& item : items) {
         if (!item.Visible) continue;
+        shown.push_back({&item, {menu, static_cast<UINT>(GetMenuItemCount(menu))}});
         const UINT drawn = item.OwnerDrawn() ? MF_OWNERDRAW : 0;
         if (item.Caption == u"-" && !drawn) {
             AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -73,8 +77,11 @@ void AppendItems(HMENU menu, std::vector<MenuItem>& items, ItemTable& table,
             drawn ? reinterpret_cast<const wchar_t*>(DataOf(item, records)) : W(item.Caption);
         if (!item.Items.empty()) {
             ScopedMenu sub(CreatePopupMenu());
-            if (!sub) continue;
-            AppendItems(sub.get(), item.Items, table, records);
+            if (!sub) {
+                shown.pop_back();
+                continue;
+            }
+            AppendItems(sub.get(), item.Items, table, records, shown);
             // The menu destroys its submenus with itself.
             AppendMenuW(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub.release()), text);
             continue;
@@ -135,13 +142,32 @@ private:
     bool on_;
 };
 
+}  // namespace
+
+// The menu's record of where its items stand, kept while it is open.
+struct MenuOpening {
+    MenuOpening(PopupMenu& menu, const ShownTable& shown) : menu_(menu) {
+        for (const auto& [item, at] : shown) menu_.shown_.push_back({item, at.first, at.second});
+    }
+    ~MenuOpening() { menu_.shown_.clear(); }
+    MenuOpening(const MenuOpening&) = delete;
+    MenuOpening& operator=(const MenuOpening&) = delete;
+
+private:
+    PopupMenu& menu_;
+};
+
+namespace {
+
 // Shows the items as a popup menu and waits: the chosen item, or nullptr for none.
-MenuItem* TrackItems(std::vector<MenuItem>& items, WindowHandle owner, Point position) {
+MenuItem* TrackItems(PopupMenu& popup, WindowHandle owner, Point position) {
     const ScopedMenu menu(CreatePopupMenu());
     if (!menu) return nullptr;
     ItemTable table;
     OwnerDrawnTable records;
-    AppendItems(menu.get(), items, table, records);
+    ShownTable shown;
+    AppendItems(menu.get(), popup.Items, table, records, shown);
+    const MenuOpening opening(popup, shown);
     const ScopedOwnerDraw drawing(owner);
     const auto chosen = static_cast<size_t>(
         TrackPopupMenuEx(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, position.X,
@@ -152,11 +178,22 @@ MenuItem* TrackItems(std::vector<MenuItem>& items, WindowHandle owner, Point pos
 }  // namespace
 
 void PopupMenu::Popup(WindowHandle owner, Point position) {
-    const MenuItem* chosen = TrackItems(Items, owner, position);
+    const MenuItem* chosen = TrackItems(*this, owner, position);
     if (!chosen) return;
     // A copy: the handler may change the items.
     NotifyEvent handler = chosen->OnClick;
     if (handler) handler(this);
+}
+
+std::optional<int> PopupMenu::ShownItemHeight(const MenuItem& item, WindowHandle window) const {
+    for (const ShownItem& shown : shown_) {
+        if (shown.Item != &item) continue;
+        RECT r{};
+        if (!GetMenuItemRect(window, static_cast<HMENU>(shown.Menu), shown.Position, &r))
+            return std::nullopt;
+        return r.bottom - r.top;
+    }
+    return std::nullopt;
 }
 
 }  // namespace platform

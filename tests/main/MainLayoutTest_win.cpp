@@ -7,7 +7,7 @@
 
 #include "../toolkit/Golden.h"
 #include "../toolkit/RealInput_win.h"
-#include "ProgramHarness.h"
+#include "ScreenPictures.h"
 
 using namespace harness;
 
@@ -34,6 +34,7 @@ constexpr RECT At(int x, int y, int w, int h) {
 const Place kPlaces[] = {
     {"reader bar", idPanelVyberCtecky, L"TZuPanel", At(0, 0, 504, 44), L""},
     {"reader picture", idVuzedo, L"TZuImage", At(4, 4, 34, 40), L""},
+    {"reader choice", idVyberCtecku, L"TZuComboBox", At(42, 6, 378, 38), L""},
     {"refresh button", idObnovSeznamKaret, L"TZuImBtn", At(425, 4, 75, 40), L"Obnov seznam"},
     {"upper bevel", idBevel1, L"TZuBevel", At(0, 44, 504, 8), L""},
     {"options panel", idPanelZvuk, L"TZuPanel", At(0, 52, 504, 218), L""},
@@ -92,34 +93,21 @@ private:
     HWND main_ = nullptr;
 };
 
-// The same picture twice in a row, a quarter of a second apart (paints have settled).
-platform::Bitmap32 SteadyPicture(const std::function<RECT()>& where) {
-    platform::Bitmap32 last;
-    WaitFor([&] {
-        Sleep(250);
-        platform::Bitmap32 now = ScreenPicture(where());
-        const bool same = !now.Empty() && now.Width() == last.Width() &&
-                          now.Height() == last.Height() &&
-                          golden::CountDifferences(now, last, 0) == 0;
-        last = std::move(now);
-        return same;
-    });
-    return last;
-}
-
-RECT ClientOnScreen(HWND window) {
-    RECT r{};
-    GetClientRect(window, &r);
-    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
 // Wine's popup menus: a line and two pixels of margin around the rows.
 constexpr int kMenuFrame = 3;
 
-// The pointer where it shows no hint and lights nothing up.
-void PointerAway() {
-    realinput::MoveMouseTo(GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2);
+// A point of the screen where the control itself is under the pointer (none of its children),
+// from its bottom up (the caption of a labelled control stands above its box).
+bool PointOnItself(HWND control, POINT& at) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    for (int y = r.bottom - 3; y > r.top + 1; y -= 3)
+        for (int x = r.left + 2; x < r.right - 2; x += 3)
+            if (WindowFromPoint({x, y}) == control) {
+                at = {x, y};
+                return true;
+            }
+    return false;
 }
 
 }  // namespace
@@ -153,6 +141,65 @@ TEST(MainLayout, ControlsInTheirPlaces) {
         EXPECT_LE(box.bottom - box.top, 19) << id;
         EXPECT_LE(box.right, logo.left + 21) << id;
     }
+}
+
+// The hints of the window as the platform's hint window shows them, plain, under the real
+// pointer; each stays up for 6 seconds.
+TEST(MainLayout, HintsOfTheControls) {
+    SeeWindowsAsTheyAre();
+    ProgramFolder folder;
+    folder.Script({"reader=Sim Reader 0"});
+    folder.Settings(SettingsIni("Sim Reader 0", 2, true));
+    folder.Launch();
+    HWND main = folder.MainWindow();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
+    ASSERT_TRUE(BringToForeground(main));
+    const DWORD program = folder.Program().id;
+    const struct {
+        int id;
+        const wchar_t* hint;
+    } cases[] = {
+        {idObnovSeznamKaret, L"Obnoví seznam všech připojených čteček karet"},
+        {idWindows, L"Čtečka se po startu systému automaticky spustí a skryje do stavové lišty"},
+        {idUpozorneni, L"Po načtení čísla karty se přehraje zvukové upozornění"},
+        {idDisableSystemSounds,
+         L"Po přiložení karty Windows přehraje zvuk jako při připojení FLASH disku."},
+        {idCRLF,
+         L"Po odeslání kódu karty do aktivní aplikace se data potvrdí \"stiskem\" klávesy ENTER"},
+        {idBallon, L"U ikony v systémové liště se budou zobrazovat informace o činnosti čtečky"},
+        {idFormat, L"Umožňuje zvolit v jakém formátu bude identifikátor čipové karty předán"},
+    };
+    auto hintShown = [&] { return ShownWindowOf(L"THintWindow", program); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        PointerAway();
+        ASSERT_TRUE(WaitFor([&] { return hintShown() == nullptr; }));
+        POINT p{};
+        ASSERT_TRUE(PointOnItself(ControlById(main, c.id), p));
+
+        realinput::MoveMouseTo(p.x - 2, p.y);
+        realinput::MoveMouseTo(p.x, p.y);
+        std::wstring seen;
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                HWND hint = hintShown();
+                seen = hint ? WindowText(hint) : L"";
+                return seen == c.hint;
+            },
+            15))
+            << "shown: \"" << WideToUtf8(seen) << "\"";
+    }
+    // The last one stays up its 6 seconds, then goes (seen from when it was first seen, so a
+    // slow start only shortens what is measured).
+    const auto since = std::chrono::steady_clock::now();
+    ASSERT_TRUE(hintShown());
+    ASSERT_TRUE(WaitFor([&] { return hintShown() == nullptr; }, 30)) << "the hint never went";
+    const auto shownFor = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - since);
+    EXPECT_GE(shownFor.count(), 5000) << "the hint went after " << shownFor.count() << " ms";
+    PointerAway();
+    EXPECT_TRUE(folder.Exit());
 }
 
 TEST(MainLayout, FixedSingleBorderWithTheSystemMenuCentredOnTheScreen) {

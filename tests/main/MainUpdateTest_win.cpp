@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "ProgramHarness.h"
+#include "ScreenPictures.h"
 #include "tests/toolkit/RealInput_win.h"
 
 using namespace harness;
@@ -112,7 +113,7 @@ bool WaitUpdateNote(ProgramFolder& folder, const std::string& note, int seconds 
 // runs on.
 TEST(MainUpdate, AnswersWithoutAnOfferAreSilent) {
     for (const char* answerCase : {"equal", "older", "shorter", "letters", "noaddress", "program",
-                                   "file", "notfound", "empty"}) {
+                                   "file", "notfound", "empty", "redirect"}) {
         SCOPED_TRACE(answerCase);
         ProgramFolder folder(Build::Probe);
         StandInBrowser browser(folder.Dir());
@@ -137,6 +138,25 @@ TEST(MainUpdate, RequestIsAPlainHttp10GetWithKeepAlive) {
     EXPECT_NE(Requests("equal").find("equal /vuzedo/vuzedo_update.php HTTP/1.0 keep-alive"),
               std::string::npos)
         << Requests("equal");
+    EXPECT_TRUE(folder.Exit());
+}
+
+// The question as the user sees it: the program's own dialog, its text marked up (the version in
+// bold, on two lines), the question icon and the buttons "Ano" and "Ne".
+TEST(MainUpdate, QuestionLooksAsDesigned) {
+    ProgramFolder folder(Build::Probe);
+    StandInBrowser browser(folder.Dir());
+    UseServer(folder, "newer");
+    PointerAway();
+    folder.Launch();
+    ASSERT_TRUE(folder.MainWindow());
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (dialog = Question(folder)); }, 60));
+    ASSERT_TRUE(BringToForeground(dialog));
+    golden::ExpectMatches("main_update_question",
+                          SteadyPicture([&] { return ClientOnScreen(dialog); }));
+    realinput::KeyChord({}, VK_ESCAPE);
+    ASSERT_TRUE(WaitUpdateNote(folder, "update answer 7")) << folder.ProbeNotes();
     EXPECT_TRUE(folder.Exit());
 }
 

@@ -25,6 +25,8 @@ CASES = {
     "notfound": (404, b"2013.1.11\r\n" + OFFER + b"\r\n"),
     "empty": (200, b""),
     "huge": (200, None),
+    # Moved to the "newer" server, with an offer in its own body: neither is taken.
+    "redirect": (302, b"2013.1.11\r\n" + OFFER + b"\r\n"),
     "silent": (None, None),
     # The newer offer, held back until the test creates the file "late.go" beside PORTS_FILE.
     "late": (200, b"2013.1.11\r\n" + OFFER + b"\r\n"),
@@ -32,6 +34,7 @@ CASES = {
 HELD_BACK = {"late"}
 
 log_lock = threading.Lock()
+PORTS = {}
 
 
 def note(log, line):
@@ -56,6 +59,9 @@ def handler_for(name, log, gate_dir):
                     time.sleep(0.05)
             self.send_response(status)
             self.send_header("Content-Type", "text/plain")
+            if status in (301, 302, 303, 307, 308):
+                self.send_header("Location", "http://127.0.0.1:%d/vuzedo/vuzedo_update.php" %
+                                 PORTS["newer"])
             if body is None:
                 head = b"2013.1.11\r\n" + OFFER + b"\r\n"
                 self.send_header("Content-Length", str(len(head) + BIG))
@@ -90,6 +96,7 @@ def main():
     for name in CASES:
         server = Server(("127.0.0.1", 0),
                         handler_for(name, log, os.path.dirname(os.path.abspath(ports_file))))
+        PORTS[name] = server.server_address[1]
         threading.Thread(target=server.serve_forever, daemon=True).start()
         lines.append("%s %d" % (name, server.server_address[1]))
     with open(ports_file + ".tmp", "w") as f:

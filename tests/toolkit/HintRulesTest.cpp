@@ -29,7 +29,14 @@ TEST(HintRules, KeptOnOneMonitor) {
          {0, 0},
          {0, 10, 1280, 30}},
         {"left of the monitor", {-30, 10, 70, 30}, {5, 5}, {0, 10, 100, 30}},
-        {"moved up past the top", {100, 1000, 300, 1100}, {110, 50}, {100, 0, 300, 100}},
+        {"moved up past the top: its bottom is still on the monitor",
+         {100, 1000, 300, 1100},
+         {110, 50},
+         {100, -50, 300, 50}},
+        {"moved up above the monitor: its bottom at the top",
+         {100, 1000, 300, 1100},
+         {110, -20},
+         {100, -100, 300, 0}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(zu::PlaceHintRect(c.asked, monitor, c.cursor), c.placed) << c.name;

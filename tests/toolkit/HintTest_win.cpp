@@ -6,6 +6,7 @@
 #include "../platform/WinPump.h"
 #include "Golden.h"
 #include "RealInput_win.h"
+#include "platform/Application.h"
 #include "platform/Form.h"
 #include "toolkit/controls/ZuHint.h"
 #include "toolkit/controls/ZuLabel.h"
@@ -116,6 +117,69 @@ TEST_F(HintTest, ShownUnderTheRealPointer) {
     GetWindowRect(hint, &r);
     EXPECT_GE(r.top, p.y);  // below the pointer
     realinput::MoveMouseTo(5, 5);
+}
+
+// The window takes the rectangle it is given (4 more at the bottom, nothing for its border), goes
+// with the application's window, and takes the size a new text needs when its text changes.
+TEST_F(HintTest, ShownAtItsRectangleAndResizedByANewText) {
+    TZuHintWindow window;
+    window.ActivateHintRect({200, 200, 400, 240}, u"Krátká nápověda");
+    HWND hwnd = static_cast<HWND>(window.Handle());
+    ASSERT_TRUE(hwnd && IsWindowVisible(hwnd));
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r.left, 200);
+    EXPECT_EQ(r.top, 200);
+    EXPECT_EQ(r.right - r.left, 200);
+    EXPECT_EQ(r.bottom - r.top, 44);
+    EXPECT_EQ(GetWindow(hwnd, GW_OWNER), static_cast<HWND>(platform::App().Handle()));
+
+    const std::u16string longer = u"Mnohem delší nápověda, která se do původního okna nevejde";
+    TZuHintWindow measuring;
+    const platform::Rect wanted = measuring.CalcHintRect(-1, longer);
+    ASSERT_GT(wanted.Width(), 200);
+    SetWindowTextW(hwnd, reinterpret_cast<const wchar_t*>(longer.c_str()));
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r.left, 200);
+    EXPECT_EQ(r.right - r.left, wanted.Width());
+    EXPECT_EQ(r.bottom - r.top, wanted.Height());
+    EXPECT_EQ(window.TextObject()->PlainText(), longer);
+    window.ReleaseHint();
+}
+
+// The hint comes in animated as the tooltip settings ask, whatever the client-area animation
+// setting says; a hint of 100 characters or more comes at once.
+TEST_F(HintTest, AnimatedAsTheTooltipSettingsAsk) {
+    BOOL clientArea = FALSE, tooltip = FALSE, fade = FALSE;
+    SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &clientArea, 0);
+    SystemParametersInfoW(SPI_GETTOOLTIPANIMATION, 0, &tooltip, 0);
+    SystemParametersInfoW(SPI_GETTOOLTIPFADE, 0, &fade, 0);
+    auto set = [](UINT action, BOOL value) {
+        SystemParametersInfoW(action, 0, reinterpret_cast<void*>(static_cast<INT_PTR>(value)), 0);
+    };
+    set(SPI_SETCLIENTAREAANIMATION, FALSE);
+    set(SPI_SETTOOLTIPANIMATION, TRUE);
+    const struct {
+        const char* what;
+        BOOL fade;
+        size_t length;
+        uint32_t wanted;
+    } cases[] = {
+        {"fading", TRUE, 20, AW_BLEND},
+        {"sliding", FALSE, 20, AW_SLIDE},
+        {"long", TRUE, 100, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        set(SPI_SETTOOLTIPFADE, c.fade);
+        TZuHintWindow window;
+        window.ActivateHintRect({200, 200, 300, 220}, std::u16string(c.length, u'x'));
+        EXPECT_EQ(window.LastAnimation() & (AW_BLEND | AW_SLIDE), c.wanted);
+        window.ReleaseHint();
+    }
+    set(SPI_SETCLIENTAREAANIMATION, clientArea);
+    set(SPI_SETTOOLTIPANIMATION, tooltip);
+    set(SPI_SETTOOLTIPFADE, fade);
 }
 
 TEST_F(HintTest, MarkedUpHintLooksAsDesigned) {

@@ -39,6 +39,7 @@ TEST(MenuRules, RowSizes) {
         TZuMenuRowKind kind;
         int image;
         platform::Size caption, shortCut, want;
+        platform::Size bitmap = {};
     } cases[] = {
         // The tray menu at 96 dpi: 20-pixel rows and 6-pixel separators.
         {"item", m96, mrkItem, 16, {50, 13}, {}, {4 + 16 + 8 + 16 + 50, 20}},
@@ -50,10 +51,14 @@ TEST(MenuRules, RowSizes) {
         {"title", m96, mrkTitle, 16, {40, 13}, {}, {40 + 32, 17}},
         {"item at 144", m144, mrkItem, 24, {75, 20}, {}, {6 + 24 + 12 + 24 + 75, 30}},
         {"separator at 144", m144, mrkSeparator, 24, {}, {}, {66, 9}},
+        // An item's own picture widens the row by its width and makes it at least as tall.
+        {"with its own bitmap", m96, mrkItem, 16, {50, 13}, {}, {94 + 24, 30}, {24, 30}},
+        {"with a small bitmap", m96, mrkItem, 16, {50, 13}, {}, {94 + 8, 20}, {8, 8}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const platform::Size got = MenuRowSize(c.metrics, c.kind, c.image, c.caption, c.shortCut);
+        const platform::Size got =
+            MenuRowSize(c.metrics, c.kind, c.image, c.caption, c.shortCut, c.bitmap);
         EXPECT_EQ(got.Cx, c.want.Cx);
         EXPECT_EQ(got.Cy, c.want.Cy);
     }
@@ -65,9 +70,10 @@ TEST(MenuRules, ItemConventions) {
     EXPECT_EQ(MenuRowKind(u"*Čtečka"), mrkTitle);
     EXPECT_EQ(MenuRowKind(u"Zobrazit"), mrkItem);
     EXPECT_EQ(MenuTitleText(u"*&Soubor & tisk"), u"Soubor  tisk");
+    // Every ampersand stays one: entity references in a caption are shown as written.
     EXPECT_EQ(LiteralAmpersands(u"Tisk & kopie&"), u"Tisk &amp; kopie&amp;");
     EXPECT_EQ(LiteralAmpersands(u"&&x &lt;b&gt; &#269; &amp;"),
-              u"&amp;&amp;x &lt;b&gt; &#269; &amp;");
+              u"&amp;&amp;x &amp;lt;b&amp;gt; &amp;#269; &amp;amp;");
     EXPECT_EQ(LiteralAmpersands(u"&nope &;"), u"&amp;nope &amp;;");
     EXPECT_EQ(MenuItemMarkup(u"A&B", false), u"A&amp;B");
     EXPECT_EQ(MenuItemMarkup(u"Zobrazit", true), u"<b>Zobrazit");

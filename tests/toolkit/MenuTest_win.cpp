@@ -15,10 +15,16 @@
 #include <thread>
 #include <vector>
 
+#include <windows.h>
+
+#include <commctrl.h>
+
 #include "../platform/WinPump.h"
 #include "Golden.h"
 #include "RealInput_win.h"
 #include "ShippedSheets_win.h"
+#include "platform/Application.h"
+#include "platform/Bitmap32.h"
 #include "platform/Canvas.h"
 #include "platform/Form.h"
 #include "toolkit/controls/ZuMenu.h"
@@ -26,6 +32,7 @@
 #include "toolkit/controls/ZuStartup.h"
 #include "toolkit/controls/ZuTextEnvironment.h"
 #include "toolkit/core/ZuCore.h"
+#include "toolkit/htmltext/HTMLTextString.h"
 
 using namespace zu;
 using platform::MenuItem;
@@ -127,6 +134,31 @@ std::vector<std::wstring> AccessibleNames(HMENU menu) {
     return names;
 }
 
+// The form shown at (100, 100) as the foreground window, which a popup menu needs for its owner.
+bool ShownInFront(platform::Form& form) {
+    form.SetBounds(100, 100, 300, 200);
+    form.Show();
+    return PumpUntil([&] {
+        SetForegroundWindow(form.Handle());
+        return GetForegroundWindow() == form.Handle();
+    });
+}
+
+// Sent to the menu's owner while the menu is open: the menu's items' heights, asked in its thread.
+constexpr UINT kAskHeights = WM_APP + 7;
+struct HeightsAsked {
+    TZuPopupMenu* menu;
+    std::vector<int> heights;
+};
+
+LRESULT CALLBACK AskHeights(HWND w, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
+    if (msg != kAskHeights) return DefSubclassProc(w, msg, wp, lp);
+    auto* asked = reinterpret_cast<HeightsAsked*>(data);
+    for (const MenuItem& item : asked->menu->Items)
+        asked->heights.push_back(asked->menu->GetItemHeight(item));
+    return 1;
+}
+
 }  // namespace
 
 TEST_P(MenuGolden, RowsOfEveryKind) {
@@ -155,10 +187,11 @@ TEST(Menu, FastItemsTitlesAndSeparators) {
     EXPECT_EQ(menu.Items[2].Caption, u"Nápověda");
     EXPECT_EQ(menu.Items[3].Caption, u"-");
     for (const MenuItem& item : menu.Items) EXPECT_TRUE(item.OwnerDrawn()) << item.Caption.size();
-    // Heights as measured: a title of the bold text's height, rows 20, separators 6.
-    EXPECT_EQ(menu.GetItemHeight(menu.Items[1]), 20);
-    EXPECT_EQ(menu.GetItemHeight(menu.Items[3]), 6);
-    EXPECT_GT(menu.GetItemHeight(menu.Items[0]), 4);
+    // Closed, the menu tells its ItemHeight for any item.
+    menu.SetItemHeight(33);
+    EXPECT_EQ(menu.GetItemHeight(menu.Items[1]), 33);
+    EXPECT_EQ(menu.GetItemHeight(menu.Items[3]), 33);
+    menu.SetItemHeight(20);
     menu.ScaleBy(144, 96);
     EXPECT_EQ(menu.ItemHeight(), 30);
     // Items added by hand get the styler when the menu refreshes (at every depth).
@@ -173,16 +206,96 @@ TEST(Menu, FastItemsTitlesAndSeparators) {
     EXPECT_TRUE(menu.Items.empty());
 }
 
+// Every ampersand of a caption is shown as it is written, entity references too.
+TEST(Menu, CaptionsShowTheirAmpersands) {
+    StartAt(96);
+    for (const char16_t* caption : {u"Tisk & kopie", u"Tom &amp; Jerry", u"&Soubor", u"a&&b",
+                                    u"&#269;&lt;b&gt;", u"konec&"}) {
+        htmltext::THTMLString text(false, false, nullptr, platform::Point{0, 0}, teNone, false,
+                                   false, afLeft, MenuItemMarkup(caption, false), false,
+                                   platform::clRed, platform::clBlue, true);
+        EXPECT_EQ(text.PlainText(), caption);
+    }
+}
+
+// An item with a picture of its own: the row is wider by the picture and as tall as it, and the
+// picture stands in the icon column, also when the item is checked.
+TEST(Menu, ItemsWithTheirOwnBitmap) {
+    StartAt(96);
+    TZuMenuStyler styler(nullptr);
+    platform::MemoryCanvas measuring(1, 1);
+    MenuItem plain;
+    plain.Caption = u"Obrázek";
+    MenuItem own = plain;
+    own.Bitmap = std::make_shared<platform::Bitmap32>(24, 30, platform::MakeColor32(255, 0, 0));
+    int plainWidth = 0, plainHeight = 0, width = 0, height = 0;
+    styler.DoMeasureMenuItem(plain, measuring, plainWidth, plainHeight);
+    styler.DoMeasureMenuItem(own, measuring, width, height);
+    EXPECT_EQ(width, plainWidth + 24);
+    EXPECT_EQ(height, 30);
+    for (bool checked : {false, true}) {
+        SCOPED_TRACE(checked);
+        own.Checked = checked;
+        platform::MemoryCanvas canvas(width, height);
+        styler.DoDrawMenuItem(own, canvas, {0, 0, width, height}, 0);
+        platform::Bitmap32 picture(width, height);
+        picture.CopyFrom(canvas.Handle(), 0, 0);
+        for (const platform::Point p : {platform::Point{4, 0}, {4 + 23, 29}, {4 + 12, 15}})
+            EXPECT_EQ(picture.Pixel(p.X, p.Y) & 0xFFFFFF, 0xFF0000u) << p.X << "," << p.Y;
+        EXPECT_NE(picture.Pixel(4 + 24 + 1, 15) & 0xFFFFFF, 0xFF0000u);
+    }
+}
+
+// Heights of an open menu as the system reports them, and the main form's menu bar: its
+// top-level items are bar items for every styler.
+TEST(Menu, ItemHeightsOnScreenAndTheMainFormsMenuBar) {
+    StartAt(96);
+    auto* form = new platform::Form(&platform::App(), u"TMenuMainForm");
+    platform::App().CreateForm(form);
+    ASSERT_EQ(platform::App().MainForm(), form);
+    ASSERT_TRUE(ShownInFront(*form));
+    TZuPopupMenu menu(nullptr);
+    menu.ItemFastAdd(u"Zobrazit", 161);
+    menu.ItemFastAddSeparator();
+    menu.ItemFastAdd(u"Ukončit", 95);
+    menu.SetItemHeight(33);
+
+    TZuMainMenu bar(nullptr);
+    bar.Items.resize(1);
+    bar.Items[0].Caption = u"Soubor";
+    bar.Items[0].Items.resize(1);
+    form->SetMenu(&bar);
+    EXPECT_TRUE(menu.Styler().ISMainMenuItem(bar.Items[0]));
+    EXPECT_FALSE(menu.Styler().ISMainMenuItem(bar.Items[0].Items[0]));
+    EXPECT_FALSE(menu.Styler().ISMainMenuItem(menu.Items[0]));
+    form->SetMenu(nullptr);
+    EXPECT_FALSE(menu.Styler().ISMainMenuItem(bar.Items[0]));
+
+    // Asked from the form's own thread while the menu is open there.
+    HeightsAsked asked{&menu, {}};
+    HWND hwnd = static_cast<HWND>(form->Handle());
+    ASSERT_TRUE(SetWindowSubclass(hwnd, &AskHeights, 1, reinterpret_cast<DWORD_PTR>(&asked)));
+    std::thread user([&] {
+        if (!WaitFor([] { return ShownMenu() != nullptr; })) return;
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutW(hwnd, kAskHeights, 0, 0, SMTO_NORMAL, 10000, &answer);
+        realinput::KeyChord({}, VK_ESCAPE);
+    });
+    menu.Popup(form->Handle(), {200, 150});
+    user.join();
+    RemoveWindowSubclass(hwnd, &AskHeights, 1);
+    EXPECT_EQ(asked.heights, (std::vector<int>{20, 6, 20}));
+    EXPECT_EQ(menu.GetItemHeight(menu.Items[0]), 33);
+    platform::Component::Free(form);
+    Pump();
+    EXPECT_EQ(platform::App().MainForm(), nullptr);
+}
+
 // The menu opened for a window at a point; the real mouse moves onto the third row and clicks it.
 TEST(Menu, ChosenWithTheRealMouseAndKeyboard) {
     StartAt(96);
     auto* form = new platform::Form(nullptr, u"TMenuTestForm");
-    form->SetBounds(100, 100, 300, 200);
-    form->Show();
-    ASSERT_TRUE(PumpUntil([&] {
-        SetForegroundWindow(form->Handle());
-        return GetForegroundWindow() == form->Handle();
-    }));
+    ASSERT_TRUE(ShownInFront(*form));
     TZuPopupMenu menu(nullptr);
     std::vector<std::u16string> clicked;
     auto add = [&](const char16_t* caption, int image) {

@@ -11,6 +11,7 @@
 #include "RealInput_win.h"
 #include "ShippedSheets_win.h"
 #include "platform/Application.h"
+#include "platform/Form.h"
 #include "platform/ScopedWin.h"
 #include "platform/Text.h"
 #include "toolkit/controls/ZuMsgDlg.h"
@@ -178,6 +179,41 @@ TEST_F(MsgDlgTest, WithoutButtonsEscapeClosesWithCancel) {
                             realinput::KeyChord({}, VK_ESCAPE);
                         }),
               mrCancel);
+}
+
+// While the dialog is open every other window of the program takes no input, a hidden one too (it
+// may be shown meanwhile); a topmost window falls behind it and is on top again afterwards.
+TEST_F(MsgDlgTest, ModalToTheWholeApplicationAndTopmostWindowsBack) {
+    auto* hidden = new platform::Form(nullptr, u"TMsgDlgHiddenForm");
+    HWND hiddenWindow = static_cast<HWND>(hidden->Handle());
+    auto* top = new platform::Form(nullptr, u"TMsgDlgTopForm");
+    top->SetBounds(20, 20, 200, 100);
+    top->Show();
+    HWND topWindow = static_cast<HWND>(top->Handle());
+    SetWindowPos(topWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    auto topmost = [&] { return (GetWindowLongW(topWindow, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+    ASSERT_TRUE(topmost());
+    ASSERT_FALSE(IsWindowVisible(hiddenWindow));
+
+    TZuMsgDlg dialog(nullptr);
+    Question(dialog);
+    bool hiddenEnabled = true, topEnabled = true, topmostMeanwhile = true;
+    EXPECT_EQ(RunDialog(dialog,
+                        [&](HWND) {
+                            hiddenEnabled = IsWindowEnabled(hiddenWindow) != FALSE;
+                            topEnabled = IsWindowEnabled(topWindow) != FALSE;
+                            topmostMeanwhile = topmost();
+                            realinput::KeyChord({}, VK_ESCAPE);
+                        }),
+              mrNo);
+    EXPECT_FALSE(hiddenEnabled);
+    EXPECT_FALSE(topEnabled);
+    EXPECT_FALSE(topmostMeanwhile);
+    EXPECT_TRUE(IsWindowEnabled(hiddenWindow));
+    EXPECT_TRUE(IsWindowEnabled(topWindow));
+    EXPECT_TRUE(topmost());
+    platform::Component::Free(top);
+    platform::Component::Free(hidden);
 }
 
 TEST_F(MsgDlgTest, TwoButtonsCentredInTableOrder) {

@@ -22,9 +22,9 @@ platform::Rect PlaceHintRect(platform::Rect r, const platform::Rect& monitor,
         r.left = monitor.left;
         r.right = r.left + width;
     }
-    if (r.top < monitor.top) {  // moved up above the cursor past the top: whole on the monitor
-        r.top = monitor.top;
-        r.bottom = r.top + height;
+    if (r.bottom < monitor.top) {  // moved up above the cursor past the top: its end stays on it
+        r.bottom = monitor.top;
+        r.top = r.bottom - height;
     }
     return r;
 }

@@ -23,7 +23,7 @@ class TZuTextImageList;
 
 // Where a hint rectangle goes: cut to the monitor's size, moved up to end at the cursor when it
 // would reach below the monitor and left to end at the cursor when it would reach past its right
-// edge, then kept right of the monitor's left edge and below its top edge.
+// edge, then kept right of the monitor's left edge, with its bottom at or below the monitor's top.
 platform::Rect PlaceHintRect(platform::Rect rect, const platform::Rect& monitor,
                              platform::Point cursor);
 // Whether a hint is animated in: enough time since the last one, short, and the system's
@@ -53,14 +53,19 @@ public:
     htmltext::THTMLTextString* TextObject() const { return FOldCaptionText.get(); }
     // Paints the hint as the window shows it, for tests.
     void PaintTo(platform::Canvas& canvas);
+    // How the last hint came in (the system's animation flags; 0: shown at once), for tests.
+    uint32_t LastAnimation() const { return FLastAnimation; }
 
 private:
     struct Impl;
     void UseMode(bool html);
     void CreateWindowOnce();
+    // The window's text changed from outside: it takes the size the new text needs.
+    void TextChanged(const std::u16string& text);
 
     bool FActivating = false;
     uint32_t FLastActive = 0;
+    uint32_t FLastAnimation = 0;
     std::unique_ptr<htmltext::THTMLTextString> FOldCaptionText;
     std::u16string FHotURL;
     std::unique_ptr<TZuTextImageList> FList1, FList2;

@@ -32,13 +32,21 @@ platform::FontSpec HintFont() {
     return font;
 }
 
-bool AnimationWanted(bool& fade) {
-    BOOL animate = FALSE, tooltip = FALSE, fading = FALSE;
-    SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &animate, 0);
+using AnimateWindowFn = BOOL(WINAPI*)(HWND, DWORD, DWORD);
+
+// The system's window animation, where it has one.
+AnimateWindowFn WindowAnimation() {
+    static const auto animate = reinterpret_cast<AnimateWindowFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "AnimateWindow")));
+    return animate;
+}
+
+bool TooltipAnimationOn(bool& fade) {
+    BOOL tooltip = FALSE, fading = FALSE;
     SystemParametersInfoW(SPI_GETTOOLTIPANIMATION, 0, &tooltip, 0);
     SystemParametersInfoW(SPI_GETTOOLTIPFADE, 0, &fading, 0);
     fade = fading != FALSE;
-    return animate && tooltip;
+    return tooltip != FALSE;
 }
 
 }  // namespace
@@ -52,6 +60,12 @@ struct TZuHintWindow::Impl {
             SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
         }
         if (msg == WM_NCHITTEST) return HTTRANSPARENT;
+        if (msg == WM_SETTEXT && self && !self->FActivating) {
+            const LRESULT result = DefWindowProcW(hwnd, msg, wParam, lParam);
+            platform::Guarded(
+                [&] { self->TextChanged(reinterpret_cast<const char16_t*>(lParam)); });
+            return result;
+        }
         if (msg == WM_PAINT && self) {
             platform::Guarded([&] {
                 const platform::ScopedPaint paint(hwnd);
@@ -146,9 +160,6 @@ void TZuHintWindow::ActivateHintRect(platform::Rect Rect, const std::u16string& 
     if (!hwnd) return;
     SetWindowTextW(hwnd, reinterpret_cast<const wchar_t*>(aHint.c_str()));
     Rect.bottom += 4;
-    // The border around the text's area.
-    Rect.right += 2 * GetSystemMetrics(SM_CXBORDER);
-    Rect.bottom += 2 * GetSystemMetrics(SM_CYBORDER);
     POINT cursor{};
     GetCursorPos(&cursor);
     const RECT asked{Rect.left, Rect.top, Rect.left + 1, Rect.top + 1};
@@ -163,16 +174,29 @@ void TZuHintWindow::ActivateHintRect(platform::Rect Rect, const std::u16string& 
     SetWindowPos(hwnd, HWND_TOPMOST, Rect.left, Rect.top, Rect.Width(), Rect.Height(),
                  SWP_NOACTIVATE);
     bool fade = false;
-    const bool animate =
-        HintAnimates(GetTickCount() - FLastActive, aHint.size(), AnimationWanted(fade));
-    if (animate) {
-        const DWORD how =
+    const AnimateWindowFn animation = WindowAnimation();
+    FLastAnimation = 0;
+    if (HintAnimates(GetTickCount() - FLastActive, aHint.size(),
+                     animation && TooltipAnimationOn(fade))) {
+        FLastAnimation =
             fade ? AW_BLEND : (cursor.y > Rect.top ? AW_VER_NEGATIVE : AW_VER_POSITIVE) | AW_SLIDE;
-        AnimateWindow(hwnd, 100, how);
+        animation(hwnd, 100, FLastAnimation);
     }
+    // Owned by the application's window, so that it goes with the application.
+    platform::App().Initialize();
+    SetWindowLongPtrW(hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(platform::App().Handle()));
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);
     InvalidateRect(hwnd, nullptr, TRUE);
     UpdateWindow(hwnd);
+}
+
+void TZuHintWindow::TextChanged(const std::u16string& text) {
+    HWND hwnd = FImpl->window.get();
+    if (!hwnd) return;
+    const platform::Rect r = CalcHintRect(-1, text);
+    SetWindowPos(hwnd, nullptr, 0, 0, r.Width(), r.Height(),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 void TZuHintWindow::ActivateHint(const platform::HintInfo& info) {

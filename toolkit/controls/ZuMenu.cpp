@@ -25,30 +25,14 @@ std::u16string MenuTitleText(const std::u16string& caption) {
     return text;
 }
 
-namespace {
-
-bool EntityNameChar(char16_t c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-           c == u'#';
-}
-
-// Whether an entity reference ("&amp;", "&#269;") starts at `at`.
-bool EntityAt(const std::u16string& text, size_t at) {
-    size_t i = at + 1;
-    while (i < text.size() && EntityNameChar(text[i])) ++i;
-    return i > at + 1 && i < text.size() && text[i] == u';';
-}
-
-}  // namespace
-
 std::u16string LiteralAmpersands(const std::u16string& text) {
     std::u16string result;
     result.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&' && !EntityAt(text, i))
+    for (char16_t c : text) {
+        if (c == u'&')
             result += u"&amp;";
         else
-            result += text[i];
+            result += c;
     }
     return result;
 }
@@ -139,7 +123,7 @@ int MenuIconColumnWidth(const TZuMenuMetrics& metrics, int image) {
 }
 
 platform::Size MenuRowSize(const TZuMenuMetrics& metrics, TZuMenuRowKind kind, int image,
-                           platform::Size caption, platform::Size shortCut) {
+                           platform::Size caption, platform::Size shortCut, platform::Size bitmap) {
     platform::Size size;
     if (kind == mrkTitle) {
         size.Cy = caption.Cy + 2 * metrics.MarginTopBottom;
@@ -150,8 +134,8 @@ platform::Size MenuRowSize(const TZuMenuMetrics& metrics, TZuMenuRowKind kind, i
         if (kind == mrkSeparator) {
             size.Cy = metrics.SpacerHeight;
         } else {
-            size.Cx += caption.Cx + shortCut.Cx;
-            size.Cy = std::max({size.Cy, caption.Cy, shortCut.Cy});
+            size.Cx += bitmap.Cx + caption.Cx + shortCut.Cx;
+            size.Cy = std::max({size.Cy, bitmap.Cy, caption.Cy, shortCut.Cy});
         }
     }
     return {std::min(size.Cx, metrics.ItemMaxWidth), std::min(size.Cy, metrics.ItemMaxHeight)};
@@ -170,11 +154,19 @@ void TZuMenuStyler::SetZoom(int m, int d) {
     FMetrics = MenuMetricsFor(m, d);
 }
 
-bool TZuMenuStyler::ISMainMenuItem(const platform::MenuItem& item) const {
-    if (!FMainMenu) return false;
-    for (const platform::MenuItem& top : FMainMenu->Items)
+namespace {
+
+bool IsTopLevelItem(const platform::MainMenu* menu, const platform::MenuItem& item) {
+    if (!menu) return false;
+    for (const platform::MenuItem& top : menu->Items)
         if (&top == &item) return true;
     return false;
+}
+
+}  // namespace
+
+bool TZuMenuStyler::ISMainMenuItem(const platform::MenuItem& item) const {
+    return IsTopLevelItem(ApplicationMainMenu(), item) || IsTopLevelItem(FMainMenu, item);
 }
 
 void TZuMenuStyler::Attach(platform::MenuItem& item) {
@@ -259,7 +251,7 @@ void TZuPopupMenu::ScaleBy(int m, int d) {
 // ---- TZuMainMenu
 
 TZuMainMenu::TZuMainMenu(platform::Component* owner)
-    : platform::Component(owner), FZuMenuStyler(std::make_unique<TZuMenuStyler>(nullptr)) {
+    : platform::MainMenu(owner), FZuMenuStyler(std::make_unique<TZuMenuStyler>(nullptr)) {
     FZuMenuStyler->SetMainMenu(this);
 }
 
@@ -271,7 +263,7 @@ void TZuMainMenu::RefreshMenu() {
 }
 
 void TZuMainMenu::Loaded() {
-    platform::Component::Loaded();
+    platform::MainMenu::Loaded();
     RefreshMenu();
 }
 

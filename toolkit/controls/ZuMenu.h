@@ -38,8 +38,8 @@ bool IsMenuSeparator(const std::u16string& caption);
 bool IsMenuTitle(const std::u16string& caption);
 // A title's text: without its star and without any "&".
 std::u16string MenuTitleText(const std::u16string& caption);
-// Every "&" that starts no entity reference written as "&amp;", so that the text engine shows it
-// instead of taking it as an accelerator mark ("&&" marks one in its markup).
+// Every "&" written as "&amp;", so that the text engine shows it as it stands: neither as an
+// accelerator mark ("&&" marks one in its markup) nor as the start of an entity reference.
 std::u16string LiteralAmpersands(const std::u16string& text);
 // The marked-up caption of an ordinary item: ampersands shown as they are, bold when default.
 std::u16string MenuItemMarkup(const std::u16string& caption, bool isDefault);
@@ -73,13 +73,18 @@ TZuMenuMetrics MenuMetricsFor(int m, int d);
 enum TZuMenuRowKind { mrkItem, mrkSeparator, mrkTitle };
 TZuMenuRowKind MenuRowKind(const std::u16string& caption);
 // The size of a popup row: `image` is the icon size (the shared list's cell), `caption` and
-// `shortCut` the measured texts (a title's caption measured bold; both empty for a separator).
+// `shortCut` the measured texts (a title's caption measured bold; both empty for a separator),
+// `bitmap` the size of the item's own picture (empty when it has none).
 platform::Size MenuRowSize(const TZuMenuMetrics& metrics, TZuMenuRowKind kind, int image,
-                           platform::Size caption, platform::Size shortCut);
+                           platform::Size caption, platform::Size shortCut,
+                           platform::Size bitmap = {});
 // Width of the icon column of a popup row.
 int MenuIconColumnWidth(const TZuMenuMetrics& metrics, int image);
 
 class TZuMainMenu;
+
+// The menu bar of the application's main form; none without one (or without windows).
+const platform::MainMenu* ApplicationMainMenu();
 
 class TZuMenuStyler : public platform::Component {
 public:
@@ -98,7 +103,7 @@ public:
                            int& height);
     void DoDrawMenuItem(const platform::MenuItem& item, platform::Canvas& canvas,
                         const platform::Rect& rect, platform::OwnerDrawState state);
-    // A top-level item of the styler's main menu.
+    // A top-level item of the application main form's menu bar or of the styler's main menu.
     bool ISMainMenuItem(const platform::MenuItem& item) const;
     // Hands both handlers to the item; AttachAll to every item at every depth.
     void Attach(platform::MenuItem& item);
@@ -116,6 +121,8 @@ private:
     void DrawItemContent(const platform::MenuItem& item, platform::Canvas& canvas,
                          const platform::Rect& rect, platform::OwnerDrawState state);
     int ImageSize() const;
+    // Width of the icon cell: the item's own picture, else an image of the shared list.
+    int IconWidth(const platform::MenuItem& item) const;
 
     TZuMenuMetrics FMetrics;
     int FZoomM = 96;
@@ -152,7 +159,8 @@ public:
     platform::MenuItem& ItemFastAddSeparator();
     void Clear() { Items.clear(); }
     void ScaleBy(int m, int d);
-    // The item's height on screen: as the styler measures it, or ItemHeight when it cannot.
+    // The item's height on screen as the system reports it while the menu is open (and the
+    // application has a main form); ItemHeight otherwise.
     int GetItemHeight(const platform::MenuItem& item);
 
 protected:
@@ -169,12 +177,11 @@ private:
 
 // The main menu in outline: its items with the styler attached (no window in this program has a
 // menu bar). Top-level items are drawn as bar items, with an icon only when PaintToolBarIco.
-class TZuMainMenu : public platform::Component {
+class TZuMainMenu : public platform::MainMenu {
 public:
     explicit TZuMainMenu(platform::Component* owner);
     ~TZuMainMenu() override;
 
-    std::vector<platform::MenuItem> Items;
     TTranslateType TranslateType() const { return FTranslateType; }
     void SetTranslateType(TTranslateType value) { FTranslateType = value; }
     bool PaintToolBarIco() const { return FPaintToolBarIco; }

@@ -2,6 +2,10 @@
 
 namespace zu {
 
+const platform::MainMenu* ApplicationMainMenu() {
+    return nullptr;
+}
+
 // Without windows there are no texts to measure and nothing to paint: rows get their sizes
 // without text.
 void TZuMenuStyler::DoMeasureMenuItem(const platform::MenuItem& item, platform::Canvas&, int& width,

@@ -1,5 +1,9 @@
 #include <algorithm>
+#include <optional>
 
+#include "platform/Application.h"
+#include "platform/Bitmap32.h"
+#include "platform/Form.h"
 #include "toolkit/controls/ZuImageList.h"
 #include "toolkit/controls/ZuMenu.h"
 #include "toolkit/controls/ZuTextEnvironment.h"
@@ -18,6 +22,12 @@ using platform::Rect;
 using platform::Size;
 
 namespace {
+
+// The size of the item's own picture; empty when it has none.
+Size OwnBitmapSize(const MenuItem& item) {
+    if (!item.Bitmap || item.Bitmap->Empty()) return {};
+    return {item.Bitmap->Width(), item.Bitmap->Height()};
+}
 
 // A menu text: marked up, one line, in the core font.
 class TMenuText {
@@ -94,6 +104,11 @@ int TZuMenuStyler::ImageSize() const {
     return list ? list->Width() : GetCore().GetDPIpix(16);
 }
 
+int TZuMenuStyler::IconWidth(const MenuItem& item) const {
+    const Size own = OwnBitmapSize(item);
+    return own.Cx > 0 ? own.Cx : ImageSize();
+}
+
 void TZuMenuStyler::DoMeasureMenuItem(const MenuItem& item, Canvas&, int& width, int& height) {
     if (ISMainMenuItem(item))
         MeasureBarItem(item, width, height);
@@ -114,7 +129,8 @@ void TZuMenuStyler::MeasurePopupItem(const MenuItem& item, int& width, int& heig
             shortCut = TMenuText(LiteralAmpersands(item.ShortCut), false, platform::clBlack)
                            .Measure(FMetrics.ItemMaxHeight);
     }
-    const Size size = MenuRowSize(FMetrics, kind, ImageSize(), caption, shortCut);
+    const Size size = MenuRowSize(FMetrics, kind, ImageSize(), caption, shortCut,
+                                  kind == mrkItem ? OwnBitmapSize(item) : Size{});
     width += size.Cx;
     height = std::max(height, size.Cy);
     if (kind != mrkTitle) height = size.Cy;
@@ -155,7 +171,7 @@ void TZuMenuStyler::DrawPopupItem(const MenuItem& item, Canvas& canvas, const Re
         DrawTitle(item, canvas, rect);
         return;
     }
-    const int column = MenuIconColumnWidth(FMetrics, ImageSize());
+    const int column = MenuIconColumnWidth(FMetrics, IconWidth(item));
     Shade(canvas, {rect.left, rect.top, std::min(rect.left + column, rect.right), rect.bottom},
           platform::clBtnFace, 10, 8, true);
     canvas.SetBrush(platform::clBtnFace);
@@ -176,20 +192,27 @@ void TZuMenuStyler::DrawItemContent(const MenuItem& item, Canvas& canvas, const 
                                     OwnerDrawState state) {
     const int image = ImageSize();
     const bool enabled = !Disabled(state);
-    const Rect icon = Rect::FromSize(rect.left + FMetrics.MarginLeft,
-                                     rect.top + (rect.Height() - image) / 2, image, image);
+    const Size own = OwnBitmapSize(item);
+    const Size cellSize = own.Cx > 0 ? own : Size{image, image};
+    const Rect icon =
+        Rect::FromSize(rect.left + FMetrics.MarginLeft,
+                       rect.top + (rect.Height() - cellSize.Cy) / 2, cellSize.Cx, cellSize.Cy);
     int index = item.ImageIndex;
     if (item.Checked) {
         // An item without an image of its own shows the check (or radio) mark in its place.
-        if (index < 0) index = item.RadioItem ? MenuRadioImageIndex : MenuCheckImageIndex;
+        if (index < 0 && own.Cx == 0)
+            index = item.RadioItem ? MenuRadioImageIndex : MenuCheckImageIndex;
         const Rect cell = Inflated(icon, FMetrics.MarginTopBottom, FMetrics.MarginTopBottom);
         const Rect inside = Intersect(cell, rect);
         Frame(canvas, inside, MenuShiftColor(clMenuCheck, -20));
         Shade(canvas, Inflated(inside, -1, -1), clMenuCheck, 0, 0, false);
     }
-    DrawListImage(nullptr, canvas, icon.left, icon.top, index, enabled, false, false);
+    if (own.Cx > 0)
+        item.Bitmap->DrawTo(canvas.Handle(), icon.left, icon.top, enabled ? 255 : 96);
+    else
+        DrawListImage(nullptr, canvas, icon.left, icon.top, index, enabled, false, false);
 
-    Rect text{rect.left + MenuIconColumnWidth(FMetrics, image), rect.top,
+    Rect text{rect.left + MenuIconColumnWidth(FMetrics, cellSize.Cx), rect.top,
               rect.right - FMetrics.MarginRight, rect.bottom};
     if (!item.ShortCut.empty()) {
         TMenuText shortCut(LiteralAmpersands(item.ShortCut), false, platform::clBlack);
@@ -227,11 +250,16 @@ void TZuMenuStyler::DrawBarItem(const MenuItem& item, Canvas& canvas, const Rect
         .Paint(canvas, {left, rect.top, rect.right, rect.bottom}, !Disabled(state));
 }
 
+const platform::MainMenu* ApplicationMainMenu() {
+    const platform::Form* main = platform::App().MainForm();
+    return main ? main->Menu() : nullptr;
+}
+
 int TZuPopupMenu::GetItemHeight(const MenuItem& item) {
-    platform::MemoryCanvas canvas(1, 1);
-    int width = 0, height = 0;
-    FZuMenuStyler->DoMeasureMenuItem(item, canvas, width, height);
-    return height > 0 ? height : FItemHeight;
+    platform::Form* main = platform::App().MainForm();
+    if (main && main->HandleAllocated())
+        if (const std::optional<int> shown = ShownItemHeight(item, main->Handle())) return *shown;
+    return FItemHeight;
 }
 
 }  // namespace zu

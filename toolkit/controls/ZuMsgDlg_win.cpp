@@ -242,7 +242,9 @@ int TZuMsgDlg::Execute() {
     const auto& table = MsgDlgButtonTable();
     for (size_t i = 0; i < XButtons.size(); ++i)
         if (table[i].Kind == FDlgDefBtn && FShown[i]) XDialog->ActiveControl = XButtons[i];
-    return XDialog->ShowModal();
+    const int result = XDialog->ShowModal();
+    platform::App().RestoreTopMosts();
+    return result;
 }
 
 }  // namespace zu

@@ -78,4 +78,46 @@ platform::Color ZuveroPanelColorForTag(const TZuveroStyle& style, intptr_t tag) 
     }
 }
 
+namespace {
+
+// The argument index of a directive starting after its "%": "s" the next one, "<n>:s" the n-th.
+std::optional<size_t> DirectiveArgument(const std::u16string& pattern, size_t& i, size_t& next) {
+    size_t index = next;
+    if (i < pattern.size() && pattern[i] >= u'0' && pattern[i] <= u'9') {
+        index = 0;
+        while (i < pattern.size() && pattern[i] >= u'0' && pattern[i] <= u'9')
+            index = index * 10 + static_cast<size_t>(pattern[i++] - u'0');
+        if (i >= pattern.size() || pattern[i] != u':') return std::nullopt;
+        ++i;
+    }
+    if (i >= pattern.size() || (pattern[i] != u's' && pattern[i] != u'S')) return std::nullopt;
+    ++i;
+    next = index + 1;
+    return index;
+}
+
+}  // namespace
+
+std::optional<std::u16string> FormatTrArgs(const std::u16string& pattern,
+                                           const std::vector<std::u16string>& args) {
+    std::u16string result;
+    size_t next = 0;
+    for (size_t i = 0; i < pattern.size();) {
+        if (pattern[i] != u'%') {
+            result += pattern[i++];
+            continue;
+        }
+        ++i;
+        if (i < pattern.size() && pattern[i] == u'%') {
+            result += u'%';
+            ++i;
+            continue;
+        }
+        const std::optional<size_t> index = DirectiveArgument(pattern, i, next);
+        if (!index || *index >= args.size()) return std::nullopt;
+        result += args[*index];
+    }
+    return result;
+}
+
 }  // namespace zu

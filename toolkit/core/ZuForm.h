@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,11 @@ public:
 std::u16string TranslateText(const std::u16string& text, TTranslateModul modul,
                              const std::u16string& nazev);
 
+// The pattern with its "%s" filled in order from `args` ("%1:s" takes the argument of that index,
+// "%%" is a percent sign); none when a directive is unknown or lacks its argument.
+std::optional<std::u16string> FormatTrArgs(const std::u16string& pattern,
+                                           const std::vector<std::u16string>& args);
+
 // The modal results of the platform's buttons.
 enum TModalResult : int {
     mrNone = 0,
@@ -152,6 +158,15 @@ public:
     const TZuClass* ClassType() const override { return &Class; }
     explicit TZuForm(platform::Component* owner, std::u16string className = u"TZuForm");
     ~TZuForm() override;
+
+    // A form of class F made for a scan of its texts: created as usual, placed into `parent`,
+    // then OnLngScan runs.
+    template <class F>
+    static F* CreateLngScan(platform::Window* parent, platform::Component* owner) {
+        F* form = new F(owner);
+        form->PlaceForLngScan(parent);
+        return form;
+    }
 
     // Runs after the constructors of the whole class: recolouring and the new-form message.
     virtual void AfterConstruction();
@@ -178,6 +193,11 @@ public:
     platform::Control* ActiveControl = nullptr;
 
     std::u16string Tr(const std::u16string& original, const std::u16string& nazev = {});
+    // The translation formatted with `args`; empty when it cannot be formatted.
+    std::u16string Tr(const std::u16string& original, const std::vector<std::u16string>& args,
+                      const std::u16string& nazev = {});
+    // A copy of the last mouse-wheel message the form received (all zero before the first).
+    const platform::Message& LastWheelMessage() const { return FXCMWheelMsg; }
     // Sends the style request to the main form.
     void Recolor();
     void ApplyStyle(const TZuveroStyle* style);
@@ -191,8 +211,11 @@ public:
     platform::NotifyEvent OnAfterFirstShow;
     platform::NotifyEvent OnModalStartInfo;
     platform::NotifyEvent OnModalFinishInfo;
+    platform::NotifyEvent OnLngScan;
 
 protected:
+    // Puts the form's window into the parent's and runs OnLngScan.
+    void PlaceForLngScan(platform::Window* parent);
     void WndProc(platform::Message& message) override;
     virtual void AfterShow();
     virtual void AfterFirstShow();
@@ -223,6 +246,7 @@ private:
     TTranslateType FTranslateType = trBasic;
     TTranslateModul FTranslateModul = trmAuto;
     TRecTrConst TrConst;
+    platform::Message FXCMWheelMsg{};
     bool FFirstShow = false;
     bool FPlaced = false;
     bool FInModal = false;

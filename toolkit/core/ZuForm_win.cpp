@@ -40,16 +40,16 @@ std::u16string Translate(TRecTrConst& record, platform::Component* asking,
     return result;
 }
 
-BOOL CALLBACK AddEnabledVisible(HWND w, LPARAM list) {
-    if (IsWindowVisible(w) && IsWindowEnabled(w))
-        reinterpret_cast<std::vector<HWND>*>(list)->push_back(w);
+BOOL CALLBACK AddEnabled(HWND w, LPARAM list) {
+    if (IsWindowEnabled(w)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(w);
     return TRUE;
 }
 
-// The visible, enabled top-level windows of this thread but one, disabled for a modal loop.
+// The enabled top-level windows of this thread but one, disabled for a modal loop; hidden ones
+// too, so that none shown meanwhile (the main window from the tray) takes input under the dialog.
 std::vector<HWND> DisableThreadWindows(HWND except) {
     std::vector<HWND> windows;
-    EnumThreadWindows(GetCurrentThreadId(), &AddEnabledVisible, reinterpret_cast<LPARAM>(&windows));
+    EnumThreadWindows(GetCurrentThreadId(), &AddEnabled, reinterpret_cast<LPARAM>(&windows));
     std::erase(windows, except);
     for (HWND w : windows) EnableWindow(w, FALSE);
     return windows;
@@ -131,6 +131,11 @@ void TZuForm::ApplyStyle(const TZuveroStyle* style) {
                 colors.ColorError = style->Color(C::ColLabelHot);
             data->SetColors(colors);
             data->SetColor(v);
+        } else if (auto* box = dynamic_cast<TCustomZuPanelBoxStyleCtrl*>(component)) {
+            platform::FontSpec font = box->Font();
+            font.FontColor = style->Color(C::ColLabelFont);
+            box->SetFont(font);
+            box->SetColor(v);
         } else if (auto* label = dynamic_cast<TZuLabel*>(component)) {
             if (!label->Transparent()) label->SetColor(v);
         } else if (auto* control = dynamic_cast<TZuBaseControl*>(component)) {
@@ -141,6 +146,21 @@ void TZuForm::ApplyStyle(const TZuveroStyle* style) {
 
 std::u16string TZuForm::Tr(const std::u16string& original, const std::u16string& nazev) {
     return Translate(TrConst, this, original, FTranslateModul, nazev);
+}
+
+std::u16string TZuForm::Tr(const std::u16string& original, const std::vector<std::u16string>& args,
+                           const std::u16string& nazev) {
+    return FormatTrArgs(Tr(original, nazev), args).value_or(std::u16string());
+}
+
+void TZuForm::PlaceForLngScan(platform::Window* parent) {
+    if (parent) {
+        HWND window = static_cast<HWND>(Handle());
+        const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+        SetWindowLongPtrW(window, GWL_STYLE, (style & ~static_cast<LONG_PTR>(WS_POPUP)) | WS_CHILD);
+        ::SetParent(window, static_cast<HWND>(parent->Handle()));
+    }
+    if (OnLngScan) OnLngScan(this);
 }
 
 void TZuForm::Recolor() {
@@ -290,6 +310,9 @@ void TZuForm::WndProc(platform::Message& m) {
                 ActiveControl->SetFocus();
                 return;
             }
+            break;
+        case WM_MOUSEWHEEL:
+            FXCMWheelMsg = m;
             break;
         case WM_CLOSE:
             // Closing a modal form ends its loop with mrCancel.
