@@ -276,7 +276,7 @@ TEST(Menu, ItemHeightsOnScreenAndTheMainFormsMenuBar) {
     HWND hwnd = static_cast<HWND>(form->Handle());
     ASSERT_TRUE(SetWindowSubclass(hwnd, &AskHeights, 1, reinterpret_cast<DWORD_PTR>(&asked)));
     std::thread user([&] {
-        if (!WaitFor([] { return ShownMenu() != nullptr; })) return;
+        if (!WaitFor([] { return realinput::ShownMenu() != nullptr; })) return;
         DWORD_PTR answer = 0;
         SendMessageTimeoutW(hwnd, kAskHeights, 0, 0, SMTO_NORMAL, 10000, &answer);
         realinput::KeyChord({}, VK_ESCAPE);
@@ -367,7 +367,7 @@ TEST(Menu, DrawnItemsAreNamedForAssistiveTechnologyAsShown) {
     std::atomic<bool> shown{false};
     std::thread tool([&] {
         HWND window = nullptr;
-        if (!WaitFor([&] { return (window = ShownMenu()) != nullptr; })) return;
+        if (!WaitFor([&] { return (window = realinput::ShownMenu()) != nullptr; })) return;
         shown = true;
         auto* handle = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
         names = AccessibleNames(handle);
