@@ -90,7 +90,8 @@ public:
     bool Ready() const { return edit_ != nullptr; }
     HWND Window() const { return window_; }
     DWORD Thread() const { return thread_; }
-    // Brings the window forward with its edit field focused, its text emptied.
+    // Brings the window forward with its edit field focused, its text emptied, and its thread
+    // seeing the locks as they are.
     bool Focus() {
         SendMessageW(edit_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
         return WaitFor([&] {
@@ -98,8 +99,20 @@ public:
             GUITHREADINFO info{};
             info.cbSize = sizeof(info);
             return GetForegroundWindow() == window_ && GetGUIThreadInfo(thread_, &info) &&
-                   info.hwndFocus == edit_;
+                   info.hwndFocus == edit_ && LocksAgree();
         });
+    }
+    // Under Wine each thread has a view of the locks of its own, brought up to date when it asks
+    // (typetarget answers WM_APP + 1 with its view): a target whose view lags behind a lock just
+    // switched would translate the letters with the old state. Num Lock is left out: the target
+    // keeps its own on.
+    bool LocksAgree() const {
+        DWORD_PTR theirs = 0;
+        if (!SendMessageTimeoutW(window_, WM_APP + 1, 0, 0, SMTO_ABORTIFHUNG, 5000, &theirs))
+            return false;
+        constexpr DWORD_PTR kCapsAndScroll = 1 | 4;
+        const DWORD_PTR mine = (GetKeyState(VK_CAPITAL) & 1) | (GetKeyState(VK_SCROLL) & 1) << 2;
+        return (theirs & kCapsAndScroll) == mine;
     }
     std::u16string Text() const { return TextOf(edit_); }
     // Waits until the field shows `expected` (or the bound passes) and returns what it shows.

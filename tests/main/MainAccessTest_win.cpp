@@ -215,8 +215,8 @@ TEST_F(MainAccessList, TheOpenListsItemsAreReadAndChosen) {
         EXPECT_EQ(item.Result, S_OK) << accessible::Describe(item);
         EXPECT_EQ(item.Role, ROLE_SYSTEM_LISTITEM) << accessible::Describe(item);
         EXPECT_EQ(item.Name, names[child - 1]);
-        EXPECT_EQ((item.State & STATE_SYSTEM_SELECTED) != 0, child == 1)
-            << accessible::Describe(item);
+        // The chooser opens with no row highlighted (it does not focus the chosen item).
+        EXPECT_EQ(item.State & STATE_SYSTEM_SELECTED, 0) << accessible::Describe(item);
         EXPECT_TRUE(item.Location.bottom > item.Location.top &&
                     item.Location.top >= whole.Location.top &&
                     item.Location.bottom <= whole.Location.bottom)
@@ -248,12 +248,13 @@ TEST_F(MainAccessList, TheKeyboardsWayThroughTheListIsAnnounced) {
     EXPECT_TRUE(WaitFor([&] { return events.Seen(EVENT_OBJECT_STATECHANGE, combo); }))
         << events.Describe();
     realinput::KeyChord({}, VK_DOWN);
-    // The highlighted row is told as the list's selected and focused item.
+    // The list opened with no highlight, so Down highlights the first row; it is told as the
+    // list's selected and focused item.
     const auto seenOnItem = [&](DWORD type, LONG child) {
         return events.Seen(type, list) &&
                accessible::Object(list).Read(child).State & STATE_SYSTEM_FOCUSED;
     };
-    EXPECT_TRUE(WaitFor([&] { return seenOnItem(EVENT_OBJECT_FOCUS, 2); })) << events.Describe();
+    EXPECT_TRUE(WaitFor([&] { return seenOnItem(EVENT_OBJECT_FOCUS, 1); })) << events.Describe();
     EXPECT_TRUE(WaitFor([&] { return events.Seen(EVENT_OBJECT_SELECTION, list); }))
         << events.Describe();
     realinput::KeyChord({}, VK_ESCAPE);

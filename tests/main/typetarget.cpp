@@ -63,8 +63,20 @@ bool TranslateKeypadDigit(const MSG& msg) {
     return true;
 }
 
+// Asked by the typing tests: the locks as this thread sees them (bit 0 Caps Lock, bit 1 Num Lock,
+// bit 2 Scroll Lock). Wine keeps a key state per thread and brings it up to the desktop's when the
+// thread asks for a key, so asking also settles this thread's view before a test types.
+constexpr UINT kLockStates = WM_APP + 1;
+
+LRESULT LockStates() {
+    return (GetKeyState(VK_CAPITAL) & 1) | (GetKeyState(VK_NUMLOCK) & 1) << 1 |
+           (GetKeyState(VK_SCROLL) & 1) << 2;
+}
+
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        case kLockStates:
+            return LockStates();
         case WM_CREATE:
             g_edit = CreateWindowExW(
                 WS_EX_CLIENTEDGE, L"Edit", L"",

@@ -376,9 +376,9 @@ TEST(Menu, DrawnItemsAreNamedForAssistiveTechnologyAsShown) {
     menu.Popup(form->Handle(), {150, 150});
     tool.join();
     ASSERT_TRUE(shown) << "the menu did not open";
-    // Markup is interpreted; an item shows its ampersands as they are.
+    // Markup is interpreted; an item shows its ampersands as they are, an entity reference too.
     const std::vector<std::wstring> expected = {L"Čtečka", L"Zobrazit", L"", L"&Nápověda",
-                                                L"Tom & Jerry"};
+                                                L"Tom &amp; Jerry"};
     EXPECT_EQ(names, expected);
     platform::Component::Free(form);
     Pump();
