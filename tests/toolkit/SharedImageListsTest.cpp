@@ -12,6 +12,7 @@
 
 #include "platform/Png.h"
 #include "platform/Resampler.h"
+#include "tests/platform/TempFolder.h"
 #include "toolkit/core/ZuCore.h"
 
 using namespace zu;
@@ -31,13 +32,7 @@ platform::Bitmap32 Sheet(int cell, int columns, int rows) {
 
 class SpriteFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("vuzedo-sprites-" + std::to_string(rd()));
-        fs::create_directories(dir_);
-        folder_ = (dir_ / "").u16string();
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { folder_ = (dir_ / "").u16string(); }
 
     void Write(int size, const platform::Bitmap32& sheet) {
         platform::SavePngFile(File(size), sheet);
@@ -50,7 +45,8 @@ protected:
         LoadSharedImageList(ilt16, size, folder_, u"i", u"", provider);
     }
 
-    fs::path dir_;
+    ScopedTempFolder temp_{"vuzedo-sprites"};
+    const fs::path& dir_ = temp_.Dir();
     std::u16string folder_;
 };
 
@@ -226,7 +222,8 @@ TEST_F(SpriteFolder, ProviderDataReplacesTheStandardFiles) {
 }
 
 TEST(SharedImageLists, MissingFolderLoadsNothingAndWritesNothing) {
-    const fs::path missing = fs::temp_directory_path() / "vuzedo-no-such-folder" / "";
+    const ScopedTempFolder temp("vuzedo-sprites");
+    const fs::path missing = temp / "no such folder" / "";
     LoadSharedImageList(ilt24, 24, missing.u16string(), u"i", u"",
                         [](int, const std::vector<uint8_t>&, std::vector<uint8_t>& copy) {
                             copy = platform::EncodePng(Sheet(24, 1, 1));
