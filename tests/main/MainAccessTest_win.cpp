@@ -229,6 +229,9 @@ TEST_F(MainAccessList, TheOpenListsItemsAreReadAndChosen) {
         << accessible::Describe(Read(combo));
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(list); }));
     EXPECT_NE(Read(combo).State & STATE_SYSTEM_COLLAPSED, 0);
+    // The window is closed (and the settings saved) once the choice has landed: the field may
+    // show the row while the list is still being put away.
+    EXPECT_TRUE(WaitFor([&] { return SendMessageW(combo, CB_GETCURSEL, 0, 0) == 1; }));
     PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(WaitFor([&] { return SettingsSay("vuzedo=Sim Reader 1"); }))
         << ReadFileBytes(folder.Path(L"nastaveni.ini"));
