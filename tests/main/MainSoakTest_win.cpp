@@ -203,6 +203,15 @@ TEST(MainSoak, ObjectsAndMemoryStayFlat) {
     ASSERT_TRUE(folder.MainWindow());
     HWND target = folder.OpenTarget();
     ASSERT_TRUE(target);
+    // One card read through first: what the system loads once, on the first sound (its audio
+    // output: a few more open files), is then in before the first sample, whenever the random
+    // changes below come to their first card.
+    folder.Script({"reader=Sim Reader 0", "card=Sim Reader 0|04A21B3C"});
+    ASSERT_TRUE(WaitFor([&] { return folder.Typed(target) == L"04A21B3C\r\n"; }))
+        << WideToUtf8(folder.Typed(target));
+    ASSERT_TRUE(WaitFor([&] { return !folder.Sounds().empty(); })) << "no sound was played";
+    folder.Script({"reader=Sim Reader 0"});
+    ASSERT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
 
     std::wstring folderName = folder.Dir();
     folderName.pop_back();
