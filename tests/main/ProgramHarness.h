@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +23,7 @@
 #include "app/uHlavni.h"
 #include "platform/Bitmap32.h"
 #include "platform/ScopedWin.h"
+#include "tests/platform/TempFolder.h"
 
 namespace harness {
 
@@ -525,22 +525,12 @@ enum class Build { Release, Probe };
 // Which simulated library: one that can wait for reader events, or one without those entry points.
 enum class Library { Waits, PollOnly };
 
-// A new, empty folder of the prefix's temp folder that no other test process has or had: the
-// process id would not do, as Wine hands out the same small ids again within one prefix. The path
-// ends in a separator ("" when none could be made).
-inline std::wstring FreshTempFolder(const std::wstring& prefix) {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    std::random_device device;
-    std::mt19937_64 random((static_cast<uint64_t>(device()) << 32) ^ device() ^
-                           static_cast<uint64_t>(GetTickCount64()) ^ GetCurrentProcessId());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::wstring dir = std::wstring(temp) + prefix + L"-" + std::to_wstring(random());
-        // Fails when the name is taken: then another one.
-        if (CreateDirectoryW(dir.c_str(), nullptr)) return dir + L"\\";
-    }
-    ADD_FAILURE() << "no fresh folder in " << WideToUtf8(temp);
-    return {};
+// A fresh folder of the prefix's temp folder (not named by the process id: Wine hands out the
+// same small ids again within one prefix). The path ends in a separator ("" when none could be
+// made).
+inline std::wstring FreshTempFolder(const std::string& prefix) {
+    const std::filesystem::path dir = MakeFreshTempFolder(prefix);
+    return dir.empty() ? std::wstring() : dir.wstring() + L"\\";
 }
 
 // A folder with vuzedo.exe, the simulated library and the resource folder, removed at the end
@@ -548,7 +538,7 @@ inline std::wstring FreshTempFolder(const std::wstring& prefix) {
 class ProgramFolder {
 public:
     explicit ProgramFolder(Build build = Build::Release, Library library = Library::Waits)
-        : dir_(FreshTempFolder(L"vuzedo-test")), owned_(true) {
+        : dir_(FreshTempFolder("vuzedo-test")), owned_(true) {
         CopyFileW(FromBuild(build == Build::Probe ? VUZEDO_PROBE_EXE : VUZEDO_EXE).c_str(),
                   (dir_ + L"vuzedo.exe").c_str(), FALSE);
         CopyResources();
@@ -588,7 +578,7 @@ public:
     // The simulated library's script and log in a folder of their own (for a program folder that
     // cannot be written), for the programs this test process starts from now on.
     void KeepLibraryFilesApart() {
-        libraryDir_ = FreshTempFolder(L"vuzedo-test-library");
+        libraryDir_ = FreshTempFolder("vuzedo-test-library");
         SetEnvironmentVariableW(L"VUZEDO_SIMSCARD_DIR", libraryDir_.c_str());
         Script({});
     }

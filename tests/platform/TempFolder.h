@@ -11,28 +11,29 @@
 #include <string>
 #include <system_error>
 
-// A new, empty folder under the temp folder that nobody else has; removed with everything in it
-// when the object goes.
+// Makes a new, empty folder under the temp folder that nobody else has or had: its path (empty,
+// with a test failure, when none could be made).
+inline std::filesystem::path MakeFreshTempFolder(const std::string& prefix) {
+    std::random_device device;
+    std::mt19937_64 random(
+        (static_cast<uint64_t>(device()) << 32) ^ device() ^
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path candidate = temp / (prefix + "-" + std::to_string(random()));
+        std::error_code ec;
+        // create_directory reports false when the name is taken: then another name.
+        if (std::filesystem::create_directory(candidate, ec)) return candidate;
+    }
+    ADD_FAILURE() << "no fresh folder under " << temp;
+    return {};
+}
+
+// A fresh folder (MakeFreshTempFolder), removed with everything in it when the object goes.
 class ScopedTempFolder {
 public:
-    explicit ScopedTempFolder(const std::string& prefix = "vuzedo-test") {
-        std::random_device device;
-        std::mt19937_64 random(
-            (static_cast<uint64_t>(device()) << 32) ^ device() ^
-            static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-        const std::filesystem::path temp = std::filesystem::temp_directory_path();
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::filesystem::path candidate =
-                temp / (prefix + "-" + std::to_string(random()));
-            std::error_code ec;
-            // create_directory reports false when the name is taken: then another name.
-            if (std::filesystem::create_directory(candidate, ec)) {
-                dir_ = candidate;
-                return;
-            }
-        }
-        ADD_FAILURE() << "no fresh folder under " << temp;
-    }
+    explicit ScopedTempFolder(const std::string& prefix = "vuzedo-test")
+        : dir_(MakeFreshTempFolder(prefix)) {}
     ~ScopedTempFolder() {
         if (dir_.empty()) return;
         std::error_code ignored;
