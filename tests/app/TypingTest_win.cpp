@@ -92,15 +92,22 @@ public:
     DWORD Thread() const { return thread_; }
     // Brings the window forward with its edit field focused, its text emptied, and its thread
     // seeing the locks as they are.
-    bool Focus() {
+    // A bound that runs out says which of the three was missing.
+    testing::AssertionResult Focus() {
         SendMessageW(edit_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
-        return WaitFor([&] {
-            if (GetForegroundWindow() != window_) SetForegroundWindow(window_);
-            GUITHREADINFO info{};
-            info.cbSize = sizeof(info);
-            return GetForegroundWindow() == window_ && GetGUIThreadInfo(thread_, &info) &&
-                   info.hwndFocus == edit_ && LocksAgree();
-        });
+        bool foreground = false, focused = false, locks = false;
+        if (WaitFor([&] {
+                if (GetForegroundWindow() != window_) SetForegroundWindow(window_);
+                GUITHREADINFO info{};
+                info.cbSize = sizeof(info);
+                foreground = GetForegroundWindow() == window_;
+                focused = GetGUIThreadInfo(thread_, &info) && info.hwndFocus == edit_;
+                locks = LocksAgree();
+                return foreground && focused && locks;
+            }))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "foreground " << foreground << ", edit focused "
+                                           << focused << ", locks agree " << locks;
     }
     // Under Wine each thread has a view of the locks of its own, brought up to date when it asks
     // (typetarget answers WM_APP + 1 with its view): a target whose view lags behind a lock just

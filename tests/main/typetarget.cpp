@@ -42,7 +42,11 @@ void SaveText() {
     WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
+// Wine keeps a key state per thread and brings it up to the desktop's only when the thread asks for
+// one key (GetKeyState), not for the whole array: asking for the locks first keeps a lock switched
+// meanwhile (Caps Lock by a test) from being written back stale with the array.
 void NumLockOn() {
+    for (int lock : {VK_CAPITAL, VK_NUMLOCK, VK_SCROLL}) GetKeyState(lock);
     BYTE keys[256];
     if (!GetKeyboardState(keys)) return;
     if (keys[VK_NUMLOCK] & 1) return;
