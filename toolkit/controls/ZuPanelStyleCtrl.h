@@ -64,6 +64,8 @@ public:
 
     TZuImageList* ShowHintWithImageList1() const override;
     void Loaded() override;
+    // The caption's font takes the scheme's font colour.
+    void ApplyStyleColors(platform::Color color, platform::Color fontColor) override;
 
 protected:
     TCustomZuPanelBoxStyleCtrl(platform::Component* owner, platform::Window* parent,

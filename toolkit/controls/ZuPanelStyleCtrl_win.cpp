@@ -87,6 +87,14 @@ void TCustomZuPanelBoxStyleCtrl::SetFont(const platform::FontSpec& value) {
     CaptionInfo().DoUpdateFont(true);
 }
 
+void TCustomZuPanelBoxStyleCtrl::ApplyStyleColors(platform::Color color,
+                                                  platform::Color fontColor) {
+    platform::FontSpec font = Font();
+    font.FontColor = fontColor;
+    SetFont(font);
+    SetColor(color);
+}
+
 void TCustomZuPanelBoxStyleCtrl::SetParentBackground(bool value) {
     if (value == FParentBackground) return;
     FParentBackground = value;

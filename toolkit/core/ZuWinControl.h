@@ -167,6 +167,14 @@ public:
     bool Settings_IsDefault() const;
     bool Settings_MustSave(std::u16string& settings) const;
 
+    // A form's colour scheme reaches the control (TZuForm::ApplyStyle): its colour, and the colour
+    // of its caption's font for controls that have one. Controls of later units say what they
+    // take, so that the form needs to know none of them.
+    virtual void ApplyStyleColors(platform::Color color, platform::Color fontColor) {
+        (void)fontColor;
+        SetColor(color);
+    }
+
     // Whether the 50 ms leave watch runs (the pointer is inside).
     bool LeaveWatchRunning() const { return FTimer != nullptr; }
 
