@@ -1,4 +1,4 @@
-#include "toolkit/core/ZuCore.h"
+#include "toolkit/base/ZuCore.h"
 
 #include <algorithm>
 #include <charconv>

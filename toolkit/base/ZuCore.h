@@ -13,7 +13,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Messages.h"
 #include "platform/Timer.h"
-#include "toolkit/core/ZuUDef.h"
+#include "toolkit/base/ZuUDef.h"
 
 namespace zu {
 

@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "toolkit/core/ZuCore.h"
+#include "toolkit/base/ZuCore.h"
 
 // Natively there is no window system: the screen is taken as 96 DPI, the icon-title font as not
 // available (so the core uses its fallback font), and font metrics are estimated from the height.

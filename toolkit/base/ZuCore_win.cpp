@@ -3,7 +3,7 @@
 #include "platform/ScopedWin.h"
 #include "platform/Text.h"
 #include "platform/WinText.h"
-#include "toolkit/core/ZuCore.h"
+#include "toolkit/base/ZuCore.h"
 
 namespace zu {
 

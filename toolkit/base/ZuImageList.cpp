@@ -1,11 +1,11 @@
-#include "toolkit/controls/ZuImageList.h"
+#include "toolkit/base/ZuImageList.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/Png.h"
-#include "toolkit/core/ZuCore.h"
-#include "toolkit/core/ZuWinControl.h"
+#include "toolkit/base/ZuCore.h"
+#include "toolkit/base/ZuSharedImageLists.h"
 
 namespace zu {
 

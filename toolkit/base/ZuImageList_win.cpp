@@ -1,7 +1,7 @@
 #include "platform/Canvas.h"
 #include "platform/ScopedWin.h"
-#include "toolkit/controls/ZuImageList.h"
-#include "toolkit/core/ZuWinControl.h"
+#include "toolkit/base/ZuImageList.h"
+#include "toolkit/base/ZuSharedImageLists.h"
 
 namespace zu {
 

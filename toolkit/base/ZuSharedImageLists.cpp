@@ -1,4 +1,4 @@
-#include "toolkit/controls/ZuSharedImageLists.h"
+#include "toolkit/base/ZuSharedImageLists.h"
 
 #include <memory>
 #include <new>
@@ -8,8 +8,7 @@
 #include "platform/Png.h"
 #include "platform/Resampler.h"
 #include "platform/Text.h"
-#include "toolkit/core/ZuCore.h"
-#include "toolkit/core/ZuWinControl.h"
+#include "toolkit/base/ZuCore.h"
 
 namespace zu {
 
@@ -18,11 +17,6 @@ namespace {
 struct SharedLists {
     std::unique_ptr<TZuImageList> lists[3];
     bool created = false;
-    SharedLists() {
-        // Controls find the lists through the base control unit, which cannot see this one.
-        SetSharedImageListLookup(
-            [](TCoreImageListType type) { return SharedImageList(type, false); });
-    }
 };
 
 SharedLists& Shared() {
@@ -149,6 +143,10 @@ TZuImageList* SharedImageList(TCoreImageListType type, bool clear) {
     }
     TZuImageList* list = Shared().lists[type].get();
     return list && list->Count() > 0 ? list : nullptr;
+}
+
+TZuImageList* SharedImageListOrNull(TCoreImageListType type) {
+    return SharedImageList(type, false);
 }
 
 void CreateSharedImageLists() {

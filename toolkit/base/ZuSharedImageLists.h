@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/controls/ZuImageList.h"
-#include "toolkit/core/ZuUDef.h"
+#include "toolkit/base/ZuImageList.h"
+#include "toolkit/base/ZuUDef.h"
 
 namespace zu {
 
@@ -37,6 +37,8 @@ bool IsSpriteSheetSize(int64_t width, int64_t height, int cell);
 // The shared list of the type; with clear it is emptied first and returned even when empty,
 // without clear an empty list gives nullptr (so that an empty list behaves like none).
 TZuImageList* SharedImageList(TCoreImageListType type, bool clear);
+// The shared list of a size (nullptr while it is empty), for the controls that draw from it.
+TZuImageList* SharedImageListOrNull(TCoreImageListType type);
 
 // Creates the three lists at their sizes for the core's DPI and fills them from the resource
 // folder. Runs once until FreeSharedImageLists; later calls do nothing.

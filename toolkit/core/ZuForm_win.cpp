@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/Application.h"
-#include "toolkit/controls/ZuLabel.h"
+#include "toolkit/core/ZuControlChild.h"
 #include "toolkit/core/ZuForm.h"
 #include "toolkit/core/ZuLabeledEdit.h"
 

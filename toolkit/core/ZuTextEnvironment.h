@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/Canvas.h"
-#include "toolkit/controls/ZuImageList.h"
-#include "toolkit/core/ZuUDef.h"
+#include "toolkit/base/ZuImageList.h"
+#include "toolkit/base/ZuUDef.h"
 #include "toolkit/htmltext/HtmlCanvas.h"
 
 namespace zu {

@@ -1,7 +1,7 @@
-#include "toolkit/controls/ZuTextEnvironment.h"
+#include "toolkit/core/ZuTextEnvironment.h"
 
-#include "toolkit/controls/ZuSharedImageLists.h"
-#include "toolkit/core/ZuCore.h"
+#include "toolkit/base/ZuCore.h"
+#include "toolkit/base/ZuSharedImageLists.h"
 
 namespace zu {
 

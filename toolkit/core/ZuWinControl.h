@@ -18,9 +18,9 @@
 
 #include "platform/Control.h"
 #include "platform/Timer.h"
+#include "toolkit/base/ZuCore.h"
+#include "toolkit/base/ZuUDef.h"
 #include "toolkit/core/ZuAccessible.h"
-#include "toolkit/core/ZuCore.h"
-#include "toolkit/core/ZuUDef.h"
 
 namespace zu {
 
@@ -473,11 +473,5 @@ private:
 };
 
 using TZuDataControlWithCanvas = TZuDataControl;
-
-// The shared list of a size (nullptr while it is empty); the toolkit's image lists install the
-// lookup at start-up.
-using TSharedImageListLookup = TZuImageList* (*)(TCoreImageListType type);
-void SetSharedImageListLookup(TSharedImageListLookup lookup);
-TZuImageList* SharedImageListOrNull(TCoreImageListType type);
 
 }  // namespace zu

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "platform/Text.h"
-#include "toolkit/controls/ZuImageList.h"
-#include "toolkit/core/ZuCore.h"
+#include "toolkit/base/ZuCore.h"
+#include "toolkit/base/ZuImageList.h"
 
 using namespace zu;
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "toolkit/controls/ZuImageList.h"
-#include "toolkit/controls/ZuSharedImageLists.h"
+#include "toolkit/base/ZuImageList.h"
+#include "toolkit/base/ZuSharedImageLists.h"
 
 using namespace zu;
 using platform::Bitmap32;

@@ -1,4 +1,4 @@
-#include "toolkit/controls/ZuSharedImageLists.h"
+#include "toolkit/base/ZuSharedImageLists.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -13,7 +13,7 @@
 #include "platform/Png.h"
 #include "platform/Resampler.h"
 #include "tests/platform/TempFolder.h"
-#include "toolkit/core/ZuCore.h"
+#include "toolkit/base/ZuCore.h"
 
 using namespace zu;
 namespace fs = std::filesystem;

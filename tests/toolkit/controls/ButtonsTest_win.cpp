@@ -12,15 +12,16 @@
 #include <thread>
 #include <vector>
 
-#include "../platform/WinPump.h"
-#include "RealInput_win.h"
-#include "TestWindows_win.h"
 #include "platform/Form.h"
 #include "platform/Menu.h"
+#include "tests/platform/WinPump.h"
+#include "tests/toolkit/RealInput_win.h"
+#include "tests/toolkit/TestWindows_win.h"
 #include "toolkit/controls/ZuCheckBox.h"
 #include "toolkit/controls/ZuImBtn.h"
+#include "toolkit/controls/ZuRadioButton.h"
 #include "toolkit/controls/ZuStartup.h"
-#include "toolkit/controls/ZuTextEnvironment.h"
+#include "toolkit/core/ZuTextEnvironment.h"
 
 using namespace zu;
 using platform::Component;

@@ -11,17 +11,17 @@
 #include <algorithm>
 #include <string>
 
-#include "../platform/WinPump.h"
-#include "Golden.h"
-#include "RealInput_win.h"
-#include "ShippedSheets_win.h"
 #include "platform/Form.h"
 #include "platform/ScopedWin.h"
 #include "platform/Text.h"
+#include "tests/platform/WinPump.h"
+#include "tests/toolkit/Golden.h"
+#include "tests/toolkit/RealInput_win.h"
+#include "tests/toolkit/ShippedSheets_win.h"
+#include "toolkit/base/ZuSharedImageLists.h"
 #include "toolkit/controls/ZuComboBox.h"
-#include "toolkit/controls/ZuSharedImageLists.h"
 #include "toolkit/controls/ZuStartup.h"
-#include "toolkit/controls/ZuTextEnvironment.h"
+#include "toolkit/core/ZuTextEnvironment.h"
 
 #ifndef VUZEDO_ASSETS_DIR
 #error "VUZEDO_ASSETS_DIR must name the project's assets folder"

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "../platform/TempFolder.h"
 #include "platform/BinaryFile.h"
 #include "platform/Exceptions.h"
 #include "platform/Text.h"
+#include "tests/platform/TempFolder.h"
 #include "toolkit/controls/ZuComboBoxStrings.h"
 #include "toolkit/controls/ZuComboRules.h"
 

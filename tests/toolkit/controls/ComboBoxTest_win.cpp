@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "../platform/WinPump.h"
-#include "RealInput_win.h"
 #include "platform/Form.h"
 #include "platform/Text.h"
+#include "tests/platform/WinPump.h"
+#include "tests/toolkit/RealInput_win.h"
 #include "toolkit/controls/ZuComboBox.h"
 #include "toolkit/controls/ZuImBtn.h"
 #include "toolkit/controls/ZuStartup.h"
-#include "toolkit/controls/ZuTextEnvironment.h"
 #include "toolkit/core/ZuClasses.h"
+#include "toolkit/core/ZuTextEnvironment.h"
 
 using namespace zu;
 using namespace std::string_literals;

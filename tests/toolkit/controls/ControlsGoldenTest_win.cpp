@@ -9,18 +9,18 @@
 #include <functional>
 #include <string>
 
-#include "../platform/WinPump.h"
-#include "Golden.h"
 #include "PaintedControl_win.h"
-#include "RealInput_win.h"
-#include "ShippedSheets_win.h"
 #include "platform/Form.h"
+#include "tests/platform/WinPump.h"
+#include "tests/toolkit/Golden.h"
+#include "tests/toolkit/RealInput_win.h"
+#include "tests/toolkit/ShippedSheets_win.h"
+#include "toolkit/base/ZuSharedImageLists.h"
 #include "toolkit/controls/ZuCheckBox.h"
 #include "toolkit/controls/ZuImBtn.h"
 #include "toolkit/controls/ZuRadioGroup.h"
-#include "toolkit/controls/ZuSharedImageLists.h"
 #include "toolkit/controls/ZuStartup.h"
-#include "toolkit/controls/ZuTextEnvironment.h"
+#include "toolkit/core/ZuTextEnvironment.h"
 
 using namespace zu;
 using platform::Component;

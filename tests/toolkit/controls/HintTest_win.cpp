@@ -3,15 +3,15 @@
 // hint at 96 and 144 dpi.
 #include <gtest/gtest.h>
 
-#include "../platform/WinPump.h"
-#include "Golden.h"
-#include "RealInput_win.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
+#include "tests/platform/WinPump.h"
+#include "tests/toolkit/Golden.h"
+#include "tests/toolkit/RealInput_win.h"
 #include "toolkit/controls/ZuHint.h"
 #include "toolkit/controls/ZuLabel.h"
 #include "toolkit/controls/ZuStartup.h"
-#include "toolkit/controls/ZuTextEnvironment.h"
+#include "toolkit/core/ZuTextEnvironment.h"
 #include "toolkit/htmltext/HTMLTextString.h"
 
 using namespace zu;

@@ -11,16 +11,16 @@
 #include <string>
 #include <tuple>
 
-#include "../platform/WinPump.h"
-#include "Golden.h"
-#include "RealInput_win.h"
-#include "ShippedSheets_win.h"
 #include "platform/Form.h"
 #include "platform/Png.h"
 #include "platform/ScopedWin.h"
+#include "tests/platform/WinPump.h"
+#include "tests/toolkit/Golden.h"
+#include "tests/toolkit/RealInput_win.h"
+#include "tests/toolkit/ShippedSheets_win.h"
+#include "toolkit/base/ZuImageList.h"
+#include "toolkit/base/ZuSharedImageLists.h"
 #include "toolkit/controls/ZuImage.h"
-#include "toolkit/controls/ZuImageList.h"
-#include "toolkit/controls/ZuSharedImageLists.h"
 
 using namespace zu;
 using platform::Bitmap32;

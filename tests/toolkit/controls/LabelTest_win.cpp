@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "../platform/WinPump.h"
-#include "RealInput_win.h"
 #include "platform/Form.h"
+#include "tests/platform/WinPump.h"
+#include "tests/toolkit/RealInput_win.h"
 #include "toolkit/controls/ZuLabel.h"
-#include "toolkit/controls/ZuTextEnvironment.h"
+#include "toolkit/core/ZuTextEnvironment.h"
 #include "toolkit/htmltext/HtmlCanvas.h"
 
 using namespace zu;

@@ -19,19 +19,19 @@
 
 #include <commctrl.h>
 
-#include "../platform/WinPump.h"
-#include "Golden.h"
-#include "RealInput_win.h"
-#include "ShippedSheets_win.h"
 #include "platform/Application.h"
 #include "platform/Bitmap32.h"
 #include "platform/Canvas.h"
 #include "platform/Form.h"
+#include "tests/platform/WinPump.h"
+#include "tests/toolkit/Golden.h"
+#include "tests/toolkit/RealInput_win.h"
+#include "tests/toolkit/ShippedSheets_win.h"
+#include "toolkit/base/ZuCore.h"
+#include "toolkit/base/ZuSharedImageLists.h"
 #include "toolkit/controls/ZuMenu.h"
-#include "toolkit/controls/ZuSharedImageLists.h"
 #include "toolkit/controls/ZuStartup.h"
-#include "toolkit/controls/ZuTextEnvironment.h"
-#include "toolkit/core/ZuCore.h"
+#include "toolkit/core/ZuTextEnvironment.h"
 #include "toolkit/htmltext/HTMLTextString.h"
 
 using namespace zu;

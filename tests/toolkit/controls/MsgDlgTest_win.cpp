@@ -7,16 +7,16 @@
 #include <string>
 #include <thread>
 
-#include "Golden.h"
-#include "RealInput_win.h"
-#include "ShippedSheets_win.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
 #include "platform/ScopedWin.h"
 #include "platform/Text.h"
+#include "tests/toolkit/Golden.h"
+#include "tests/toolkit/RealInput_win.h"
+#include "tests/toolkit/ShippedSheets_win.h"
 #include "toolkit/controls/ZuMsgDlg.h"
 #include "toolkit/controls/ZuStartup.h"
-#include "toolkit/controls/ZuTextEnvironment.h"
+#include "toolkit/core/ZuTextEnvironment.h"
 
 using namespace zu;
 

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "../platform/WinPump.h"
-#include "Golden.h"
 #include "PaintedControl_win.h"
-#include "RealInput_win.h"
 #include "platform/Form.h"
+#include "tests/platform/WinPump.h"
+#include "tests/toolkit/Golden.h"
+#include "tests/toolkit/RealInput_win.h"
 #include "toolkit/controls/ZuBevel.h"
 #include "toolkit/controls/ZuPanel.h"
-#include "toolkit/controls/ZuTextEnvironment.h"
+#include "toolkit/core/ZuTextEnvironment.h"
 
 using namespace zu;
 using platform::Component;

@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "../platform/WinPump.h"
-#include "RealInput_win.h"
 #include "platform/Form.h"
 #include "platform/ScopedWin.h"
+#include "tests/platform/WinPump.h"
+#include "tests/toolkit/RealInput_win.h"
 #include "toolkit/controls/ZuLabel.h"
 #include "toolkit/controls/ZuPanel.h"
-#include "toolkit/controls/ZuTextEnvironment.h"
+#include "toolkit/core/ZuTextEnvironment.h"
 
 using namespace zu;
 using platform::Component;

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "../platform/WinPump.h"
-#include "RealInput_win.h"
 #include "platform/Form.h"
+#include "tests/platform/WinPump.h"
+#include "tests/toolkit/RealInput_win.h"
 #include "toolkit/controls/ZuRadioGroup.h"
 #include "toolkit/controls/ZuStartup.h"
-#include "toolkit/controls/ZuTextEnvironment.h"
+#include "toolkit/core/ZuTextEnvironment.h"
 
 using namespace zu;
 using platform::Component;

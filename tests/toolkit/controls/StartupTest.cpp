@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "toolkit/controls/ZuSharedImageLists.h"
-#include "toolkit/core/ZuCore.h"
+#include "toolkit/base/ZuCore.h"
+#include "toolkit/base/ZuSharedImageLists.h"
 
 using namespace zu;
 namespace fs = std::filesystem;

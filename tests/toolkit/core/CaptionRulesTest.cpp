@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "toolkit/core/ZuCore.h"
+#include "toolkit/base/ZuCore.h"
 #include "toolkit/core/ZuWinControlCaption.h"
 
 using namespace zu;

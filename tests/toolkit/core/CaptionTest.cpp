@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/core/ZuCore.h"
+#include "toolkit/base/ZuCore.h"
 #include "toolkit/core/ZuWinControlCaption.h"
 #include "toolkit/htmltext/FixedCanvas.h"
 

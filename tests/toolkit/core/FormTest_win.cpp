@@ -7,13 +7,13 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include "../platform/WinPump.h"
 #include "platform/Application.h"
+#include "tests/platform/WinPump.h"
 #include "toolkit/controls/ZuLabel.h"
 #include "toolkit/controls/ZuPanel.h"
 #include "toolkit/controls/ZuStartup.h"
-#include "toolkit/controls/ZuTextEnvironment.h"
 #include "toolkit/core/ZuForm.h"
+#include "toolkit/core/ZuTextEnvironment.h"
 
 using namespace zu;
 

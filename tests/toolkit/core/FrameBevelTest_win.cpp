@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "../platform/WinPump.h"
-#include "Golden.h"
-#include "TestWindows_win.h"
 #include "platform/Form.h"
 #include "platform/ScopedWin.h"
+#include "tests/platform/WinPump.h"
+#include "tests/toolkit/Golden.h"
+#include "tests/toolkit/TestWindows_win.h"
 #include "toolkit/core/ZuWinControl.h"
 
 using namespace zu;

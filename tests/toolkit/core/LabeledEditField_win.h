@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "TestWindows_win.h"
 #include "platform/Canvas.h"
+#include "tests/toolkit/TestWindows_win.h"
 #include "toolkit/core/ZuLabeledEdit.h"
 
 class TTestField : public TPaintedWhole<zu::TZuLabeledEditControl> {

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "../platform/WinPump.h"
-#include "Golden.h"
 #include "LabeledEditField_win.h"
-#include "RealInput_win.h"
-#include "ShippedSheets_win.h"
 #include "platform/Form.h"
-#include "toolkit/controls/ZuSharedImageLists.h"
-#include "toolkit/controls/ZuTextEnvironment.h"
+#include "tests/platform/WinPump.h"
+#include "tests/toolkit/Golden.h"
+#include "tests/toolkit/RealInput_win.h"
+#include "tests/toolkit/ShippedSheets_win.h"
+#include "toolkit/base/ZuSharedImageLists.h"
+#include "toolkit/core/ZuTextEnvironment.h"
 
 #ifndef VUZEDO_ASSETS_DIR
 #error "VUZEDO_ASSETS_DIR must name the project's assets folder"

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "../platform/WinPump.h"
 #include "LabeledEditField_win.h"
-#include "RealInput_win.h"
-#include "TestWindows_win.h"
 #include "platform/Form.h"
 #include "platform/ScopedWin.h"
-#include "toolkit/controls/ZuTextEnvironment.h"
+#include "tests/platform/WinPump.h"
+#include "tests/toolkit/RealInput_win.h"
+#include "tests/toolkit/TestWindows_win.h"
+#include "toolkit/core/ZuTextEnvironment.h"
 #include "toolkit/htmltext/HtmlCanvas.h"
 
 using namespace zu;

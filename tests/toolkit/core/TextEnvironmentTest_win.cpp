@@ -1,15 +1,15 @@
 // The text engine on the toolkit: the installed environment takes its font and DPI from the core,
 // and images of the markup draw from the shared image lists onto a memory canvas.
 
-#include "toolkit/controls/ZuTextEnvironment.h"
+#include "toolkit/core/ZuTextEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "platform/Bitmap32.h"
-#include "toolkit/controls/ZuSharedImageLists.h"
-#include "toolkit/core/ZuCore.h"
+#include "toolkit/base/ZuCore.h"
+#include "toolkit/base/ZuSharedImageLists.h"
 #include "toolkit/htmltext/HTMLTextString.h"
 
 using namespace zu;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "../platform/WinPump.h"
-#include "RealInput_win.h"
-#include "TestWindows_win.h"
 #include "platform/Form.h"
+#include "tests/platform/WinPump.h"
+#include "tests/toolkit/RealInput_win.h"
+#include "tests/toolkit/TestWindows_win.h"
 #include "toolkit/core/ZuWinControl.h"
 
 using namespace zu;

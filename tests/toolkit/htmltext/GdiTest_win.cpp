@@ -10,7 +10,7 @@
 #include "platform/Bitmap32.h"
 #include "platform/Canvas.h"
 #include "platform/ScopedWin.h"
-#include "toolkit/controls/ZuTextEnvironment.h"
+#include "toolkit/core/ZuTextEnvironment.h"
 #include "toolkit/htmltext/HTMLTextString.h"
 
 namespace htmltext {

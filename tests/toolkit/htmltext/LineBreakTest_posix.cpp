@@ -22,7 +22,7 @@ namespace htmltext {
 namespace {
 
 // The file as the skip list names it, and where it is read from.
-const char* kTestFileName = "tests/htmltext/data/LineBreakTest.txt";
+const char* kTestFileName = "tests/toolkit/htmltext/data/LineBreakTest.txt";
 const char* kTestFile = LINEBREAK_TEST_DATA;
 
 // Why the pair-table method decides the cases of a reference rule differently.

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "Golden.h"
-#include "ShippedSheets_win.h"
 #include "platform/Canvas.h"
-#include "toolkit/controls/ZuSharedImageLists.h"
+#include "tests/toolkit/Golden.h"
+#include "tests/toolkit/ShippedSheets_win.h"
+#include "toolkit/base/ZuSharedImageLists.h"
 #include "toolkit/controls/ZuStartup.h"
-#include "toolkit/controls/ZuTextEnvironment.h"
+#include "toolkit/core/ZuTextEnvironment.h"
 #include "toolkit/core/ZuWinControlCaption.h"
 #include "toolkit/style/ZuThemeBasic.h"
 

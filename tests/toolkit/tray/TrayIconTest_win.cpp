@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "../platform/WinPump.h"
 #include "platform/Menu.h"
 #include "platform/ScopedWin.h"
-#include "toolkit/controls/ZuImageList.h"
+#include "tests/platform/WinPump.h"
+#include "toolkit/base/ZuImageList.h"
 #include "toolkit/tray/ZuTrayIcon.h"
 
 using namespace zu;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "../platform/WinPump.h"
 #include "platform/Form.h"
-#include "toolkit/controls/ZuImageList.h"
-#include "toolkit/core/ZuCore.h"
+#include "tests/platform/WinPump.h"
+#include "toolkit/base/ZuCore.h"
+#include "toolkit/base/ZuImageList.h"
 #include "toolkit/tray/ZuTrayIcon.h"
 
 using namespace zu;
