@@ -11,7 +11,7 @@
 #include "platform/Application.h"
 #include "platform/Timer.h"
 #include "toolkit/controls/ZuStartup.h"
-#include "toolkit/controls/ZuTextEnvironment.h"
+#include "toolkit/core/ZuTextEnvironment.h"
 
 namespace {
 

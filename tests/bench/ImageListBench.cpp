@@ -19,8 +19,8 @@
 #include "platform/BinaryFile.h"
 #include "platform/Png.h"
 #include "platform/Text.h"
-#include "toolkit/controls/ZuSharedImageLists.h"
-#include "toolkit/core/ZuCore.h"
+#include "toolkit/base/ZuCore.h"
+#include "toolkit/base/ZuSharedImageLists.h"
 
 using namespace zu;
 

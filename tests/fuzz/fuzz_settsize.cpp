@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/Text.h"
-#include "toolkit/core/ZuCore.h"
+#include "toolkit/base/ZuCore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static zu::TZuCore core;

@@ -1,6 +1,6 @@
 // The main window as laid out: each control's class, place and text read back from the running
 // window; the window's frame and its place on the screen; pictures of the whole window and of the
-// open tray menu at 96, 120, 144, 168 and 192 DPI against reference images (tests/toolkit/golden);
+// open tray menu at 96, 120, 144, 168 and 192 DPI against reference images (tests/main/golden);
 // and the tray menu, owner-drawn by the toolkit, driven with the real mouse.
 
 #include <cstdlib>

@@ -1,8 +1,9 @@
 #pragma once
-// Golden-image checks: a painted bitmap is compared with a reference PNG in tests/toolkit/golden/.
-// On a mismatch (or a missing reference) the painted image is written beside the reference as
-// <name>-FAILED.png for a person to look at; with VUZEDO_GOLDEN_UPDATE=1 in the environment the
-// references are (re)written instead. See golden/README.md.
+// Golden-image checks: a painted bitmap is compared with a reference PNG in the golden/ folder
+// beside the test (VUZEDO_GOLDEN_DIR). On a mismatch (or a missing reference) the painted image is
+// written beside the reference as <name>-FAILED.png for a person to look at; with
+// VUZEDO_GOLDEN_UPDATE=1 in the environment the references are (re)written instead. See that
+// folder's README.md.
 
 #include <gtest/gtest.h>
 

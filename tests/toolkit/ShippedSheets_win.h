@@ -9,8 +9,8 @@
 #include <string>
 
 #include "tests/platform/TempFolder.h"
-#include "toolkit/controls/ZuSharedImageLists.h"
-#include "toolkit/core/ZuCore.h"
+#include "toolkit/base/ZuCore.h"
+#include "toolkit/base/ZuSharedImageLists.h"
 
 #ifndef VUZEDO_ASSETS_DIR
 #error "VUZEDO_ASSETS_DIR must name the project's assets folder"

@@ -10,6 +10,7 @@
 #include "toolkit/controls/ZuImBtn.h"
 #include "toolkit/controls/ZuImage.h"
 #include "toolkit/controls/ZuPanelStyleCtrl.h"
+#include "toolkit/controls/ZuRadioButton.h"
 #include "toolkit/core/ZuAccessible.h"
 
 namespace zu {

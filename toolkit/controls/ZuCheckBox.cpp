@@ -5,7 +5,6 @@ namespace zu {
 const TZuClass TCustomZuRadioCheckControl::Class{u"TCustomZuRadioCheckControl",
                                                  &TZuDataControl::Class};
 const TZuClass TZuCheckBox::Class{u"TZuCheckBox", &TCustomZuRadioCheckControl::Class};
-const TZuClass TZuRadioButton::Class{u"TZuRadioButton", &TCustomZuRadioCheckControl::Class};
 
 std::u16string ValuesToString(const std::vector<std::u16string>& values) {
     std::u16string text;

@@ -1,7 +1,7 @@
 #pragma once
-// Check boxes and radio buttons. A user click toggles (a check box) or checks (a radio button)
-// and fires OnClick then OnChange; setting Checked or State from code fires nothing, which is how
-// a window shows stored settings without running its handlers.
+// Check boxes (radio buttons: ZuRadioButton.h). A user click toggles the box and fires OnClick
+// then OnChange; setting Checked or State from code fires nothing, which is how a window shows
+// stored settings without running its handlers.
 
 #include <string>
 #include <vector>
@@ -66,35 +66,6 @@ private:
     TZuCheckState FStateEnter = acbUnchecked;
     bool FAllowGray = false;
     TSwitchType FSwitchType = stCheckBox;
-};
-
-class TZuRadioButton : public TCustomZuRadioCheckControl {
-public:
-    static const TZuClass Class;
-    const TZuClass* ClassType() const override { return &Class; }
-    TZuRadioButton(platform::Component* owner, platform::Window* parent,
-                   std::u16string className = u"TZuRadioButton");
-
-    bool Checked() const override { return FChecked; }
-    // Checking unchecks the other radio buttons of the group.
-    void SetChecked(bool value) override;
-    bool CheckedEnter() const { return FCheckedEnter; }
-    void SetCheckedEnter(bool value) { FCheckedEnter = value; }
-    bool GetModified() const override { return FChecked != FCheckedEnter; }
-    void SetEnterToValue() override { SetChecked(FCheckedEnter); }
-    void SetValueToEnter() override { FCheckedEnter = FChecked; }
-    void DescribeAccessible(TZuAccessibleInfo& info) const override;
-
-protected:
-    void UserClick() override;
-    TZuCheckState PaintedState() const override { return FChecked ? acbChecked : acbUnchecked; }
-    void WndProc(platform::Message& message) override;
-
-private:
-    void MoveInGroup(int step);
-
-    bool FChecked = false;
-    bool FCheckedEnter = false;
 };
 
 }  // namespace zu

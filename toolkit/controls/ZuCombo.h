@@ -15,9 +15,9 @@
 #include <string>
 
 #include "platform/Control.h"
+#include "toolkit/base/ZuUDef.h"
 #include "toolkit/controls/ZuButtonEdit.h"
 #include "toolkit/controls/ZuPanelStyleCtrl.h"  // TAlignment
-#include "toolkit/core/ZuUDef.h"
 
 namespace zu {
 

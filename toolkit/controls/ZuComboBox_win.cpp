@@ -5,9 +5,9 @@
 #include "platform/Canvas.h"
 #include "platform/Timer.h"
 #include "platform/WinText.h"
+#include "toolkit/base/ZuImageList.h"
 #include "toolkit/controls/ZuComboBox.h"
 #include "toolkit/controls/ZuImBtn.h"
-#include "toolkit/controls/ZuImageList.h"
 #include "toolkit/controls/ZuPanel.h"
 #include "toolkit/core/ZuClasses.h"
 

@@ -5,8 +5,8 @@
 
 #include "platform/Form.h"
 #include "platform/Messages.h"
+#include "toolkit/base/ZuImageList.h"
 #include "toolkit/controls/ZuImBtn.h"
-#include "toolkit/controls/ZuImageList.h"
 #include "toolkit/controls/ZuStyledPaint.h"
 
 namespace zu {

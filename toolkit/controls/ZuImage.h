@@ -13,7 +13,7 @@
 #include "platform/Canvas.h"
 #include "platform/Control.h"
 #include "platform/Exceptions.h"
-#include "toolkit/core/ZuUDef.h"
+#include "toolkit/base/ZuUDef.h"
 #include "toolkit/core/ZuWinControl.h"
 
 namespace zu {

@@ -1,8 +1,9 @@
 #include <new>
 
 #include "platform/Resampler.h"
+#include "toolkit/base/ZuImageList.h"
+#include "toolkit/base/ZuSharedImageLists.h"
 #include "toolkit/controls/ZuImage.h"
-#include "toolkit/controls/ZuImageList.h"
 
 namespace zu {
 

@@ -15,6 +15,8 @@ public:
     // Transparent exactly when Color is clNone; setting it picks clNone or the button face.
     bool Transparent() const;
     void SetTransparent(bool value);
+    // A transparent label stays transparent.
+    void ApplyStyleColors(platform::Color color, platform::Color fontColor) override;
 
 protected:
     void Paint(platform::Canvas& canvas) override;

@@ -21,6 +21,11 @@ void TZuLabel::SetTransparent(bool value) {
     SetColor(value ? platform::clNone : platform::clBtnFace);
 }
 
+void TZuLabel::ApplyStyleColors(platform::Color color, platform::Color fontColor) {
+    (void)fontColor;
+    if (!Transparent()) SetColor(color);
+}
+
 void TZuLabel::ColorChanged() {
     if (!Loading()) Invalidate();
 }

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "toolkit/base/ZuCore.h"
 #include "toolkit/core/ZuAccessible.h"
-#include "toolkit/core/ZuCore.h"
 
 namespace zu {
 

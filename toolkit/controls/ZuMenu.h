@@ -18,7 +18,7 @@
 #include "platform/Component.h"
 #include "platform/Geometry.h"
 #include "platform/Menu.h"
-#include "toolkit/core/ZuUDef.h"
+#include "toolkit/base/ZuUDef.h"
 
 namespace zu {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "toolkit/base/ZuUDef.h"
 #include "toolkit/core/ZuForm.h"
-#include "toolkit/core/ZuUDef.h"
 
 namespace platform {
 class Form;

@@ -6,11 +6,8 @@
 // disables the children that were enabled and enabling it again enables exactly those. It also
 // carries the operations over children that forms use to check and reset a group of fields.
 // TCustomZuPanelStyleCtrl is the base of panels, TCustomZuGroupBoxStyleCtrl the base of group
-// boxes (their painting belongs to the group box itself).
-//
-// The operations over children need no window: they see each child through TZuChildValues, so
-// that they run over fakes in tests, and controls of later units (labeled edits, check boxes)
-// plug in with one line each (PlugInLabeledEdit, PlugInCheckBox).
+// boxes (their painting belongs to the group box itself). The operations over children are
+// ZuChildOperations.h's, the views of real controls ZuControlChild.h's.
 
 #include <cstdint>
 #include <memory>
@@ -18,234 +15,12 @@
 #include <vector>
 
 #include "platform/Control.h"
+#include "toolkit/base/ZuChildOperations.h"
+#include "toolkit/core/ZuControlChild.h"
 #include "toolkit/core/ZuWinControl.h"
 #include "toolkit/core/ZuWinControlCaption.h"
 
 namespace zu {
-
-// ---- Operations over children (no window needed).
-
-// One entry of an error list: the control's caption for error reports in double quotes, and the
-// control.
-struct TZuErrorItem {
-    std::u16string Text;
-    platform::Component* Object = nullptr;
-    friend bool operator==(const TZuErrorItem&, const TZuErrorItem&) = default;
-};
-using TZuErrorList = std::vector<TZuErrorItem>;
-
-class TZuChildOperations;
-
-// One child as the operations over children see it. Each answer defaults to that of a control
-// which is not of the kind asked about.
-class TZuChildValues {
-public:
-    virtual ~TZuChildValues() = default;
-
-    // The control itself (error lists and remembered states name it).
-    virtual platform::Component* Object() const = 0;
-    // A panel or box of this family (nullptr for any other control).
-    virtual TZuChildOperations* Container() const { return nullptr; }
-
-    virtual bool CanFocus() const { return false; }
-    virtual void SetFocus() {}
-    virtual bool TabStop() const { return false; }
-    virtual void SetTabStop(bool value) { (void)value; }
-    virtual bool Enabled() const { return true; }
-    virtual void SetEnabled(bool value) { (void)value; }
-    // A windowed toolkit control with a read-only state.
-    virtual bool IsZuControl() const { return false; }
-    virtual bool ReadOnly() const { return false; }
-    virtual void SetReadOnly(bool value) { (void)value; }
-
-    // A data control: a value beside the entered value.
-    virtual bool IsDataControl() const { return false; }
-    virtual bool GetModified() const { return false; }
-    virtual void SetValueToEnter() {}
-    virtual void SetEnterToValue() {}
-    virtual std::u16string CaptionForErrorReport() const { return {}; }
-
-    // A labeled edit.
-    virtual bool IsLabeledEdit() const { return false; }
-    virtual bool Valid() const { return true; }
-    virtual bool RequiredValue() const { return false; }
-    virtual bool CheckingValue() const { return false; }
-    virtual bool Empty() const { return true; }
-    virtual void SetEmpty() {}
-    virtual void ClearEnter() {}
-    virtual void ClearEnterValue() {}
-
-    // A check box.
-    virtual bool IsCheckBox() const { return false; }
-    virtual void SetUnchecked() {}
-};
-
-using TZuChildList = std::vector<std::unique_ptr<TZuChildValues>>;
-
-// The children states a container remembers while it is disabled or read-only.
-enum class TZuChildState { Enabled, ReadOnly };
-
-// The operations over the children of a container. The checks walk the tab order (at all levels
-// with `rekurzivne`, else the direct children) and ask nested containers the same question; the
-// setters walk the direct children and give nested containers the same operation.
-class TZuChildOperations {
-public:
-    virtual ~TZuChildOperations() = default;
-
-    bool AreAllValuesEqualEnter(bool rekurzivne, TZuErrorList* errorList = nullptr);
-    bool AreAllValuesValid(bool rekurzivne, TZuErrorList* errorList = nullptr);
-    bool AreAllRequiredValuesFulfilled(bool rekurzivne, TZuErrorList* errorList = nullptr);
-    bool IsAnyComponentModified(bool rekurzivne);
-    bool IsAnyComponentRequired(bool rekurzivne);
-    bool IsAnyComponentChecking(bool rekurzivne);
-    // The first control of the tab order (all levels) that can take the focus receives it, when
-    // the container's form is showing.
-    void FocusFirstItem();
-
-    void SetAllValueToEnter(bool rekurzivne);
-    void SetAllEnterToValue(bool rekurzivne);
-    void SetAllReadOnly(bool aReadOnly, bool rekurzivne);
-    virtual void SetAllEnabled(bool aEnabled, bool rekurzivne);
-    void SetAllComponentsAsEmpty(bool rekurzivne);
-    void ClearAllComponents(bool rekurzivne);
-    void ClearAllEnterValue(bool rekurzivne);
-    // Set a child's state, keeping the remembered lists true to the child's own state.
-    void SetComponentReadOnly(TZuChildValues& component, bool aReadOnly);
-    void SetComponentEnabled(TZuChildValues& component, bool aEnabled);
-    void SetComponentTabStop(TZuChildValues& component, bool aTabStop);
-
-    // Remembers the direct children that are enabled (not read-only) and disables them (makes
-    // them read-only); RestoreChildStates gives exactly those back. Saving twice keeps the first
-    // list; restoring without a saved list does nothing.
-    void SaveChildStates(TZuChildState state);
-    void RestoreChildStates(TZuChildState state);
-    const std::vector<platform::Component*>& SaveStateListEnabled() const {
-        return FSaveStateListEnabled;
-    }
-    const std::vector<platform::Component*>& SaveStateListReadOnly() const {
-        return FSaveStateListReadOnly;
-    }
-    const std::vector<platform::Component*>& SaveStateListTabStop() const {
-        return FSaveStateListTabStop;
-    }
-
-protected:
-    // The children in tab order (at all levels: each child followed by its own children).
-    virtual TZuChildList ChildrenInTabOrder(bool allLevels) = 0;
-    // The direct children in child order, windowless ones included.
-    virtual TZuChildList ChildrenInOrder() = 0;
-    virtual bool ContainerEnabled() const = 0;
-    virtual bool ContainerReadOnly() const = 0;
-    // The container's form exists, is visible and has its window.
-    virtual bool ContainerFormShowing() const = 0;
-
-private:
-    using TQuestion = bool (TZuChildOperations::*)(bool, TZuErrorList*);
-    using TTest = bool (*)(const TZuChildValues&);
-    bool Check(TQuestion question, TTest offends, bool rekurzivne, TZuErrorList* errorList);
-    bool AnyInTabOrder(TTest test, bool rekurzivne);
-    template <class Nested, class Each>
-    void ForEachChild(bool rekurzivne, Nested nested, Each each);
-    std::vector<platform::Component*>& SavedList(TZuChildState state);
-    bool& Saved(TZuChildState state);
-
-    std::vector<platform::Component*> FSaveStateListReadOnly;
-    std::vector<platform::Component*> FSaveStateListEnabled;
-    std::vector<platform::Component*> FSaveStateListTabStop;
-    bool FSavedEnabled = false;
-    bool FSavedReadOnly = false;
-};
-
-// ---- Real controls as children.
-
-// A windowed or windowless control as a child; toolkit controls answer for their read-only
-// state, tab stop and data.
-class TZuControlChild : public TZuChildValues {
-public:
-    explicit TZuControlChild(platform::Control& control) : FControl(control) {}
-
-    platform::Component* Object() const override { return &FControl; }
-    TZuChildOperations* Container() const override;
-    bool CanFocus() const override;
-    void SetFocus() override;
-    bool TabStop() const override;
-    void SetTabStop(bool value) override;
-    bool Enabled() const override;
-    void SetEnabled(bool value) override;
-    bool IsZuControl() const override { return ZuControl() != nullptr; }
-    bool ReadOnly() const override;
-    void SetReadOnly(bool value) override;
-    bool IsDataControl() const override { return DataControl() != nullptr; }
-    bool GetModified() const override;
-    void SetValueToEnter() override;
-    void SetEnterToValue() override;
-    std::u16string CaptionForErrorReport() const override;
-
-protected:
-    platform::Control& Control() const { return FControl; }
-
-private:
-    TZuControl* ZuControl() const;
-    TZuDataControl* DataControl() const;
-
-    platform::Control& FControl;
-};
-
-// The view of a labeled edit of class E.
-template <class E>
-class TZuLabeledEditChild : public TZuControlChild {
-public:
-    explicit TZuLabeledEditChild(E& edit) : TZuControlChild(edit), FEdit(edit) {}
-    bool IsLabeledEdit() const override { return true; }
-    bool Valid() const override { return FEdit.Valid(); }
-    bool RequiredValue() const override { return FEdit.RequiredValue(); }
-    bool CheckingValue() const override { return FEdit.CheckingValue(); }
-    bool Empty() const override { return FEdit.Empty(); }
-    void SetEmpty() override { FEdit.SetEmpty(true); }
-    void ClearEnter() override { FEdit.ClearEnter(); }
-    void ClearEnterValue() override { FEdit.ClearEnterValue(); }
-
-private:
-    E& FEdit;
-};
-
-// The view of a check box of class C (set unchecked from code: no change event).
-template <class C>
-class TZuCheckBoxChild : public TZuControlChild {
-public:
-    explicit TZuCheckBoxChild(C& box) : TZuControlChild(box), FBox(box) {}
-    bool IsCheckBox() const override { return true; }
-    void SetUnchecked() override { FBox.SetChecked(false); }
-
-private:
-    C& FBox;
-};
-
-// The controls of a window as children: in tab order (windowless toolkit controls left out; with
-// `allLevels` each followed by its own), and the direct ones in child order.
-void AddTabOrder(platform::Window& window, bool allLevels, TZuChildList& list);
-void AddChildrenInOrder(platform::Window& window, TZuChildList& list);
-
-// Makes the view of a control of a kind a later unit adds (nullptr when it is not of that kind).
-using TZuChildViewMaker = std::unique_ptr<TZuChildValues> (*)(platform::Control& control);
-void AddChildViewMaker(TZuChildViewMaker maker);
-// The view of any control: the first maker that knows it, else a plain TZuControlChild.
-std::unique_ptr<TZuChildValues> ChildValuesOf(platform::Control& control);
-
-template <class View, class T>
-std::unique_ptr<TZuChildValues> MakeChildViewOf(platform::Control& control) {
-    if (auto* t = dynamic_cast<T*>(&control)) return std::make_unique<View>(*t);
-    return nullptr;
-}
-// One line each in the toolkit's start-up: PlugInLabeledEdit<TZuLabeledEditControl>().
-template <class E>
-void PlugInLabeledEdit() {
-    AddChildViewMaker(&MakeChildViewOf<TZuLabeledEditChild<E>, E>);
-}
-template <class C>
-void PlugInCheckBox() {
-    AddChildViewMaker(&MakeChildViewOf<TZuCheckBoxChild<C>, C>);
-}
 
 // ---- The bases.
 
@@ -289,6 +64,8 @@ public:
 
     TZuImageList* ShowHintWithImageList1() const override;
     void Loaded() override;
+    // The caption's font takes the scheme's font colour.
+    void ApplyStyleColors(platform::Color color, platform::Color fontColor) override;
 
 protected:
     TCustomZuPanelBoxStyleCtrl(platform::Component* owner, platform::Window* parent,

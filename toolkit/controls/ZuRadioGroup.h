@@ -1,53 +1,22 @@
 #pragma once
-// The group box (an etched frame with a caption that interrupts it) and the radio group, which
-// builds its radio buttons from a list of strings, lays them out in columns and reports the
-// user's choice as ItemIndex (OnChange, then OnClick).
+// The radio group: a group box (ZuGroupBox.h) that builds its radio buttons from a list of
+// strings, lays them out in columns and reports the user's choice as ItemIndex (OnChange, then
+// OnClick).
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "toolkit/controls/ZuCheckBox.h"
-#include "toolkit/controls/ZuPanelStyleCtrl.h"
+#include "toolkit/controls/ZuGroupBox.h"
+#include "toolkit/controls/ZuRadioButton.h"
 
 namespace zu {
 
-enum TGroupBoxStyle { gpBox, gpHeader, gpDetail };
-
 // ---- Rules that need no window.
 
-// Where the caption of a group box stands: the box's width, the caption's band height h, the
-// width of a space s and the caption's needed width.
-platform::Rect GroupBoxCaptionRect(int width, int h, int s, int needed, TAlignFlags alignment);
 // The buttons' places: item heights, the client size, the caption band t and the columns.
 std::vector<platform::Rect> ArrangeGroupButtons(const std::vector<int>& heights, int clientWidth,
                                                 int clientHeight, int t, int columns);
-
-class TCustomZuGroupBox : public TCustomZuGroupBoxStyleCtrl {
-public:
-    static const TZuClass Class;
-    const TZuClass* ClassType() const override { return &Class; }
-
-    TGroupBoxStyle GroupStyle() const { return FStyle; }
-    void SetGroupStyle(TGroupBoxStyle value);
-    // The height of the caption band: the caption font's "0yŠ", at least 16.
-    int CaptionBandHeight() const;
-
-protected:
-    TCustomZuGroupBox(platform::Component* owner, platform::Window* parent,
-                      std::u16string className);
-    TZuCaptionClass GetCaptionClass() const override;
-    void UpdateCaptionFont(bool resetCaptionTextElement, std::u16string& fontName, int& fontHeight,
-                           platform::Color& fontColor, platform::FontStyles& fontStyle) override;
-    void PaintGroupBox(platform::Canvas& canvas) override;
-    void AdjustClientRect(platform::Rect& rect) const override;
-    platform::FontSpec CaptionFontSpec() const;
-
-private:
-    void PaintFrame(platform::Canvas& canvas, int h, platform::Color light, platform::Color shadow);
-
-    TGroupBoxStyle FStyle = gpBox;
-};
 
 class TCustomZuRadioGroup;
 
@@ -111,14 +80,6 @@ private:
     std::vector<TZuGroupButton*> FButtons;
     bool FUseRecoloring = true;
     bool FAutoSize = true;
-};
-
-class TZuGroupBox : public TCustomZuGroupBox {
-public:
-    static const TZuClass Class;
-    const TZuClass* ClassType() const override { return &Class; }
-    TZuGroupBox(platform::Component* owner, platform::Window* parent)
-        : TCustomZuGroupBox(owner, parent, u"TZuGroupBox") {}
 };
 
 class TZuRadioGroup : public TCustomZuRadioGroup {

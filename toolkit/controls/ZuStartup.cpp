@@ -1,9 +1,9 @@
 #include "toolkit/controls/ZuStartup.h"
 
+#include "toolkit/base/ZuCore.h"
+#include "toolkit/base/ZuSharedImageLists.h"
 #include "toolkit/controls/ZuCheckBox.h"
 #include "toolkit/controls/ZuPanelStyleCtrl.h"
-#include "toolkit/controls/ZuSharedImageLists.h"
-#include "toolkit/core/ZuCore.h"
 #include "toolkit/core/ZuLabeledEdit.h"
 #include "toolkit/style/ZuThemeBasic.h"
 

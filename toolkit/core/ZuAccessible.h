@@ -9,7 +9,7 @@
 
 #include "platform/Geometry.h"
 #include "platform/Messages.h"
-#include "toolkit/core/ZuUDef.h"
+#include "toolkit/base/ZuUDef.h"
 
 namespace platform {
 class Window;

@@ -14,10 +14,11 @@
 
 #include "platform/Color.h"
 #include "platform/Component.h"
+#include "platform/Control.h"
 #include "platform/Form.h"
-#include "toolkit/controls/ZuPanelStyleCtrl.h"
-#include "toolkit/core/ZuCore.h"
-#include "toolkit/core/ZuUDef.h"
+#include "toolkit/base/ZuChildOperations.h"
+#include "toolkit/base/ZuCore.h"
+#include "toolkit/base/ZuUDef.h"
 
 namespace zu {
 

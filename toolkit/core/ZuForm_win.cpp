@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/Application.h"
-#include "toolkit/controls/ZuLabel.h"
+#include "toolkit/core/ZuControlChild.h"
 #include "toolkit/core/ZuForm.h"
 #include "toolkit/core/ZuLabeledEdit.h"
 
@@ -131,15 +131,8 @@ void TZuForm::ApplyStyle(const TZuveroStyle* style) {
                 colors.ColorError = style->Color(C::ColLabelHot);
             data->SetColors(colors);
             data->SetColor(v);
-        } else if (auto* box = dynamic_cast<TCustomZuPanelBoxStyleCtrl*>(component)) {
-            platform::FontSpec font = box->Font();
-            font.FontColor = style->Color(C::ColLabelFont);
-            box->SetFont(font);
-            box->SetColor(v);
-        } else if (auto* label = dynamic_cast<TZuLabel*>(component)) {
-            if (!label->Transparent()) label->SetColor(v);
         } else if (auto* control = dynamic_cast<TZuBaseControl*>(component)) {
-            control->SetColor(v);
+            control->ApplyStyleColors(v, style->Color(C::ColLabelFont));
         }
     }
 }

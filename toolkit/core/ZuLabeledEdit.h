@@ -19,8 +19,8 @@
 #include <optional>
 #include <string>
 
-#include "toolkit/controls/ZuImageList.h"
-#include "toolkit/core/ZuUDef.h"
+#include "toolkit/base/ZuImageList.h"
+#include "toolkit/base/ZuUDef.h"
 #include "toolkit/core/ZuWinControl.h"
 #include "toolkit/core/ZuWinControlCaption.h"
 #include "toolkit/htmltext/HTMLTextString.h"

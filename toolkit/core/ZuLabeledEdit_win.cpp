@@ -4,9 +4,10 @@
 
 #include "platform/Canvas.h"
 #include "platform/ScopedWin.h"
-#include "toolkit/controls/ZuImageList.h"
-#include "toolkit/controls/ZuTextEnvironment.h"
+#include "toolkit/base/ZuImageList.h"
+#include "toolkit/base/ZuSharedImageLists.h"
 #include "toolkit/core/ZuLabeledEdit.h"
+#include "toolkit/core/ZuTextEnvironment.h"
 
 namespace zu {
 

@@ -210,16 +210,4 @@ platform::Color DataControlColor(const TZuDataControlColors& colors, bool useRec
     return colors.ColorNormal;
 }
 
-namespace {
-TSharedImageListLookup gSharedLookup = nullptr;
-}
-
-void SetSharedImageListLookup(TSharedImageListLookup lookup) {
-    gSharedLookup = lookup;
-}
-
-TZuImageList* SharedImageListOrNull(TCoreImageListType type) {
-    return gSharedLookup ? gSharedLookup(type) : nullptr;
-}
-
 }  // namespace zu

@@ -18,9 +18,9 @@
 
 #include "platform/Control.h"
 #include "platform/Timer.h"
+#include "toolkit/base/ZuCore.h"
+#include "toolkit/base/ZuUDef.h"
 #include "toolkit/core/ZuAccessible.h"
-#include "toolkit/core/ZuCore.h"
-#include "toolkit/core/ZuUDef.h"
 
 namespace zu {
 
@@ -166,6 +166,14 @@ public:
     virtual void Settings_UpdateDefault();
     bool Settings_IsDefault() const;
     bool Settings_MustSave(std::u16string& settings) const;
+
+    // A form's colour scheme reaches the control (TZuForm::ApplyStyle): its colour, and the colour
+    // of its caption's font for controls that have one. Controls of later units say what they
+    // take, so that the form needs to know none of them.
+    virtual void ApplyStyleColors(platform::Color color, platform::Color fontColor) {
+        (void)fontColor;
+        SetColor(color);
+    }
 
     // Whether the 50 ms leave watch runs (the pointer is inside).
     bool LeaveWatchRunning() const { return FTimer != nullptr; }
@@ -465,11 +473,5 @@ private:
 };
 
 using TZuDataControlWithCanvas = TZuDataControl;
-
-// The shared list of a size (nullptr while it is empty); the toolkit's image lists install the
-// lookup at start-up.
-using TSharedImageListLookup = TZuImageList* (*)(TCoreImageListType type);
-void SetSharedImageListLookup(TSharedImageListLookup lookup);
-TZuImageList* SharedImageListOrNull(TCoreImageListType type);
 
 }  // namespace zu

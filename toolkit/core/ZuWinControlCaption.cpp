@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "toolkit/core/ZuCore.h"
+#include "toolkit/base/ZuCore.h"
 
 namespace zu {
 

@@ -13,8 +13,8 @@
 
 #include "platform/Control.h"
 #include "platform/Timer.h"
-#include "toolkit/controls/ZuImageList.h"
-#include "toolkit/core/ZuUDef.h"
+#include "toolkit/base/ZuImageList.h"
+#include "toolkit/base/ZuUDef.h"
 #include "toolkit/core/ZuWinControl.h"
 #include "toolkit/htmltext/HTMLTextString.h"
 

@@ -1,8 +1,8 @@
 #include <windows.h>
 
 #include "platform/Control.h"
-#include "toolkit/controls/ZuImageList.h"
-#include "toolkit/controls/ZuTextEnvironment.h"
+#include "toolkit/base/ZuImageList.h"
+#include "toolkit/core/ZuTextEnvironment.h"
 #include "toolkit/core/ZuWinControlCaption.h"
 
 namespace zu {

@@ -4,7 +4,8 @@
 
 #include "platform/Application.h"
 #include "platform/ScopedWin.h"
-#include "toolkit/controls/ZuImageList.h"
+#include "toolkit/base/ZuImageList.h"
+#include "toolkit/base/ZuSharedImageLists.h"
 #include "toolkit/core/ZuWinControl.h"
 
 namespace zu {

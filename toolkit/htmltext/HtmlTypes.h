@@ -5,7 +5,7 @@
 #include "platform/Color.h"
 #include "platform/Font.h"
 #include "platform/Geometry.h"
-#include "toolkit/core/ZuUDef.h"
+#include "toolkit/base/ZuUDef.h"
 
 namespace htmltext {
 

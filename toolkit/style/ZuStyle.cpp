@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "toolkit/controls/ZuImageList.h"
+#include "toolkit/base/ZuImageList.h"
+#include "toolkit/base/ZuSharedImageLists.h"
 #include "toolkit/core/ZuWinControl.h"
 #include "toolkit/core/ZuWinControlCaption.h"
 #include "toolkit/style/ZuStyleSheets.h"

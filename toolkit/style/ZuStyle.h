@@ -20,8 +20,8 @@
 #include "platform/Color.h"
 #include "platform/Control.h"
 #include "platform/Geometry.h"
-#include "toolkit/core/ZuCore.h"
-#include "toolkit/core/ZuUDef.h"
+#include "toolkit/base/ZuCore.h"
+#include "toolkit/base/ZuUDef.h"
 
 namespace platform {
 class Canvas;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "toolkit/controls/ZuImageList.h"
+#include "toolkit/base/ZuImageList.h"
+#include "toolkit/base/ZuSharedImageLists.h"
 #include "toolkit/core/ZuWinControl.h"
 #include "toolkit/core/ZuWinControlCaption.h"
 #include "toolkit/style/ZuStyleSheets.h"

@@ -5,7 +5,7 @@
 
 #include "platform/Bitmap32.h"
 #include "platform/Geometry.h"
-#include "toolkit/core/ZuCore.h"
+#include "toolkit/base/ZuCore.h"
 
 namespace platform {
 class Canvas;

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/core/ZuCore.h"
+#include "toolkit/base/ZuCore.h"
 #include "toolkit/style/ZuStyle.h"
 
 namespace zu {

@@ -14,7 +14,7 @@
 #include "platform/Component.h"
 #include "platform/Messages.h"
 #include "platform/ScopedWin.h"  // the icons it owns
-#include "toolkit/core/ZuUDef.h"
+#include "toolkit/base/ZuUDef.h"
 #include "toolkit/tray/ZuTrayIconRules.h"
 
 namespace platform {

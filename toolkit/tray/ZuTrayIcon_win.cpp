@@ -9,7 +9,7 @@
 #include "platform/Menu.h"
 #include "platform/WinText.h"
 #include "platform/Window.h"
-#include "toolkit/controls/ZuImageList.h"
+#include "toolkit/base/ZuImageList.h"
 #include "toolkit/tray/ZuTrayIcon.h"
 
 namespace zu {

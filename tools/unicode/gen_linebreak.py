@@ -5,7 +5,7 @@ Usage: tools/unicode/gen_linebreak.py [LineBreak.txt] > toolkit/htmltext/LineBre
 
 The default input is the copy kept beside this script (tools/unicode/LineBreak.txt, Unicode 15.0.0),
 so the table comes out the same on every machine. Its conformance test data is pinned to the same
-version (tests/htmltext/data/, whose README.txt says how to move both to a new version).
+version (tests/toolkit/htmltext/data/, whose README.txt says how to move both to a new version).
 
 The engine classes every UTF-16 unit on its own, so only the Basic Multilingual Plane is tabled
 (surrogates come out as SG). The table is a sorted list of range starts; a range runs to the start

@@ -1,0 +1,158 @@
+// The toolkit form base under Wine: its after-show events, translations through the main form
+// (and without one), the colour scheme applied by the components' tags, and the kept copy of the
+// last wheel message.
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include "platform/Application.h"
+#include "tests/platform/WinPump.h"
+#include "toolkit/controls/ZuLabel.h"
+#include "toolkit/controls/ZuPanel.h"
+#include "toolkit/controls/ZuStartup.h"
+#include "toolkit/core/ZuForm.h"
+#include "toolkit/core/ZuTextEnvironment.h"
+
+using namespace zu;
+
+namespace {
+
+using Args = std::vector<std::u16string>;
+
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ToolkitStartup();
+        GetCore().OverrideDPI(96);
+        InstallTextEnvironment();
+    }
+};
+
+// The main form's side of the translation: the text comes back in brackets, with what was asked.
+LRESULT CALLBACK Translating(HWND w, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR seen) {
+    if (msg != CM_ZUTRANSLATE) return DefSubclassProc(w, msg, wp, lp);
+    auto* record = reinterpret_cast<TRecTrConst*>(wp);
+    *reinterpret_cast<std::u16string*>(seen) = record->Nazev;
+    record->Text = u"[" + record->Text + u"]";
+    return 0;
+}
+
+}  // namespace
+
+// OnAfterShow runs after every show, OnAfterFirstShow after the first only, both once the form is
+// on screen.
+TEST_F(FormTest, AfterShowEventsRunOnceTheFormIsVisible) {
+    auto* form = new TZuForm(nullptr);
+    form->SetBounds(50, 50, 200, 100);
+    int shows = 0, firstShows = 0;
+    bool visibleAtFirst = false;
+    form->OnAfterShow = [&](platform::Component*) { ++shows; };
+    form->OnAfterFirstShow = [&](platform::Component*) {
+        ++firstShows;
+        visibleAtFirst = IsWindowVisible(static_cast<HWND>(form->Handle())) != FALSE;
+    };
+    for (int round = 1; round <= 3; ++round) {
+        form->Show();
+        EXPECT_TRUE(PumpUntil([&] { return shows == round; })) << "round " << round;
+        form->Hide();
+    }
+    Pump();
+    EXPECT_EQ(shows, 3);
+    EXPECT_EQ(firstShows, 1);
+    EXPECT_TRUE(visibleAtFirst);
+    EXPECT_TRUE(form->FirstShown());
+    platform::Component::Free(form);
+}
+
+TEST_F(FormTest, TranslationsWithAndWithoutTheMainForm) {
+    auto* form = new TZuForm(nullptr);
+    ASSERT_EQ(platform::App().MainForm(), nullptr);
+    EXPECT_EQ(form->Tr(u"Otázka"), u"Otázka");
+    EXPECT_EQ(form->Tr(u"Verze %s", Args{u"2013.1.11"}), u"Verze 2013.1.11");
+    EXPECT_EQ(form->Tr(u"Verze %s a %s", Args{u"2013.1.11"}), u"");
+    EXPECT_EQ(TranslateText(u"Otázka", trmZuvero, u""), u"Otázka");
+
+    auto* main = new platform::Form(&platform::App(), u"TFormTestMain");
+    platform::App().CreateForm(main);
+    std::u16string nazev;
+    HWND mainWindow = static_cast<HWND>(main->Handle());
+    ASSERT_TRUE(
+        SetWindowSubclass(mainWindow, &Translating, 1, reinterpret_cast<DWORD_PTR>(&nazev)));
+    EXPECT_EQ(form->Tr(u"Ano", u"tlačítko"), u"[Ano]");
+    EXPECT_EQ(nazev, u"tlačítko");
+    EXPECT_EQ(form->Tr(u"Verze %s", Args{u"2013.1.11"}), u"[Verze 2013.1.11]");
+    EXPECT_EQ(TranslateText(u"Otázka", trmZuvero, u""), u"[Otázka]");
+    RemoveWindowSubclass(mainWindow, &Translating, 1);
+    platform::Component::Free(main);
+    EXPECT_EQ(platform::App().MainForm(), nullptr);
+    EXPECT_EQ(form->Tr(u"Ano"), u"Ano");
+    platform::Component::Free(form);
+}
+
+// The scheme colours each component by its tag (a panel's caption in the label font colour),
+// leaves alone those tagged -1 and transparent labels, and follows the scheme's changes until it is
+// gone.
+TEST_F(FormTest, SchemeAppliedByTags) {
+    auto* form = new TZuForm(nullptr);
+    auto label = [&](intptr_t tag, bool transparent) {
+        auto* l = new TZuLabel(form, form);
+        l->SetTag(tag);
+        l->SetTransparent(transparent);
+        l->SetColor(0x010203);
+        if (transparent) l->SetColor(platform::clNone);
+        return l;
+    };
+    TZuLabel* cream = label(1, false);
+    TZuLabel* plain = label(0, false);
+    TZuLabel* left = label(-1, false);
+    TZuLabel* clear = label(2, true);
+    auto* panel = new TZuPanel(form, form);
+    panel->SetTag(3);
+    auto* style = new TZuveroStyle(nullptr);
+    style->SetColor(TZuveroColor::ColLabelFont, 0x0000AA);
+    form->SetZuveroStyle(style);
+    EXPECT_EQ(panel->GetColor(), 0xC0DCC0u);
+    EXPECT_EQ(panel->Font().FontColor, 0x0000AAu);
+    EXPECT_EQ(cream->GetColor(), 0xF0FBFFu);
+    EXPECT_EQ(plain->GetColor(), platform::clBtnFace);
+    EXPECT_EQ(left->GetColor(), 0x010203u);
+    EXPECT_EQ(clear->GetColor(), platform::clNone);
+    style->SetColor(TZuveroColor::ColPanelCream, 0x00FF00);
+    EXPECT_EQ(cream->GetColor(), 0x00FF00u);
+    platform::Component::Free(style);
+    EXPECT_EQ(form->ZuveroStyle(), nullptr);
+    platform::Component::Free(form);
+}
+
+// A form made for a scan of its texts sits in the given parent when its OnLngScan runs.
+class TScannedForm : public TZuForm {
+public:
+    explicit TScannedForm(platform::Component* owner) : TZuForm(owner, u"TScannedForm") {
+        OnLngScan = [this](platform::Component* sender) {
+            scannedIn = GetParent(static_cast<HWND>(Handle()));
+            EXPECT_EQ(sender, this);
+        };
+    }
+    HWND scannedIn = nullptr;
+};
+
+TEST_F(FormTest, CreatedForALanguageScan) {
+    auto* parent = new TZuForm(nullptr);
+    auto* form = TZuForm::CreateLngScan<TScannedForm>(parent, parent);
+    EXPECT_EQ(form->Owner(), parent);
+    EXPECT_EQ(form->scannedIn, static_cast<HWND>(parent->Handle()));
+    platform::Component::Free(parent);
+}
+
+TEST_F(FormTest, KeepsTheLastWheelMessage) {
+    auto* form = new TZuForm(nullptr);
+    EXPECT_EQ(form->LastWheelMessage().Msg, 0u);
+    SendMessageW(static_cast<HWND>(form->Handle()), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA),
+                 MAKELPARAM(10, 20));
+    EXPECT_EQ(form->LastWheelMessage().Msg, static_cast<uint32_t>(WM_MOUSEWHEEL));
+    EXPECT_EQ(form->LastWheelMessage().WParam, MAKEWPARAM(0, WHEEL_DELTA));
+    EXPECT_EQ(form->LastWheelMessage().LParam, MAKELPARAM(10, 20));
+    platform::Component::Free(form);
+}
