@@ -635,11 +635,11 @@ void TfrmHlavni::imgLogoClick(platform::Component*) {
 }
 
 void TfrmHlavni::imgLogoMouseEnter(platform::Component*) {
-    platform::SetScreenCursor(platform::TScreenCursor::crHandPoint);
+    platform::SetScreenCursor(platform::ScreenCursorShape::crHandPoint);
 }
 
 void TfrmHlavni::imgLogoMouseLeave(platform::Component*) {
-    platform::SetScreenCursor(platform::TScreenCursor::crDefault);
+    platform::SetScreenCursor(platform::ScreenCursorShape::crDefault);
 }
 
 }  // namespace app

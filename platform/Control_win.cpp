@@ -638,7 +638,7 @@ void Control::WndProc(Message& m) {
             HintManager::Instance().MouseMoved(this);
             break;
         case WM_SETCURSOR:
-            if (ScreenCursor() != TScreenCursor::crDefault) {
+            if (ScreenCursor() != ScreenCursorShape::crDefault) {
                 ApplyScreenCursor(ScreenCursor());  // the application's wins over the control's
                 m.Result = TRUE;
                 return;
