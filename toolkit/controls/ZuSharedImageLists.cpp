@@ -15,18 +15,18 @@ namespace zu {
 
 namespace {
 
-struct SharedLists {
+struct TSharedLists {
     std::unique_ptr<TZuImageList> lists[3];
     bool created = false;
-    SharedLists() {
+    TSharedLists() {
         // Controls find the lists through the base control unit, which cannot see this one.
         SetSharedImageListLookup(
             [](TCoreImageListType type) { return SharedImageList(type, false); });
     }
 };
 
-SharedLists& Shared() {
-    static SharedLists shared;
+TSharedLists& Shared() {
+    static TSharedLists shared;
     return shared;
 }
 
@@ -152,7 +152,7 @@ TZuImageList* SharedImageList(TCoreImageListType type, bool clear) {
 }
 
 void CreateSharedImageLists() {
-    SharedLists& shared = Shared();
+    TSharedLists& shared = Shared();
     if (shared.created) return;
     shared.created = true;
     TZuCore& core = GetCore();
@@ -164,7 +164,7 @@ void CreateSharedImageLists() {
 }
 
 void FreeSharedImageLists() {
-    SharedLists& shared = Shared();
+    TSharedLists& shared = Shared();
     for (auto& list : shared.lists) list.reset();
     shared.created = false;
 }

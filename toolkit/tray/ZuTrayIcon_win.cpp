@@ -49,11 +49,11 @@ DWORD RecordSize(int level) {
     }
 }
 
-struct ProcessValues {
+struct TProcessValues {
     int shellLevel = 5;
     UINT taskbarCreated = 0;
     TShellNotifyFunction notify;
-    ProcessValues() {
+    TProcessValues() {
         // Platforms that are not NT-based are not served, so the wide call and record are used.
         OSVERSIONINFOW os{};
         os.dwOSVersionInfoSize = sizeof os;
@@ -83,8 +83,8 @@ struct ProcessValues {
     }
 };
 
-ProcessValues& Process() {
-    static ProcessValues values;
+TProcessValues& Process() {
+    static TProcessValues values;
     return values;
 }
 
