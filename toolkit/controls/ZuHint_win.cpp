@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Canvas.h"
+#include "platform/ScopeExit.h"
 #include "platform/ScopedWin.h"
 #include "toolkit/controls/ZuHint.h"
 #include "toolkit/controls/ZuTextEnvironment.h"
@@ -148,13 +149,10 @@ void TZuHintWindow::CreateWindowOnce() {
 
 void TZuHintWindow::ActivateHintRect(platform::Rect Rect, const std::u16string& aHint) {
     FActivating = true;
-    struct Done {
-        TZuHintWindow& w;
-        ~Done() {
-            w.FLastActive = GetTickCount();
-            w.FActivating = false;
-        }
-    } done{*this};
+    const platform::ScopeExit done([this] {
+        FLastActive = GetTickCount();
+        FActivating = false;
+    });
     CreateWindowOnce();
     HWND hwnd = FImpl->window.get();
     if (!hwnd) return;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/Application.h"
+#include "platform/ScopeExit.h"
 #include "platform/ScopedWin.h"
 #include "toolkit/controls/ZuImBtn.h"
 #include "toolkit/controls/ZuImage.h"
@@ -225,16 +226,13 @@ void TZuMsgDlg::Arrange() {
 }
 
 int TZuMsgDlg::Execute() {
-    struct Cleanup {
-        TZuMsgDlg& dlg;
-        ~Cleanup() {
-            TZuFormXDialog* form = std::exchange(dlg.XDialog, nullptr);
-            dlg.XText = nullptr;
-            dlg.XImage = nullptr;
-            dlg.XButtons.fill(nullptr);
-            if (form) platform::Component::Free(form);
-        }
-    } cleanup{*this};
+    const platform::ScopeExit cleanup([this] {
+        TZuFormXDialog* form = std::exchange(XDialog, nullptr);
+        XText = nullptr;
+        XImage = nullptr;
+        XButtons.fill(nullptr);
+        if (form) platform::Component::Free(form);
+    });
     Build();
     Arrange();
     platform::App().NormalizeTopMosts();
