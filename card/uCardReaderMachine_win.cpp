@@ -138,11 +138,9 @@ bool TCardReader::InstallDefaultCardDriver(const std::u16string& AFilePath, Wind
 bool TCardReader::IsAdministrator() {
     if (MachineProbe().IsAdministrator) return MachineProbe().IsAdministrator();
     if (SystemVersion().Family != TPlatformFamily::NT) return true;
-    SC_HANDLE manager =
-        OpenSCManagerW(nullptr, nullptr, GENERIC_READ | GENERIC_WRITE | GENERIC_EXECUTE);
-    if (!manager) return false;
-    CloseServiceHandle(manager);
-    return true;
+    const platform::ScopedServiceHandle manager(
+        OpenSCManagerW(nullptr, nullptr, GENERIC_READ | GENERIC_WRITE | GENERIC_EXECUTE));
+    return manager.valid();
 }
 
 bool TCardReader::IsWindows7Or8() {

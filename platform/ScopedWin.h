@@ -80,6 +80,9 @@ struct Menu : NullInvalid<HMENU> {
 struct Window : NullInvalid<HWND> {
     static void Close(HWND h) { DestroyWindow(h); }
 };
+struct Service : NullInvalid<SC_HANDLE> {
+    static void Close(SC_HANDLE h) { CloseServiceHandle(h); }
+};
 }  // namespace scoped_traits
 
 // CreateFile and the like: INVALID_HANDLE_VALUE means none.
@@ -103,6 +106,8 @@ using ScopedLocal = ScopedHandle<HLOCAL, scoped_traits::Local>;
 using ScopedImageList = ScopedHandle<HIMAGELIST, scoped_traits::ImageList>;
 using ScopedMenu = ScopedHandle<HMENU, scoped_traits::Menu>;
 using ScopedWindow = ScopedHandle<HWND, scoped_traits::Window>;
+// The service control manager and its services (OpenSCManager, OpenService).
+using ScopedServiceHandle = ScopedHandle<SC_HANDLE, scoped_traits::Service>;
 
 // A device context of a window (GetDC / ReleaseDC); nullptr: the screen.
 class ScopedGetDC {
