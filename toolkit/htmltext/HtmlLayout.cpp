@@ -421,17 +421,21 @@ void TLayouter::Run() {
                            FTarget.FRect.top + RoundHalfEven(FCurY)};
 }
 
-void THTMLTextString::Layout() {
-    if (!FPrepared) {
-        Prepare(false);
-        return;
-    }
+void THTMLTextString::ClearDrawers() {
     FMainRectList.clear();
     FLeftRectList.clear();
     FRightRectList.clear();
     FTopRectList.clear();
     FBottomRectList.clear();
     FFilteredRectList.clear();
+}
+
+void THTMLTextString::Layout() {
+    if (!FPrepared) {
+        Prepare(false);
+        return;
+    }
+    ClearDrawers();
     FNeededRect = {};
     FFirstLineMaxAsc = FFirstLineMaxDescEL = 0;
     TLayouter(*this).Run();
