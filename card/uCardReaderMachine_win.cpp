@@ -140,7 +140,7 @@ bool TCardReader::IsAdministrator() {
     if (SystemVersion().Family != TPlatformFamily::NT) return true;
     const platform::ScopedServiceHandle manager(
         OpenSCManagerW(nullptr, nullptr, GENERIC_READ | GENERIC_WRITE | GENERIC_EXECUTE));
-    return manager.valid();
+    return manager.Valid();
 }
 
 bool TCardReader::IsWindows7Or8() {
@@ -154,7 +154,7 @@ bool TCardReader::IsWow64() {
     if (!kernel) RaiseLastOSError();
     using TIsWow64Process = BOOL(WINAPI*)(HANDLE, PBOOL);
     const auto isWow64Process = reinterpret_cast<TIsWow64Process>(
-        reinterpret_cast<void*>(GetProcAddress(kernel.get(), "IsWow64Process")));
+        reinterpret_cast<void*>(GetProcAddress(kernel.Get(), "IsWow64Process")));
     if (!isWow64Process) return false;
     BOOL wow64 = FALSE;
     if (!isWow64Process(GetCurrentProcess(), &wow64)) RaiseLastOSError();

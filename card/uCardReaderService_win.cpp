@@ -26,10 +26,10 @@ uint32_t TCardReader::GetServiceState(const std::u16string& AMachine,
         OpenSCManagerW(MachineName(AMachine), nullptr, SC_MANAGER_CONNECT));
     if (!manager) return 0;
     platform::ScopedServiceHandle service(OpenServiceW(
-        manager.get(), reinterpret_cast<const wchar_t*>(AService.c_str()), SERVICE_QUERY_STATUS));
+        manager.Get(), reinterpret_cast<const wchar_t*>(AService.c_str()), SERVICE_QUERY_STATUS));
     if (!service) return 0;
     SERVICE_STATUS status{};
-    if (!QueryServiceStatus(service.get(), &status)) return 0;
+    if (!QueryServiceStatus(service.Get(), &status)) return 0;
     return status.dwCurrentState;
 }
 
@@ -42,11 +42,11 @@ bool TCardReader::StartServiceAndWait(const std::u16string& AMachine,
             OpenSCManagerW(MachineName(AMachine), nullptr, SC_MANAGER_CONNECT));
         if (!manager) return false;
         platform::ScopedServiceHandle service(
-            OpenServiceW(manager.get(), reinterpret_cast<const wchar_t*>(AService.c_str()),
+            OpenServiceW(manager.Get(), reinterpret_cast<const wchar_t*>(AService.c_str()),
                          SERVICE_START | SERVICE_QUERY_STATUS));
         if (!service) return false;
-        if (StartServiceW(service.get(), 0, nullptr) &&
-            QueryServiceStatus(service.get(), &status)) {
+        if (StartServiceW(service.Get(), 0, nullptr) &&
+            QueryServiceStatus(service.Get(), &status)) {
             const auto deadline = std::chrono::steady_clock::now() + kStartBound;
             while (status.dwCurrentState != SERVICE_RUNNING) {
                 const DWORD checkpoint = status.dwCheckPoint;
@@ -58,7 +58,7 @@ bool TCardReader::StartServiceAndWait(const std::u16string& AMachine,
                     status.dwWaitHint < kMinimumPauseMs ? kMinimumPauseMs : status.dwWaitHint;
                 if (pause > static_cast<DWORD>(left)) pause = static_cast<DWORD>(left);
                 Sleep(pause);
-                if (!QueryServiceStatus(service.get(), &status)) break;
+                if (!QueryServiceStatus(service.Get(), &status)) break;
                 if (status.dwCheckPoint < checkpoint) break;
             }
         }

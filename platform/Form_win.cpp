@@ -226,14 +226,14 @@ void Form::WndProc(Message& m) {
             RECT r{};
             GetClientRect(Handle(), &r);
             const ScopedBrush face(CreateSolidBrush(ColorToRGB(color_)));
-            ::FillRect(reinterpret_cast<HDC>(m.WParam), &r, face.get());
+            ::FillRect(reinterpret_cast<HDC>(m.WParam), &r, face.Get());
             m.Result = 1;
             return;
         }
         case WM_PAINT:
             if (OnPaint) {
                 const ScopedPaint paint(Handle());
-                Canvas canvas(paint.get());
+                Canvas canvas(paint.Get());
                 OnPaint(this, canvas);
                 return;
             }

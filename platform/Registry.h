@@ -27,7 +27,7 @@ public:
     bool OpenKey(const std::u16string& AKey, bool ACanCreate);
     bool OpenKeyReadOnly(const std::u16string& AKey);
     void CloseKey();
-    bool HasCurrentKey() const { return currentKey_.valid(); }
+    bool HasCurrentKey() const { return currentKey_.Valid(); }
 
     // Values of the current key; an empty name is the key's default value.
     bool ValueExists(const std::u16string& AName) const;

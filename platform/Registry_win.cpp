@@ -58,7 +58,7 @@ bool Registry::Open(const std::u16string& AKey, bool ACanCreate, bool AReadOnly)
     else
         status = RegOpenKeyExW(RootHandle(root_), W(AKey), 0, access, &key);
     if (status != ERROR_SUCCESS) return false;
-    currentKey_.reset(key);
+    currentKey_.Reset(key);
     return true;
 }
 
@@ -71,17 +71,17 @@ bool Registry::OpenKeyReadOnly(const std::u16string& AKey) {
 }
 
 void Registry::CloseKey() {
-    currentKey_.reset();
+    currentKey_.Reset();
 }
 
 bool Registry::ValueExists(const std::u16string& AName) const {
-    return currentKey_ && RegQueryValueExW(currentKey_.get(), W(AName), nullptr, nullptr, nullptr,
+    return currentKey_ && RegQueryValueExW(currentKey_.Get(), W(AName), nullptr, nullptr, nullptr,
                                            nullptr) == ERROR_SUCCESS;
 }
 
 std::u16string Registry::ReadString(const std::u16string& AName) const {
     DWORD type = 0, size = 0;
-    if (!currentKey_ || RegQueryValueExW(currentKey_.get(), W(AName), nullptr, &type, nullptr,
+    if (!currentKey_ || RegQueryValueExW(currentKey_.Get(), W(AName), nullptr, &type, nullptr,
                                          &size) != ERROR_SUCCESS)
         return {};
     if (type != REG_SZ && type != REG_EXPAND_SZ) Raise(u"Invalid data type for '%s'", AName);
@@ -90,7 +90,7 @@ std::u16string Registry::ReadString(const std::u16string& AName) const {
         std::vector<BYTE> data(size + sizeof(wchar_t));
         DWORD got = size;
         const LONG status =
-            RegQueryValueExW(currentKey_.get(), W(AName), nullptr, &type, data.data(), &got);
+            RegQueryValueExW(currentKey_.Get(), W(AName), nullptr, &type, data.data(), &got);
         if (status == ERROR_MORE_DATA) {
             size = got;
             continue;
@@ -109,7 +109,7 @@ std::u16string Registry::ReadString(const std::u16string& AName) const {
 int32_t Registry::ReadInteger(const std::u16string& AName) const {
     DWORD type = 0, value = 0, size = sizeof(value);
     if (!currentKey_) Raise(u"Failed to get data for '%s'", AName);
-    const LONG status = RegQueryValueExW(currentKey_.get(), W(AName), nullptr, &type,
+    const LONG status = RegQueryValueExW(currentKey_.Get(), W(AName), nullptr, &type,
                                          reinterpret_cast<BYTE*>(&value), &size);
     if (status == ERROR_MORE_DATA || (status == ERROR_SUCCESS && type != REG_DWORD))
         Raise(u"Invalid data type for '%s'", AName);
@@ -120,7 +120,7 @@ int32_t Registry::ReadInteger(const std::u16string& AName) const {
 void Registry::WriteString(const std::u16string& AName, const std::u16string& AValue) {
     const DWORD bytes = static_cast<DWORD>((AValue.size() + 1) * sizeof(char16_t));
     if (!currentKey_ ||
-        RegSetValueExW(currentKey_.get(), W(AName), 0, REG_SZ,
+        RegSetValueExW(currentKey_.Get(), W(AName), 0, REG_SZ,
                        reinterpret_cast<const BYTE*>(AValue.c_str()), bytes) != ERROR_SUCCESS)
         Raise(u"Failed to set data for '%s'", AName);
 }
@@ -128,13 +128,13 @@ void Registry::WriteString(const std::u16string& AName, const std::u16string& AV
 void Registry::WriteInteger(const std::u16string& AName, int32_t AValue) {
     const DWORD value = static_cast<DWORD>(AValue);
     if (!currentKey_ ||
-        RegSetValueExW(currentKey_.get(), W(AName), 0, REG_DWORD,
+        RegSetValueExW(currentKey_.Get(), W(AName), 0, REG_DWORD,
                        reinterpret_cast<const BYTE*>(&value), sizeof(value)) != ERROR_SUCCESS)
         Raise(u"Failed to set data for '%s'", AName);
 }
 
 bool Registry::DeleteValue(const std::u16string& AName) {
-    return currentKey_ && RegDeleteValueW(currentKey_.get(), W(AName)) == ERROR_SUCCESS;
+    return currentKey_ && RegDeleteValueW(currentKey_.Get(), W(AName)) == ERROR_SUCCESS;
 }
 
 }  // namespace platform

@@ -23,7 +23,7 @@ protected:
             HKEY software = nullptr;
             if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software", 0, KEY_ALL_ACCESS | view,
                               &software) == ERROR_SUCCESS)
-                RegDeleteTreeW(platform::ScopedRegKey(software).get(), L"VuzedoTest");
+                RegDeleteTreeW(platform::ScopedRegKey(software).Get(), L"VuzedoTest");
         }
     }
 };

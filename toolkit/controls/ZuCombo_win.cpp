@@ -129,9 +129,9 @@ void TCustomZuComboPanel::PaintGripStrip() {
     if (!dc) return;
     const RECT strip = local(GripStripScreenRect());
     const platform::ScopedBrush brush(CreateSolidBrush(FCombo.GetColor()));
-    FillRect(dc.get(), &strip, brush.get());
+    FillRect(dc.Get(), &strip, brush.Get());
     RECT grip = local(GripScreenRect());
-    DrawFrameControl(dc.get(), &grip, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+    DrawFrameControl(dc.Get(), &grip, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
 }
 
 void TCustomZuComboPanel::SizeBy(platform::Point screen) {
