@@ -8,7 +8,7 @@ namespace {
 
 // The Run value, empty when the key or the value is missing.
 std::u16string ReadRunValue() {
-    platform::TRegistry reg(platform::TRegRoot::CurrentUser);
+    platform::Registry reg(platform::RegRoot::CurrentUser);
     if (!reg.OpenKeyReadOnly(AutostartRunKey)) return {};
     return reg.ReadString(AutostartValueName);
 }
@@ -20,7 +20,7 @@ bool IsAutostartEnabled() {
 }
 
 void SetAutostart(const std::u16string& ACommand, bool AEnable) {
-    platform::TRegistry reg(platform::TRegRoot::CurrentUser);
+    platform::Registry reg(platform::RegRoot::CurrentUser);
     if (AEnable) {
         if (!ReadRunValue().empty()) return;
         if (!reg.OpenKey(AutostartRunKey, true))

@@ -1,5 +1,6 @@
 #include "app/uHlavni.h"
 
+#include "platform/ScopeExit.h"
 #include "platform/Text.h"
 
 #ifndef VUZEDO_HELP_HOST
@@ -40,10 +41,7 @@ void TCardCycleGate::Run(const std::function<void()>& ACycle) {
         FPending = true;
         return;
     }
-    struct Done {
-        TCardCycleGate* gate;
-        ~Done() { gate->FRunning = gate->FPending = false; }
-    } done{this};
+    const platform::ScopeExit done([this] { FRunning = FPending = false; });
     FRunning = true;
     do {
         FPending = false;

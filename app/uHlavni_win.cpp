@@ -19,6 +19,7 @@
 #include "platform/Menu.h"
 #include "platform/Paths.h"
 #include "platform/Resource.h"
+#include "platform/ScopeExit.h"
 #include "platform/ScopedWin.h"
 #include "platform/ScreenCursor.h"
 #include "platform/Text.h"
@@ -496,12 +497,9 @@ void TfrmHlavni::StartCardWatcher() {
 
 void TfrmHlavni::tmrCardReadTimer(platform::Component*) {
     tmrCardRead->SetEnabled(false);
-    struct Reenable {
-        platform::Timer* timer;
-        ~Reenable() {
-            if (timer->Tag() != -1) timer->SetEnabled(true);
-        }
-    } reenable{tmrCardRead};
+    const platform::ScopeExit reenable([timer = tmrCardRead] {
+        if (timer->Tag() != -1) timer->SetEnabled(true);
+    });
     FCardCycle.Run([this] { CardCycle(); });
 }
 
@@ -523,10 +521,7 @@ void TfrmHlavni::ReportCycleFailure(std::exception_ptr AFailure) {
     if (FCycleFailureShown) return;
     FCycleFailureShown = true;
     platform::App().RunFromMainLoop([this, AFailure] {
-        struct Answered {
-            bool& shown;
-            ~Answered() { shown = false; }
-        } answered{FCycleFailureShown};
+        const platform::ScopeExit answered([this] { FCycleFailureShown = false; });
         platform::App().HandleException(AFailure);
     });
 }
@@ -635,11 +630,11 @@ void TfrmHlavni::imgLogoClick(platform::Component*) {
 }
 
 void TfrmHlavni::imgLogoMouseEnter(platform::Component*) {
-    platform::SetScreenCursor(platform::TScreenCursor::crHandPoint);
+    platform::SetScreenCursor(platform::ScreenCursorShape::crHandPoint);
 }
 
 void TfrmHlavni::imgLogoMouseLeave(platform::Component*) {
-    platform::SetScreenCursor(platform::TScreenCursor::crDefault);
+    platform::SetScreenCursor(platform::ScreenCursorShape::crDefault);
 }
 
 }  // namespace app

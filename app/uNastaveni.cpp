@@ -45,7 +45,7 @@ std::vector<uint8_t> ContentToKeep(const std::u16string& AFilePath) {
 }
 
 void WriteKeys(const TNastaveni& ANastaveni, const std::u16string& AFilePath) {
-    platform::TIniFile ini(AFilePath);
+    platform::IniFile ini(AFilePath);
     ini.WriteBool(SettingsSection, u"baloon", ANastaveni.Bublina);
     ini.WriteBool(SettingsSection, u"zvuk", ANastaveni.PrehratZvuk);
     ini.WriteBool(SettingsSection, u"system", ANastaveni.NeprehravatSystemoveZvuky);
@@ -69,7 +69,7 @@ void LoadSettings(TNastaveni& ANastaveni, const std::u16string& AFilePath,
         return;
     }
     if (!platform::FileExists(AFilePath) && AOnFirstStart) AOnFirstStart();
-    const platform::TIniFile ini(AFilePath);
+    const platform::IniFile ini(AFilePath);
     ANastaveni.Bublina = ini.ReadBool(SettingsSection, u"baloon", true);
     ANastaveni.PrehratZvuk = ini.ReadBool(SettingsSection, u"zvuk", true);
     ANastaveni.NeprehravatSystemoveZvuky = ini.ReadBool(SettingsSection, u"system", true);

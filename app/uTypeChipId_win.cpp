@@ -22,9 +22,9 @@ public:
         Queue(0, AChar, AFlags | KEYEVENTF_UNICODE);
     }
     void Flush() override {
-        if (queued_.empty()) return;
-        SendInput(static_cast<UINT>(queued_.size()), queued_.data(), sizeof(INPUT));
-        queued_.clear();
+        if (FQueued.empty()) return;
+        SendInput(static_cast<UINT>(FQueued.size()), FQueued.data(), sizeof(INPUT));
+        FQueued.clear();
     }
 
 private:
@@ -34,10 +34,10 @@ private:
         input.ki.wVk = AKey;
         input.ki.wScan = AScan;
         input.ki.dwFlags = AFlags;
-        queued_.push_back(input);
+        FQueued.push_back(input);
     }
 
-    std::vector<INPUT> queued_;
+    std::vector<INPUT> FQueued;
 };
 
 // The keyboard as the window that receives the keys has it: its thread's layout; the lock and

@@ -7,7 +7,7 @@ namespace app {
 void ApplyFixedFormatSettings() {
     // Our platform layer never reloads format settings from the system (there is no reaction to
     // a change of the user's regional settings), so setting them once keeps them for the run.
-    platform::TFormatSettings& s = platform::FormatSettings();
+    platform::FormatSettings& s = platform::ProcessFormatSettings();
     s.DateSeparator = u'.';
     s.TimeSeparator = u':';
     s.ListSeparator = u';';

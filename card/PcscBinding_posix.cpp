@@ -59,7 +59,7 @@ std::string Narrow(const char16_t* text) {
 
 // Reader lists handed out in UTF-16, each with the library's own list that it was made from; both
 // are given back together by SCardFreeMemory.
-struct ReaderLists {
+struct TReaderLists {
     std::map<const void*, char*> original;
 };
 
@@ -76,7 +76,7 @@ TPcscBinding BindPcscLibrary(const std::u16string& path) {
     if (!library->Loaded()) return b;
     b.Library = library;
     b.Loaded = true;
-    auto lists = std::make_shared<ReaderLists>();
+    auto lists = std::make_shared<TReaderLists>();
 
     if (auto f = library->Get<PEstablishContext>("SCardEstablishContext")) {
         b.SCardEstablishContext = [f](uint32_t scope, SCARDCONTEXT* context) {

@@ -8,22 +8,22 @@ namespace card {
 
 namespace {
 
-struct Locales {
+struct TLocales {
     locale_t collate = nullptr;  // the user's (LC_COLLATE from the environment)
     locale_t ctype = nullptr;    // any UTF-8 locale, for the case mapping
-    Locales() {
+    TLocales() {
         ctype = newlocale(LC_ALL_MASK, "C.UTF-8", nullptr);
         collate = newlocale(LC_ALL_MASK, "", nullptr);
         if (!collate && ctype) collate = duplocale(ctype);
     }
-    ~Locales() {
+    ~TLocales() {
         if (collate) freelocale(collate);
         if (ctype) freelocale(ctype);
     }
 };
 
-const Locales& TheLocales() {
-    static const Locales locales;
+const TLocales& TheLocales() {
+    static const TLocales locales;
     return locales;
 }
 
@@ -46,7 +46,7 @@ std::wstring Folded(const std::u16string& text, locale_t ctype) {
 }  // namespace
 
 int CompareReaderNames(const std::u16string& a, const std::u16string& b) {
-    const Locales& l = TheLocales();
+    const TLocales& l = TheLocales();
     const std::wstring fa = Folded(a, l.ctype);
     const std::wstring fb = Folded(b, l.ctype);
     if (l.collate) return wcscoll_l(fa.c_str(), fb.c_str(), l.collate);

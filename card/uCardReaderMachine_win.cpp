@@ -26,7 +26,7 @@ bool EndsWithSilencedSuffix(const std::u16string& value) {
 // Silences or restores the default sound of one event key; a missing key is skipped. Registry
 // errors go to the caller.
 void SwitchSound(const std::u16string& key, bool active) {
-    platform::TRegistry reg(platform::TRegRoot::CurrentUser);
+    platform::Registry reg(platform::RegRoot::CurrentUser);
     if (!reg.OpenKey(key, false)) return;
     const std::u16string value = reg.ReadString(u"");
     const std::u16string suffix(SilencedSoundSuffix);
@@ -37,8 +37,8 @@ void SwitchSound(const std::u16string& key, bool active) {
 }
 
 // Writes the policy value when the key can be opened (created); a key that cannot is skipped.
-void WritePolicy(platform::TRegView view, const std::u16string& key, bool enabled) {
-    platform::TRegistry reg(platform::TRegRoot::LocalMachine, view);
+void WritePolicy(platform::RegView view, const std::u16string& key, bool enabled) {
+    platform::Registry reg(platform::RegRoot::LocalMachine, view);
     if (reg.OpenKey(key, true)) reg.WriteInteger(ScPnPPolicyValue, enabled ? 1 : 0);
 }
 
@@ -100,8 +100,8 @@ bool TCardReader::SetSmartCardPlugAndPlay(bool AEnabled) {
     if (!IsAdministrator()) return false;
     bool result = false;
     try {
-        WritePolicy(platform::TRegView::Default, ScPnPPolicyKey, AEnabled);
-        if (IsWow64()) WritePolicy(platform::TRegView::View32, ScPnPPolicyKeyWow64, AEnabled);
+        WritePolicy(platform::RegView::Default, ScPnPPolicyKey, AEnabled);
+        if (IsWow64()) WritePolicy(platform::RegView::View32, ScPnPPolicyKeyWow64, AEnabled);
         result = true;
     } catch (...) {
         result = false;
@@ -138,11 +138,9 @@ bool TCardReader::InstallDefaultCardDriver(const std::u16string& AFilePath, Wind
 bool TCardReader::IsAdministrator() {
     if (MachineProbe().IsAdministrator) return MachineProbe().IsAdministrator();
     if (SystemVersion().Family != TPlatformFamily::NT) return true;
-    SC_HANDLE manager =
-        OpenSCManagerW(nullptr, nullptr, GENERIC_READ | GENERIC_WRITE | GENERIC_EXECUTE);
-    if (!manager) return false;
-    CloseServiceHandle(manager);
-    return true;
+    const platform::ScopedServiceHandle manager(
+        OpenSCManagerW(nullptr, nullptr, GENERIC_READ | GENERIC_WRITE | GENERIC_EXECUTE));
+    return manager.Valid();
 }
 
 bool TCardReader::IsWindows7Or8() {
@@ -156,7 +154,7 @@ bool TCardReader::IsWow64() {
     if (!kernel) RaiseLastOSError();
     using TIsWow64Process = BOOL(WINAPI*)(HANDLE, PBOOL);
     const auto isWow64Process = reinterpret_cast<TIsWow64Process>(
-        reinterpret_cast<void*>(GetProcAddress(kernel.get(), "IsWow64Process")));
+        reinterpret_cast<void*>(GetProcAddress(kernel.Get(), "IsWow64Process")));
     if (!isWow64Process) return false;
     BOOL wow64 = FALSE;
     if (!isWow64Process(GetCurrentProcess(), &wow64)) RaiseLastOSError();

@@ -3,22 +3,11 @@
 #include <chrono>
 
 #include "card/uCardReader.h"
+#include "platform/ScopedWin.h"
 
 namespace card {
 
 namespace {
-
-// Closes a service control manager or service handle.
-struct ServiceHandle {
-    SC_HANDLE h = nullptr;
-    explicit ServiceHandle(SC_HANDLE handle) : h(handle) {}
-    ~ServiceHandle() {
-        if (h) CloseServiceHandle(h);
-    }
-    ServiceHandle(const ServiceHandle&) = delete;
-    ServiceHandle& operator=(const ServiceHandle&) = delete;
-    explicit operator bool() const { return h != nullptr; }
-};
 
 const wchar_t* MachineName(const std::u16string& machine) {
     return machine.empty() ? nullptr : reinterpret_cast<const wchar_t*>(machine.c_str());
@@ -33,13 +22,14 @@ constexpr DWORD kMinimumPauseMs = 50;
 
 uint32_t TCardReader::GetServiceState(const std::u16string& AMachine,
                                       const std::u16string& AService) {
-    ServiceHandle manager(OpenSCManagerW(MachineName(AMachine), nullptr, SC_MANAGER_CONNECT));
+    platform::ScopedServiceHandle manager(
+        OpenSCManagerW(MachineName(AMachine), nullptr, SC_MANAGER_CONNECT));
     if (!manager) return 0;
-    ServiceHandle service(OpenServiceW(
-        manager.h, reinterpret_cast<const wchar_t*>(AService.c_str()), SERVICE_QUERY_STATUS));
+    platform::ScopedServiceHandle service(OpenServiceW(
+        manager.Get(), reinterpret_cast<const wchar_t*>(AService.c_str()), SERVICE_QUERY_STATUS));
     if (!service) return 0;
     SERVICE_STATUS status{};
-    if (!QueryServiceStatus(service.h, &status)) return 0;
+    if (!QueryServiceStatus(service.Get(), &status)) return 0;
     return status.dwCurrentState;
 }
 
@@ -48,13 +38,15 @@ bool TCardReader::StartServiceAndWait(const std::u16string& AMachine,
     SERVICE_STATUS status{};
     status.dwCurrentState = SERVICE_STOPPED;
     {
-        ServiceHandle manager(OpenSCManagerW(MachineName(AMachine), nullptr, SC_MANAGER_CONNECT));
+        platform::ScopedServiceHandle manager(
+            OpenSCManagerW(MachineName(AMachine), nullptr, SC_MANAGER_CONNECT));
         if (!manager) return false;
-        ServiceHandle service(OpenServiceW(manager.h,
-                                           reinterpret_cast<const wchar_t*>(AService.c_str()),
-                                           SERVICE_START | SERVICE_QUERY_STATUS));
+        platform::ScopedServiceHandle service(
+            OpenServiceW(manager.Get(), reinterpret_cast<const wchar_t*>(AService.c_str()),
+                         SERVICE_START | SERVICE_QUERY_STATUS));
         if (!service) return false;
-        if (StartServiceW(service.h, 0, nullptr) && QueryServiceStatus(service.h, &status)) {
+        if (StartServiceW(service.Get(), 0, nullptr) &&
+            QueryServiceStatus(service.Get(), &status)) {
             const auto deadline = std::chrono::steady_clock::now() + kStartBound;
             while (status.dwCurrentState != SERVICE_RUNNING) {
                 const DWORD checkpoint = status.dwCheckPoint;
@@ -66,7 +58,7 @@ bool TCardReader::StartServiceAndWait(const std::u16string& AMachine,
                     status.dwWaitHint < kMinimumPauseMs ? kMinimumPauseMs : status.dwWaitHint;
                 if (pause > static_cast<DWORD>(left)) pause = static_cast<DWORD>(left);
                 Sleep(pause);
-                if (!QueryServiceStatus(service.h, &status)) break;
+                if (!QueryServiceStatus(service.Get(), &status)) break;
                 if (status.dwCheckPoint < checkpoint) break;
             }
         }

@@ -25,14 +25,14 @@ std::vector<uint8_t> ReadFileBytes(const std::u16string& path, uint64_t maxBytes
                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!f) FailIo(u"Soubor nelze otevřít: ", path, GetLastError());
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(f.get(), &size)) FailIo(u"Soubor nelze přečíst: ", path, GetLastError());
+    if (!GetFileSizeEx(f.Get(), &size)) FailIo(u"Soubor nelze přečíst: ", path, GetLastError());
     if (static_cast<uint64_t>(size.QuadPart) > maxBytes)
         FailIo(u"Soubor je příliš velký: ", path, ERROR_FILE_TOO_LARGE);
     std::vector<uint8_t> data;
     uint8_t buf[1 << 16];
     for (;;) {
         DWORD n = 0;
-        if (!ReadFile(f.get(), buf, sizeof buf, &n, nullptr))
+        if (!ReadFile(f.Get(), buf, sizeof buf, &n, nullptr))
             FailIo(u"Soubor nelze přečíst: ", path, GetLastError());
         if (n == 0) break;
         data.insert(data.end(), buf, buf + n);
@@ -48,12 +48,12 @@ void WriteFileBytes(const std::u16string& path, const std::vector<uint8_t>& data
     while (done < data.size()) {
         const DWORD chunk = static_cast<DWORD>(std::min<size_t>(data.size() - done, 1u << 20));
         DWORD n = 0;
-        if (!WriteFile(f.get(), data.data() + done, chunk, &n, nullptr) || n == 0)
+        if (!WriteFile(f.Get(), data.data() + done, chunk, &n, nullptr) || n == 0)
             FailIo(u"Soubor nelze zapsat: ", path, GetLastError());
         done += n;
     }
     // The last of the data may reach the disk only now: a failing close is a failed write.
-    if (!CloseHandle(f.release())) FailIo(u"Soubor nelze zapsat: ", path, GetLastError());
+    if (!CloseHandle(f.Release())) FailIo(u"Soubor nelze zapsat: ", path, GetLastError());
 }
 
 std::optional<uint64_t> FileSize(const std::u16string& path) {

@@ -55,10 +55,10 @@ void Bitmap32::DrawTo(HDC dc, const Rect& dstRect, uint8_t masterAlpha) const {
     GdiFlush();
     ScopedMemoryDC mem(CreateCompatibleDC(nullptr));
     if (!mem) return;
-    ScopedSelect selected(mem.get(), dib.get());
+    ScopedSelect selected(mem.Get(), dib.Get());
     if (!selected) return;
     BLENDFUNCTION bf{AC_SRC_OVER, 0, masterAlpha, AC_SRC_ALPHA};
-    AlphaBlend(dc, dstRect.left, dstRect.top, dstRect.Width(), dstRect.Height(), mem.get(), 0, 0,
+    AlphaBlend(dc, dstRect.left, dstRect.top, dstRect.Width(), dstRect.Height(), mem.Get(), 0, 0,
                width_, height_, bf);
 }
 
@@ -77,9 +77,9 @@ bool Bitmap32::CopyFrom(HDC dc, int x, int y) {
     if (!dib) return false;
     ScopedMemoryDC mem(CreateCompatibleDC(nullptr));
     if (!mem) return false;
-    ScopedSelect selected(mem.get(), dib.get());
+    ScopedSelect selected(mem.Get(), dib.Get());
     if (!selected) return false;
-    if (!BitBlt(mem.get(), 0, 0, width_, height_, dc, x, y, SRCCOPY)) return false;
+    if (!BitBlt(mem.Get(), 0, 0, width_, height_, dc, x, y, SRCCOPY)) return false;
     GdiFlush();
     const size_t n = pixels_.size();
     for (size_t i = 0; i < n; ++i) pixels_[i] = bits[i] | 0xFF000000u;
@@ -114,8 +114,8 @@ IconHandle Bitmap32::CreateIconHandle() const {
     if (!mask) return IconHandle();
     ICONINFO ii{};
     ii.fIcon = TRUE;
-    ii.hbmMask = mask.get();
-    ii.hbmColor = color.get();
+    ii.hbmMask = mask.Get();
+    ii.hbmColor = color.Get();
     return IconHandle(CreateIconIndirect(&ii));  // copies both bitmaps
 }
 

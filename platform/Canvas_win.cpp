@@ -103,7 +103,7 @@ Region Region::FromRoundRect(const Rect& r, int ew, int eh) {
 }
 
 HRGN Region::Handle() const {
-    return owner_ ? owner_->region.get() : nullptr;
+    return owner_ ? owner_->region.Get() : nullptr;
 }
 
 void Region::CombineWith(const Region& other, Combine mode) {
@@ -144,12 +144,12 @@ struct Canvas::Objects {
     // Text is drawn in a few fonts over and over: each is made once per canvas.
     HFONT FontFor(const FontSpec& spec) {
         for (const CachedFont& f : fonts)
-            if (SameFace(f.spec, spec)) return f.font.get();
+            if (SameFace(f.spec, spec)) return f.font.Get();
         if (fonts.size() >= kFontCacheSize)
             std::erase_if(fonts,
-                          [this](const CachedFont& f) { return f.font.get() != selectedFont; });
+                          [this](const CachedFont& f) { return f.font.Get() != selectedFont; });
         fonts.push_back({spec, MakeFont(spec)});
-        return fonts.back().font.get();
+        return fonts.back().font.Get();
     }
     // Selects the object, remembering what the context held before the first one.
     static void Select(HDC dc, std::optional<ScopedSelect>& first, HGDIOBJ object) {
@@ -205,7 +205,7 @@ void Canvas::SetBrush(Color color, BrushStyle style) {
     brushStyle_ = style;
     ScopedBrush next(style == BrushStyle::Clear ? nullptr : CreateSolidBrush(ColorToRGB(color)));
     Objects::Select(dc_, objects_->brushSelect,
-                    next ? static_cast<HGDIOBJ>(next.get()) : GetStockObject(NULL_BRUSH));
+                    next ? static_cast<HGDIOBJ>(next.Get()) : GetStockObject(NULL_BRUSH));
     objects_->brush = std::move(next);  // the old brush is no longer selected, so it may go
 }
 
@@ -215,7 +215,7 @@ void Canvas::SetPen(Color color, int width, PenStyle style) {
     penStyle_ = style;
     const int styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_NULL};
     ScopedPen next(CreatePen(styles[static_cast<int>(style)], width, ColorToRGB(color)));
-    Objects::Select(dc_, objects_->penSelect, next.get());
+    Objects::Select(dc_, objects_->penSelect, next.Get());
     objects_->pen = std::move(next);
 }
 
@@ -300,7 +300,7 @@ void Canvas::LineTo(int x, int y) {
 
 void Canvas::Line(Point from, Point to, Color color) {
     const ScopedPen pen(CreatePen(PS_SOLID, 1, ColorToRGB(color)));
-    const ScopedSelect select(dc_, pen.get());
+    const ScopedSelect select(dc_, pen.Get());
     const int rop = SetROP2(dc_, R2_COPYPEN);
     MoveToEx(dc_, from.X, from.Y, nullptr);
     ::LineTo(dc_, to.X, to.Y);
@@ -317,13 +317,13 @@ void Canvas::FillRect(const Rect& r) {
     if (brushStyle_ == BrushStyle::Clear) return;
     const RECT rc = ToRECT(r);
     const ScopedBrush brush(CreateSolidBrush(ColorToRGB(brushColor_)));
-    ::FillRect(dc_, &rc, brush.get());
+    ::FillRect(dc_, &rc, brush.Get());
 }
 
 void Canvas::FrameRect(const Rect& r) {
     const RECT rc = ToRECT(r);
     const ScopedBrush brush(CreateSolidBrush(ColorToRGB(brushColor_)));
-    ::FrameRect(dc_, &rc, brush.get());
+    ::FrameRect(dc_, &rc, brush.Get());
 }
 
 uint32_t Canvas::Pixel(int x, int y) const {
@@ -354,19 +354,19 @@ Rect Canvas::ClipBox() const {
 
 void Canvas::PushClip(const Rect& rect, bool combine) {
     ScopedRegion saved(CreateRectRgn(0, 0, 0, 0));
-    if (GetClipRgn(dc_, saved.get()) != 1) saved.reset();
+    if (GetClipRgn(dc_, saved.Get()) != 1) saved.Reset();
     // Regions are in device units: the rectangle moves by the window origin.
     POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
     LPtoDP(dc_, corners, 2);
     const ScopedRegion region(
         CreateRectRgn(corners[0].x, corners[0].y, corners[1].x, corners[1].y));
-    ExtSelectClipRgn(dc_, region.get(), combine ? RGN_AND : RGN_COPY);
+    ExtSelectClipRgn(dc_, region.Get(), combine ? RGN_AND : RGN_COPY);
     objects_->clips.push_back(std::move(saved));
 }
 
 void Canvas::PopClip() {
     if (objects_->clips.empty()) return;
-    SelectClipRgn(dc_, objects_->clips.back().get());  // no region removes the clipping
+    SelectClipRgn(dc_, objects_->clips.back().Get());  // no region removes the clipping
     objects_->clips.pop_back();
 }
 
@@ -389,7 +389,7 @@ void Canvas::DrawSystemIcon(std::u16string_view name, bool large, int x, int y, 
     const ScopedIcon icon(ImageList_GetIcon(list, index, ILD_NORMAL));
     if (!icon) return;
     const auto mask = [&](int color, int left, int top) {
-        DrawStateW(dc_, GetSysColorBrush(color), nullptr, reinterpret_cast<LPARAM>(icon.get()), 0,
+        DrawStateW(dc_, GetSysColorBrush(color), nullptr, reinterpret_cast<LPARAM>(icon.Get()), 0,
                    left, top, 0, 0, DST_ICON | DSS_MONO);
     };
     mask(COLOR_BTNHIGHLIGHT, x + 1, y + 1);
@@ -414,7 +414,7 @@ MemoryCanvas::MemoryCanvas(int width, int height) : surface_(std::make_unique<Su
     width = std::max(width, 1);
     height = std::max(height, 1);
     const ScopedGetDC screen(nullptr);
-    surface_->dc.reset(CreateCompatibleDC(screen.get()));
+    surface_->dc.Reset(CreateCompatibleDC(screen.Get()));
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
     bi.bmiHeader.biWidth = width;
@@ -422,10 +422,10 @@ MemoryCanvas::MemoryCanvas(int width, int height) : surface_(std::make_unique<Su
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    surface_->bitmap.reset(CreateDIBSection(screen.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    surface_->bitmap.Reset(CreateDIBSection(screen.Get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (bits) std::fill_n(static_cast<uint32_t*>(bits), width * height, 0x00FFFFFFu);
-    surface_->select.emplace(surface_->dc.get(), surface_->bitmap.get());
-    Attach(surface_->dc.get());
+    surface_->select.emplace(surface_->dc.Get(), surface_->bitmap.Get());
+    Attach(surface_->dc.Get());
 }
 
 MemoryCanvas::~MemoryCanvas() {

@@ -30,17 +30,17 @@ public:
     void ActivateHint(const HintInfo& info) override {
         if (!window_) Create();
         if (!window_) return;
-        SetWindowTextW(window_.get(), W(info.Text));
+        SetWindowTextW(window_.Get(), W(info.Text));
         const Size size = Measure(info.Text);
-        SetWindowPos(window_.get(), HWND_TOPMOST, info.ScreenPos.X, info.ScreenPos.Y, size.Cx,
+        SetWindowPos(window_.Get(), HWND_TOPMOST, info.ScreenPos.X, info.ScreenPos.Y, size.Cx,
                      size.Cy, SWP_NOACTIVATE | SWP_SHOWWINDOW);
-        InvalidateRect(window_.get(), nullptr, TRUE);
+        InvalidateRect(window_.Get(), nullptr, TRUE);
     }
     void ReleaseHint() override {
-        if (window_) ShowWindow(window_.get(), SW_HIDE);
+        if (window_) ShowWindow(window_.Get(), SW_HIDE);
     }
-    bool Showing() const override { return window_ && IsWindowVisible(window_.get()); }
-    WindowHandle Handle() const override { return window_.get(); }
+    bool Showing() const override { return window_ && IsWindowVisible(window_.Get()); }
+    WindowHandle Handle() const override { return window_.Get(); }
 
 private:
     static HFONT HintFont() {
@@ -50,14 +50,14 @@ private:
             SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
             return ScopedFont(CreateFontIndirectW(&metrics.lfStatusFont));
         }();
-        return font.get();
+        return font.Get();
     }
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (msg == WM_NCHITTEST) return HTTRANSPARENT;
         if (msg != WM_PAINT) return DefWindowProcW(hwnd, msg, wParam, lParam);
         // The font goes back into the device context before the paint gives it up.
         const ScopedPaint paint(hwnd);
-        HDC dc = paint.get();
+        HDC dc = paint.Get();
         RECT r;
         GetClientRect(hwnd, &r);
         FillRect(dc, &r, GetSysColorBrush(COLOR_INFOBK));
@@ -79,15 +79,15 @@ private:
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         wc.lpszClassName = L"THintWindow";
         RegisterClassExW(&wc);  // a second registration fails harmlessly
-        window_.reset(CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE,
+        window_.Reset(CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE,
                                       L"THintWindow", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                       GetModuleHandleW(nullptr), nullptr));
     }
     Size Measure(const std::u16string& text) const {
         ScopedGetDC screen(nullptr);
-        ScopedSelect font(screen.get(), HintFont());
+        ScopedSelect font(screen.Get(), HintFont());
         RECT r{0, 0, 0, 0};
-        DrawTextW(screen.get(), W(text), static_cast<int>(text.size()), &r,
+        DrawTextW(screen.Get(), W(text), static_cast<int>(text.size()), &r,
                   DT_NOPREFIX | DT_CALCRECT);
         return {r.right + 8, r.bottom + 4};
     }
@@ -515,7 +515,7 @@ void Control::HandlePaint() {
                 MemoryCanvas buffer(client.Width(), client.Height());
                 PaintBackground(buffer, client);
                 Paint(buffer);
-                BitBlt(paint.get(), 0, 0, client.Width(), client.Height(), buffer.Handle(), 0, 0,
+                BitBlt(paint.Get(), 0, 0, client.Width(), client.Height(), buffer.Handle(), 0, 0,
                        SRCCOPY);
             }
         } catch (...) {
@@ -638,7 +638,7 @@ void Control::WndProc(Message& m) {
             HintManager::Instance().MouseMoved(this);
             break;
         case WM_SETCURSOR:
-            if (ScreenCursor() != TScreenCursor::crDefault) {
+            if (ScreenCursor() != ScreenCursorShape::crDefault) {
                 ApplyScreenCursor(ScreenCursor());  // the application's wins over the control's
                 m.Result = TRUE;
                 return;

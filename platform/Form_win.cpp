@@ -4,6 +4,7 @@
 #include "platform/Canvas.h"
 #include "platform/Control.h"
 #include "platform/Menu.h"
+#include "platform/ScopeExit.h"
 #include "platform/ScopedWin.h"
 #include "platform/WinText.h"
 
@@ -148,11 +149,7 @@ void Form::BringToFront() {
 
 void Form::Close() {
     if (closing_) return;
-    closing_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{closing_};
+    const auto closing = RaiseForScope(closing_);
     bool canClose = true;
     if (OnCloseQuery) OnCloseQuery(this, canClose);
     if (!canClose) return;
@@ -229,14 +226,14 @@ void Form::WndProc(Message& m) {
             RECT r{};
             GetClientRect(Handle(), &r);
             const ScopedBrush face(CreateSolidBrush(ColorToRGB(color_)));
-            ::FillRect(reinterpret_cast<HDC>(m.WParam), &r, face.get());
+            ::FillRect(reinterpret_cast<HDC>(m.WParam), &r, face.Get());
             m.Result = 1;
             return;
         }
         case WM_PAINT:
             if (OnPaint) {
                 const ScopedPaint paint(Handle());
-                Canvas canvas(paint.get());
+                Canvas canvas(paint.Get());
                 OnPaint(this, canvas);
                 return;
             }

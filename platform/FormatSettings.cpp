@@ -2,12 +2,12 @@
 
 namespace platform {
 
-TFormatSettings& FormatSettings() {
-    static TFormatSettings settings;
+FormatSettings& ProcessFormatSettings() {
+    static FormatSettings settings;
     return settings;
 }
 
-int DayOfWeek(const TDateTimeParts& value) {
+int DayOfWeek(const DateTimeParts& value) {
     // Days since 1970-01-01 (a Thursday), by the civil-from-days algorithm in reverse.
     const int y = value.Year - (value.Month <= 2 ? 1 : 0);
     const int era = (y >= 0 ? y : y - 399) / 400;
@@ -59,13 +59,13 @@ bool TwelveHourAhead(std::u16string_view format, size_t from) {
     return false;
 }
 
-bool IsMidnight(const TDateTimeParts& v) {
+bool IsMidnight(const DateTimeParts& v) {
     return v.Hour == 0 && v.Minute == 0 && v.Second == 0 && v.Millisecond == 0;
 }
 
 class Formatter {
 public:
-    Formatter(const TFormatSettings& settings, const TDateTimeParts& value)
+    Formatter(const FormatSettings& settings, const DateTimeParts& value)
         : s_(settings), v_(value) {}
 
     void Append(std::u16string& out, std::u16string_view format, int depth) {
@@ -208,20 +208,20 @@ public:
     }
 
 private:
-    const TFormatSettings& s_;
-    const TDateTimeParts& v_;
+    const FormatSettings& s_;
+    const DateTimeParts& v_;
 };
 
 }  // namespace
 
-std::u16string FormatDateTime(std::u16string_view format, const TDateTimeParts& value,
-                              const TFormatSettings& settings) {
+std::u16string FormatDateTime(std::u16string_view format, const DateTimeParts& value,
+                              const FormatSettings& settings) {
     std::u16string out;
     Formatter(settings, value).Append(out, format.empty() ? std::u16string_view(u"c") : format, 0);
     return out;
 }
 
-std::u16string DateTimeToStr(const TDateTimeParts& value, const TFormatSettings& settings) {
+std::u16string DateTimeToStr(const DateTimeParts& value, const FormatSettings& settings) {
     return FormatDateTime(u"c", value, settings);
 }
 

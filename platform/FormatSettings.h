@@ -10,7 +10,7 @@
 
 namespace platform {
 
-struct TFormatSettings {
+struct FormatSettings {
     char16_t DateSeparator = u'/';
     char16_t TimeSeparator = u':';
     char16_t ListSeparator = u',';
@@ -39,10 +39,10 @@ struct TFormatSettings {
 };
 
 // The settings of the whole process; starts with the invariant values above.
-TFormatSettings& FormatSettings();
+FormatSettings& ProcessFormatSettings();
 
 // A local calendar date and time of day.
-struct TDateTimeParts {
+struct DateTimeParts {
     int Year = 1899;
     int Month = 12;  // 1..12
     int Day = 30;    // 1..31
@@ -53,20 +53,20 @@ struct TDateTimeParts {
 };
 
 // The current local date and time.
-TDateTimeParts Now();
+DateTimeParts Now();
 
 // 0 = Sunday ... 6 = Saturday (proleptic Gregorian calendar).
-int DayOfWeek(const TDateTimeParts& value);
+int DayOfWeek(const DateTimeParts& value);
 
 // Delphi's FormatDateTime: c, d, dd, ddd, dddd, ddddd, dddddd, m, mm, mmm, mmmm (minutes right
 // after h or hh), yy, yyyy, h, hh, n, nn, s, ss, z, zzz, t, tt, am/pm, a/p, ampm, / and :, and
 // literals in single or double quotes; letters are case-insensitive. The pattern "c" leaves the
 // time out at exactly midnight.
-std::u16string FormatDateTime(std::u16string_view format, const TDateTimeParts& value,
-                              const TFormatSettings& settings = FormatSettings());
+std::u16string FormatDateTime(std::u16string_view format, const DateTimeParts& value,
+                              const FormatSettings& settings = ProcessFormatSettings());
 
 // Short date, a blank and long time; only the date at exactly midnight (00:00:00.000).
-std::u16string DateTimeToStr(const TDateTimeParts& value,
-                             const TFormatSettings& settings = FormatSettings());
+std::u16string DateTimeToStr(const DateTimeParts& value,
+                             const FormatSettings& settings = ProcessFormatSettings());
 
 }  // namespace platform

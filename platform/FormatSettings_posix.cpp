@@ -5,7 +5,7 @@
 
 namespace platform {
 
-TDateTimeParts Now() {
+DateTimeParts Now() {
     timeval now{};
     gettimeofday(&now, nullptr);
     tm local{};

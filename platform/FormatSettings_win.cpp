@@ -4,7 +4,7 @@
 
 namespace platform {
 
-TDateTimeParts Now() {
+DateTimeParts Now() {
     SYSTEMTIME t{};
     GetLocalTime(&t);
     return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};

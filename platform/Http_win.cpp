@@ -55,24 +55,24 @@ struct ExchangeHandles {
 };
 
 bool Open(ExchangeHandles& h, const HttpRequest& r) {
-    h.session.reset(WinHttpOpen(L"Dedovo zadav", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
+    h.session.Reset(WinHttpOpen(L"Dedovo zadav", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
                                 WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
     if (!h.session) return false;
-    WinHttpSetTimeouts(h.session.get(), r.TimeoutMs, r.TimeoutMs, r.TimeoutMs, r.TimeoutMs);
+    WinHttpSetTimeouts(h.session.Get(), r.TimeoutMs, r.TimeoutMs, r.TimeoutMs, r.TimeoutMs);
     // The wait for the answer's head has a time-out of its own.
     DWORD responseTimeout = static_cast<DWORD>(r.TimeoutMs);
-    WinHttpSetOption(h.session.get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &responseTimeout,
+    WinHttpSetOption(h.session.Get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &responseTimeout,
                      sizeof responseTimeout);
-    h.connection.reset(
-        WinHttpConnect(h.session.get(), W(r.Host), static_cast<INTERNET_PORT>(r.Port), 0));
+    h.connection.Reset(
+        WinHttpConnect(h.session.Get(), W(r.Host), static_cast<INTERNET_PORT>(r.Port), 0));
     if (!h.connection) return false;
-    h.request.reset(WinHttpOpenRequest(h.connection.get(), L"GET", W(r.Path), L"HTTP/1.0",
+    h.request.Reset(WinHttpOpenRequest(h.connection.Get(), L"GET", W(r.Path), L"HTTP/1.0",
                                        WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, 0));
     if (!h.request) return false;
     // The answer of the asked host itself: no redirect to anywhere else, no cookies.
     DWORD features = WINHTTP_DISABLE_REDIRECTS | WINHTTP_DISABLE_COOKIES;
-    WinHttpSetOption(h.request.get(), WINHTTP_OPTION_DISABLE_FEATURE, &features, sizeof features);
-    WinHttpAddRequestHeaders(h.request.get(), L"Connection: keep-alive", static_cast<DWORD>(-1),
+    WinHttpSetOption(h.request.Get(), WINHTTP_OPTION_DISABLE_FEATURE, &features, sizeof features);
+    WinHttpAddRequestHeaders(h.request.Get(), L"Connection: keep-alive", static_cast<DWORD>(-1),
                              WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE);
     return true;
 }
@@ -83,7 +83,7 @@ template <class Alive>
 bool Exchange(const HttpRequest& r, HttpResponse& out, Alive&& alive) {
     ExchangeHandles h;
     if (!alive() || !Open(h, r)) return false;
-    const HINTERNET request = h.request.get();
+    const HINTERNET request = h.request.Get();
     if (!WinHttpSendRequest(request, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0,
                             0, 0) ||
         !alive() || !WinHttpReceiveResponse(request, nullptr) || !alive())

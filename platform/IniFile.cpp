@@ -37,12 +37,12 @@ int HexDigit(char16_t c) {
 }
 
 // One line of INI text: [begin, textEnd) is the text, [textEnd, end) its line break.
-struct TLine {
+struct Line {
     size_t begin, textEnd, end;
 };
 
-std::vector<TLine> SplitLines(std::u16string_view content) {
-    std::vector<TLine> lines;
+std::vector<Line> SplitLines(std::u16string_view content) {
+    std::vector<Line> lines;
     size_t i = 0;
     while (i < content.size()) {
         const size_t begin = i;
@@ -65,16 +65,16 @@ std::optional<std::u16string_view> SectionName(std::u16string_view line) {
     return Trim(line.substr(1, close - 1));
 }
 
-struct TEntry {
+struct KeyValue {
     std::u16string_view key, value;
 };
 
-std::optional<TEntry> Entry(std::u16string_view line) {
+std::optional<KeyValue> Entry(std::u16string_view line) {
     const std::u16string_view trimmed = Trim(line);
     if (trimmed.empty() || trimmed.front() == u';' || trimmed.front() == u'[') return std::nullopt;
     const size_t eq = trimmed.find(u'=');
     if (eq == std::u16string_view::npos) return std::nullopt;
-    return TEntry{Trim(trimmed.substr(0, eq)), Trim(trimmed.substr(eq + 1))};
+    return KeyValue{Trim(trimmed.substr(0, eq)), Trim(trimmed.substr(eq + 1))};
 }
 
 }  // namespace
@@ -117,7 +117,7 @@ int32_t StrToIntDef(std::u16string_view text, int32_t def) {
 std::optional<std::u16string> IniFindValue(std::u16string_view content, std::u16string_view section,
                                            std::u16string_view key) {
     bool inSection = false;
-    for (const TLine& line : SplitLines(content)) {
+    for (const Line& line : SplitLines(content)) {
         const std::u16string_view text = content.substr(line.begin, line.textEnd - line.begin);
         if (const auto name = SectionName(text)) {
             inSection = SameName(*name, section);
@@ -137,11 +137,11 @@ std::optional<std::u16string> IniFindValue(std::u16string_view content, std::u16
 
 std::u16string IniSetValue(std::u16string_view content, std::u16string_view section,
                            std::u16string_view key, std::u16string_view value) {
-    const std::vector<TLine> lines = SplitLines(content);
+    const std::vector<Line> lines = SplitLines(content);
     std::u16string newLine = std::u16string(key) + u"=" + std::u16string(value);
     bool inSection = false;
     std::optional<size_t> insertAt;  // end of the section's last key line (or of its header)
-    for (const TLine& line : lines) {
+    for (const Line& line : lines) {
         const std::u16string_view text = content.substr(line.begin, line.textEnd - line.begin);
         if (const auto name = SectionName(text)) {
             if (inSection) break;  // the first section of that name is the one used
@@ -173,29 +173,28 @@ std::u16string IniSetValue(std::u16string_view content, std::u16string_view sect
     return out;
 }
 
-int32_t TIniFile::ReadInteger(const std::u16string& ASection, const std::u16string& AIdent,
-                              int32_t ADefault) const {
+int32_t IniFile::ReadInteger(const std::u16string& ASection, const std::u16string& AIdent,
+                             int32_t ADefault) const {
     return StrToIntDef(ReadString(ASection, AIdent, u""), ADefault);
 }
 
-bool TIniFile::ReadBool(const std::u16string& ASection, const std::u16string& AIdent,
-                        bool ADefault) const {
+bool IniFile::ReadBool(const std::u16string& ASection, const std::u16string& AIdent,
+                       bool ADefault) const {
     return ReadInteger(ASection, AIdent, ADefault ? 1 : 0) != 0;
 }
 
-void TIniFile::WriteInteger(const std::u16string& ASection, const std::u16string& AIdent,
-                            int32_t AValue) {
+void IniFile::WriteInteger(const std::u16string& ASection, const std::u16string& AIdent,
+                           int32_t AValue) {
     const std::string digits = std::to_string(AValue);
     WriteString(ASection, AIdent, std::u16string(digits.begin(), digits.end()));
 }
 
-void TIniFile::WriteBool(const std::u16string& ASection, const std::u16string& AIdent,
-                         bool AValue) {
+void IniFile::WriteBool(const std::u16string& ASection, const std::u16string& AIdent, bool AValue) {
     WriteString(ASection, AIdent, AValue ? u"1" : u"0");
 }
 
-void TIniFile::RaiseWriteError() const {
-    throw EIniFileException(u"Unable to write to " + FFileName);
+void IniFile::RaiseWriteError() const {
+    throw EIniFileException(u"Unable to write to " + fileName_);
 }
 
 }  // namespace platform

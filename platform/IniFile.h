@@ -26,11 +26,11 @@ std::optional<std::u16string> IniFindValue(std::u16string_view content, std::u16
 std::u16string IniSetValue(std::u16string_view content, std::u16string_view section,
                            std::u16string_view key, std::u16string_view value);
 
-class TIniFile {
+class IniFile {
 public:
-    explicit TIniFile(std::u16string AFileName) : FFileName(std::move(AFileName)) {}
+    explicit IniFile(std::u16string AFileName) : fileName_(std::move(AFileName)) {}
 
-    const std::u16string& FileName() const { return FFileName; }
+    const std::u16string& FileName() const { return fileName_; }
 
     // A missing file, section or key gives the default.
     std::u16string ReadString(const std::u16string& ASection, const std::u16string& AIdent,
@@ -55,7 +55,7 @@ public:
 private:
     [[noreturn]] void RaiseWriteError() const;
 
-    std::u16string FFileName;
+    std::u16string fileName_;
 };
 
 }  // namespace platform

@@ -10,14 +10,14 @@ const wchar_t* W(const std::u16string& s) {
 }
 }  // namespace
 
-std::u16string TIniFile::ReadString(const std::u16string& ASection, const std::u16string& AIdent,
-                                    const std::u16string& ADefault) const {
+std::u16string IniFile::ReadString(const std::u16string& ASection, const std::u16string& AIdent,
+                                   const std::u16string& ADefault) const {
     // The function cuts a value that does not fit; a larger buffer then reads it whole.
     std::u16string buffer(2048, u'\0');
     for (;;) {
         const DWORD n = GetPrivateProfileStringW(W(ASection), W(AIdent), W(ADefault),
                                                  reinterpret_cast<wchar_t*>(buffer.data()),
-                                                 static_cast<DWORD>(buffer.size()), W(FFileName));
+                                                 static_cast<DWORD>(buffer.size()), W(fileName_));
         if (n + 1 < buffer.size()) {
             buffer.resize(n);
             return buffer;
@@ -26,15 +26,15 @@ std::u16string TIniFile::ReadString(const std::u16string& ASection, const std::u
     }
 }
 
-void TIniFile::WriteString(const std::u16string& ASection, const std::u16string& AIdent,
-                           const std::u16string& AValue) {
-    if (!WritePrivateProfileStringW(W(ASection), W(AIdent), W(AValue), W(FFileName)))
+void IniFile::WriteString(const std::u16string& ASection, const std::u16string& AIdent,
+                          const std::u16string& AValue) {
+    if (!WritePrivateProfileStringW(W(ASection), W(AIdent), W(AValue), W(fileName_)))
         RaiseWriteError();
 }
 
-void TIniFile::UpdateFile() const {
+void IniFile::UpdateFile() const {
     // The documented flush: no section, key or value. It answers false whatever it did.
-    WritePrivateProfileStringW(nullptr, nullptr, nullptr, W(FFileName));
+    WritePrivateProfileStringW(nullptr, nullptr, nullptr, W(fileName_));
 }
 
 }  // namespace platform

@@ -81,9 +81,9 @@ void AppendItems(HMENU menu, std::vector<MenuItem>& items, ItemTable& table,
                 shown.pop_back();
                 continue;
             }
-            AppendItems(sub.get(), item.Items, table, records, shown);
+            AppendItems(sub.Get(), item.Items, table, records, shown);
             // The menu destroys its submenus with itself.
-            AppendMenuW(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub.release()), text);
+            AppendMenuW(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Release()), text);
             continue;
         }
         table.push_back(&item);
@@ -102,7 +102,7 @@ LRESULT CALLBACK OwnerDrawProc(HWND window, UINT message, WPARAM wParam, LPARAM 
             const MenuItem* item = ItemOfData(m->itemData);
             Guarded([&] {
                 const ScopedGetDC dc(window);
-                Canvas canvas(dc.get());
+                Canvas canvas(dc.Get());
                 int width = 0, height = 0;
                 item->OnMeasureItem(*item, canvas, width, height);
                 m->itemWidth = static_cast<UINT>(width);
@@ -166,11 +166,11 @@ MenuItem* TrackItems(PopupMenu& popup, WindowHandle owner, Point position) {
     ItemTable table;
     OwnerDrawnTable records;
     ShownTable shown;
-    AppendItems(menu.get(), popup.Items, table, records, shown);
+    AppendItems(menu.Get(), popup.Items, table, records, shown);
     const MenuOpening opening(popup, shown);
     const ScopedOwnerDraw drawing(owner);
     const auto chosen = static_cast<size_t>(
-        TrackPopupMenuEx(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, position.X,
+        TrackPopupMenuEx(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, position.X,
                          position.Y, owner, nullptr));
     return chosen == 0 || chosen > table.size() ? nullptr : table[chosen - 1];
 }

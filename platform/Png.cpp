@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/BinaryFile.h"
+#include "platform/ScopeExit.h"
 
 namespace platform {
 
@@ -126,10 +127,7 @@ std::vector<uint8_t> Inflate(const std::vector<uint8_t>& compressed, uint64_t ex
     if (expected > std::numeric_limits<size_t>::max() / 2) Fail(u"obrázek je příliš velký");
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK) Fail(u"chyba knihovny zlib");
-    struct Ender {
-        z_stream* z;
-        ~Ender() { inflateEnd(z); }
-    } ender{&zs};
+    const ScopeExit ender([&zs] { inflateEnd(&zs); });
     std::vector<uint8_t> out;
     const size_t want = static_cast<size_t>(expected);
     out.resize(std::min<size_t>(want, std::max<size_t>(size_t{1} << 16, compressed.size() * 4)));
@@ -704,10 +702,7 @@ std::vector<uint8_t> EncodePng(const Bitmap32& bitmap, int compressionLevel) {
     z_stream zs{};
     if (deflateInit(&zs, std::clamp(compressionLevel, 0, 9)) != Z_OK)
         throw EPngError(u"Chyba knihovny zlib");
-    struct Ender {
-        z_stream* z;
-        ~Ender() { deflateEnd(z); }
-    } ender{&zs};
+    const ScopeExit ender([&zs] { deflateEnd(&zs); });
     std::vector<uint8_t> compressed;
     std::array<uint8_t, 1 << 16> buf;
     size_t inPos = 0;

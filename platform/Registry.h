@@ -9,25 +9,25 @@
 
 namespace platform {
 
-enum class TRegRoot : uint8_t { CurrentUser, LocalMachine, ClassesRoot, Users };
+enum class RegRoot : uint8_t { CurrentUser, LocalMachine, ClassesRoot, Users };
 
 // Which registry a 32-bit program sees on 64-bit Windows: its own (Default), or explicitly the
 // 32-bit or the 64-bit one.
-enum class TRegView : uint8_t { Default, View32, View64 };
+enum class RegView : uint8_t { Default, View32, View64 };
 
-class TRegistry {
+class Registry {
 public:
-    explicit TRegistry(TRegRoot ARoot = TRegRoot::CurrentUser, TRegView AView = TRegView::Default)
-        : FRoot(ARoot), FView(AView) {}
-    TRegistry(const TRegistry&) = delete;
-    TRegistry& operator=(const TRegistry&) = delete;
+    explicit Registry(RegRoot ARoot = RegRoot::CurrentUser, RegView AView = RegView::Default)
+        : root_(ARoot), view_(AView) {}
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
 
     // Opens a key below the root for reading and writing, creating it when asked; False when it
     // cannot be opened (or created). The key open before is closed first.
     bool OpenKey(const std::u16string& AKey, bool ACanCreate);
     bool OpenKeyReadOnly(const std::u16string& AKey);
     void CloseKey();
-    bool HasCurrentKey() const { return FCurrentKey.valid(); }
+    bool HasCurrentKey() const { return currentKey_.Valid(); }
 
     // Values of the current key; an empty name is the key's default value.
     bool ValueExists(const std::u16string& AName) const;
@@ -46,9 +46,9 @@ public:
 private:
     bool Open(const std::u16string& AKey, bool ACanCreate, bool AReadOnly);
 
-    TRegRoot FRoot;
-    TRegView FView;
-    ScopedRegKey FCurrentKey;
+    RegRoot root_;
+    RegView view_;
+    ScopedRegKey currentKey_;
 };
 
 }  // namespace platform

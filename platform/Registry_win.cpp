@@ -13,27 +13,27 @@ const wchar_t* W(const std::u16string& s) {
     return reinterpret_cast<const wchar_t*>(s.c_str());
 }
 
-HKEY RootHandle(TRegRoot root) {
+HKEY RootHandle(RegRoot root) {
     switch (root) {
-        case TRegRoot::LocalMachine:
+        case RegRoot::LocalMachine:
             return HKEY_LOCAL_MACHINE;
-        case TRegRoot::ClassesRoot:
+        case RegRoot::ClassesRoot:
             return HKEY_CLASSES_ROOT;
-        case TRegRoot::Users:
+        case RegRoot::Users:
             return HKEY_USERS;
-        case TRegRoot::CurrentUser:
+        case RegRoot::CurrentUser:
             break;
     }
     return HKEY_CURRENT_USER;
 }
 
-REGSAM ViewFlags(TRegView view) {
+REGSAM ViewFlags(RegView view) {
     switch (view) {
-        case TRegView::View32:
+        case RegView::View32:
             return KEY_WOW64_32KEY;
-        case TRegView::View64:
+        case RegView::View64:
             return KEY_WOW64_64KEY;
-        case TRegView::Default:
+        case RegView::Default:
             break;
     }
     return 0;
@@ -47,41 +47,41 @@ REGSAM ViewFlags(TRegView view) {
 
 }  // namespace
 
-bool TRegistry::Open(const std::u16string& AKey, bool ACanCreate, bool AReadOnly) {
+bool Registry::Open(const std::u16string& AKey, bool ACanCreate, bool AReadOnly) {
     CloseKey();
-    const REGSAM access = (AReadOnly ? KEY_READ : KEY_ALL_ACCESS) | ViewFlags(FView);
+    const REGSAM access = (AReadOnly ? KEY_READ : KEY_ALL_ACCESS) | ViewFlags(view_);
     HKEY key = nullptr;
     LONG status;
     if (ACanCreate)
-        status = RegCreateKeyExW(RootHandle(FRoot), W(AKey), 0, nullptr, REG_OPTION_NON_VOLATILE,
+        status = RegCreateKeyExW(RootHandle(root_), W(AKey), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                  access, nullptr, &key, nullptr);
     else
-        status = RegOpenKeyExW(RootHandle(FRoot), W(AKey), 0, access, &key);
+        status = RegOpenKeyExW(RootHandle(root_), W(AKey), 0, access, &key);
     if (status != ERROR_SUCCESS) return false;
-    FCurrentKey.reset(key);
+    currentKey_.Reset(key);
     return true;
 }
 
-bool TRegistry::OpenKey(const std::u16string& AKey, bool ACanCreate) {
+bool Registry::OpenKey(const std::u16string& AKey, bool ACanCreate) {
     return Open(AKey, ACanCreate, false);
 }
 
-bool TRegistry::OpenKeyReadOnly(const std::u16string& AKey) {
+bool Registry::OpenKeyReadOnly(const std::u16string& AKey) {
     return Open(AKey, false, true);
 }
 
-void TRegistry::CloseKey() {
-    FCurrentKey.reset();
+void Registry::CloseKey() {
+    currentKey_.Reset();
 }
 
-bool TRegistry::ValueExists(const std::u16string& AName) const {
-    return FCurrentKey && RegQueryValueExW(FCurrentKey.get(), W(AName), nullptr, nullptr, nullptr,
+bool Registry::ValueExists(const std::u16string& AName) const {
+    return currentKey_ && RegQueryValueExW(currentKey_.Get(), W(AName), nullptr, nullptr, nullptr,
                                            nullptr) == ERROR_SUCCESS;
 }
 
-std::u16string TRegistry::ReadString(const std::u16string& AName) const {
+std::u16string Registry::ReadString(const std::u16string& AName) const {
     DWORD type = 0, size = 0;
-    if (!FCurrentKey || RegQueryValueExW(FCurrentKey.get(), W(AName), nullptr, &type, nullptr,
+    if (!currentKey_ || RegQueryValueExW(currentKey_.Get(), W(AName), nullptr, &type, nullptr,
                                          &size) != ERROR_SUCCESS)
         return {};
     if (type != REG_SZ && type != REG_EXPAND_SZ) Raise(u"Invalid data type for '%s'", AName);
@@ -90,7 +90,7 @@ std::u16string TRegistry::ReadString(const std::u16string& AName) const {
         std::vector<BYTE> data(size + sizeof(wchar_t));
         DWORD got = size;
         const LONG status =
-            RegQueryValueExW(FCurrentKey.get(), W(AName), nullptr, &type, data.data(), &got);
+            RegQueryValueExW(currentKey_.Get(), W(AName), nullptr, &type, data.data(), &got);
         if (status == ERROR_MORE_DATA) {
             size = got;
             continue;
@@ -106,10 +106,10 @@ std::u16string TRegistry::ReadString(const std::u16string& AName) const {
     }
 }
 
-int32_t TRegistry::ReadInteger(const std::u16string& AName) const {
+int32_t Registry::ReadInteger(const std::u16string& AName) const {
     DWORD type = 0, value = 0, size = sizeof(value);
-    if (!FCurrentKey) Raise(u"Failed to get data for '%s'", AName);
-    const LONG status = RegQueryValueExW(FCurrentKey.get(), W(AName), nullptr, &type,
+    if (!currentKey_) Raise(u"Failed to get data for '%s'", AName);
+    const LONG status = RegQueryValueExW(currentKey_.Get(), W(AName), nullptr, &type,
                                          reinterpret_cast<BYTE*>(&value), &size);
     if (status == ERROR_MORE_DATA || (status == ERROR_SUCCESS && type != REG_DWORD))
         Raise(u"Invalid data type for '%s'", AName);
@@ -117,24 +117,24 @@ int32_t TRegistry::ReadInteger(const std::u16string& AName) const {
     return static_cast<int32_t>(value);
 }
 
-void TRegistry::WriteString(const std::u16string& AName, const std::u16string& AValue) {
+void Registry::WriteString(const std::u16string& AName, const std::u16string& AValue) {
     const DWORD bytes = static_cast<DWORD>((AValue.size() + 1) * sizeof(char16_t));
-    if (!FCurrentKey ||
-        RegSetValueExW(FCurrentKey.get(), W(AName), 0, REG_SZ,
+    if (!currentKey_ ||
+        RegSetValueExW(currentKey_.Get(), W(AName), 0, REG_SZ,
                        reinterpret_cast<const BYTE*>(AValue.c_str()), bytes) != ERROR_SUCCESS)
         Raise(u"Failed to set data for '%s'", AName);
 }
 
-void TRegistry::WriteInteger(const std::u16string& AName, int32_t AValue) {
+void Registry::WriteInteger(const std::u16string& AName, int32_t AValue) {
     const DWORD value = static_cast<DWORD>(AValue);
-    if (!FCurrentKey ||
-        RegSetValueExW(FCurrentKey.get(), W(AName), 0, REG_DWORD,
+    if (!currentKey_ ||
+        RegSetValueExW(currentKey_.Get(), W(AName), 0, REG_DWORD,
                        reinterpret_cast<const BYTE*>(&value), sizeof(value)) != ERROR_SUCCESS)
         Raise(u"Failed to set data for '%s'", AName);
 }
 
-bool TRegistry::DeleteValue(const std::u16string& AName) {
-    return FCurrentKey && RegDeleteValueW(FCurrentKey.get(), W(AName)) == ERROR_SUCCESS;
+bool Registry::DeleteValue(const std::u16string& AName) {
+    return currentKey_ && RegDeleteValueW(currentKey_.Get(), W(AName)) == ERROR_SUCCESS;
 }
 
 }  // namespace platform

@@ -17,21 +17,21 @@ class ScopedHandle {
 public:
     ScopedHandle() = default;
     explicit ScopedHandle(H handle) : handle_(handle) {}
-    ScopedHandle(ScopedHandle&& other) noexcept : handle_(other.release()) {}
+    ScopedHandle(ScopedHandle&& other) noexcept : handle_(other.Release()) {}
     ScopedHandle& operator=(ScopedHandle&& other) noexcept {
-        if (this != &other) reset(other.release());
+        if (this != &other) Reset(other.Release());
         return *this;
     }
     ScopedHandle(const ScopedHandle&) = delete;
     ScopedHandle& operator=(const ScopedHandle&) = delete;
-    ~ScopedHandle() { reset(); }
+    ~ScopedHandle() { Reset(); }
 
-    H get() const { return handle_; }
-    bool valid() const { return handle_ != Traits::Invalid(); }
-    explicit operator bool() const { return valid(); }
+    H Get() const { return handle_; }
+    bool Valid() const { return handle_ != Traits::Invalid(); }
+    explicit operator bool() const { return Valid(); }
     // Gives the handle up without freeing it.
-    H release() { return std::exchange(handle_, Traits::Invalid()); }
-    void reset(H handle = Traits::Invalid()) {
+    H Release() { return std::exchange(handle_, Traits::Invalid()); }
+    void Reset(H handle = Traits::Invalid()) {
         H old = std::exchange(handle_, handle);
         if (old != Traits::Invalid()) Traits::Close(old);
     }
@@ -80,6 +80,9 @@ struct Menu : NullInvalid<HMENU> {
 struct Window : NullInvalid<HWND> {
     static void Close(HWND h) { DestroyWindow(h); }
 };
+struct Service : NullInvalid<SC_HANDLE> {
+    static void Close(SC_HANDLE h) { CloseServiceHandle(h); }
+};
 }  // namespace scoped_traits
 
 // CreateFile and the like: INVALID_HANDLE_VALUE means none.
@@ -103,6 +106,8 @@ using ScopedLocal = ScopedHandle<HLOCAL, scoped_traits::Local>;
 using ScopedImageList = ScopedHandle<HIMAGELIST, scoped_traits::ImageList>;
 using ScopedMenu = ScopedHandle<HMENU, scoped_traits::Menu>;
 using ScopedWindow = ScopedHandle<HWND, scoped_traits::Window>;
+// The service control manager and its services (OpenSCManager, OpenService).
+using ScopedServiceHandle = ScopedHandle<SC_HANDLE, scoped_traits::Service>;
 
 // A device context of a window (GetDC / ReleaseDC); nullptr: the screen.
 class ScopedGetDC {
@@ -113,7 +118,7 @@ public:
     }
     ScopedGetDC(const ScopedGetDC&) = delete;
     ScopedGetDC& operator=(const ScopedGetDC&) = delete;
-    HDC get() const { return dc_; }
+    HDC Get() const { return dc_; }
     explicit operator bool() const { return dc_ != nullptr; }
 
 private:
@@ -130,7 +135,7 @@ public:
     }
     ScopedGetWindowDC(const ScopedGetWindowDC&) = delete;
     ScopedGetWindowDC& operator=(const ScopedGetWindowDC&) = delete;
-    HDC get() const { return dc_; }
+    HDC Get() const { return dc_; }
     explicit operator bool() const { return dc_ != nullptr; }
 
 private:
@@ -147,7 +152,7 @@ public:
     }
     ScopedPaint(const ScopedPaint&) = delete;
     ScopedPaint& operator=(const ScopedPaint&) = delete;
-    HDC get() const { return dc_; }
+    HDC Get() const { return dc_; }
 
 private:
     HWND window_;

@@ -3,14 +3,14 @@
 namespace platform {
 
 namespace {
-TScreenCursor g_screenCursor = TScreenCursor::crDefault;
+ScreenCursorShape g_screenCursor = ScreenCursorShape::crDefault;
 }
 
-TScreenCursor ScreenCursor() {
+ScreenCursorShape ScreenCursor() {
     return g_screenCursor;
 }
 
-void SetScreenCursor(TScreenCursor cursor) {
+void SetScreenCursor(ScreenCursorShape cursor) {
     g_screenCursor = cursor;
     ApplyScreenCursor(cursor);
 }

@@ -4,10 +4,10 @@
 
 namespace platform {
 
-enum class TScreenCursor { crDefault, crHandPoint };
-void SetScreenCursor(TScreenCursor cursor);
-TScreenCursor ScreenCursor();
+enum class ScreenCursorShape { crDefault, crHandPoint };
+void SetScreenCursor(ScreenCursorShape cursor);
+ScreenCursorShape ScreenCursor();
 // Shows the cursor at once (per platform; nothing without windows).
-void ApplyScreenCursor(TScreenCursor cursor);
+void ApplyScreenCursor(ScreenCursorShape cursor);
 
 }  // namespace platform

@@ -3,6 +3,6 @@
 namespace platform {
 
 // No windows here: the state alone is kept.
-void ApplyScreenCursor(TScreenCursor) {}
+void ApplyScreenCursor(ScreenCursorShape) {}
 
 }  // namespace platform

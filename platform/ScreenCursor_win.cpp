@@ -4,10 +4,10 @@
 
 namespace platform {
 
-void ApplyScreenCursor(TScreenCursor cursor) {
+void ApplyScreenCursor(ScreenCursorShape cursor) {
     SetCursor(LoadCursorW(
-        nullptr,
-        reinterpret_cast<LPCWSTR>(cursor == TScreenCursor::crHandPoint ? IDC_HAND : IDC_ARROW)));
+        nullptr, reinterpret_cast<LPCWSTR>(cursor == ScreenCursorShape::crHandPoint ? IDC_HAND
+                                                                                    : IDC_ARROW)));
 }
 
 }  // namespace platform

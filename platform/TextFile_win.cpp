@@ -34,12 +34,12 @@ void AppendTextLine(const std::u16string& path, const std::u16string& line) {
     if (!file) Fail(u"Soubor nelze otevřít: ", path, GetLastError());
     const std::string bytes = ToAnsi(line) + "\r\n";
     DWORD written = 0;
-    if (!WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+    if (!WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
         written != bytes.size()) {
         Fail(u"Do souboru nelze zapisovat: ", path, GetLastError());
     }
     // A failing close is reported; the owner closes it on the paths above.
-    if (!CloseHandle(file.release())) Fail(u"Soubor nelze zavřít: ", path, GetLastError());
+    if (!CloseHandle(file.Release())) Fail(u"Soubor nelze zavřít: ", path, GetLastError());
 }
 
 }  // namespace platform

@@ -78,14 +78,14 @@ TEST(Foreground, CaptionContainsTextAnywhere) {
     for (const auto& c : cases) {
         platform::ScopedWindow window = TopLevel(c.Caption);
         ASSERT_TRUE(window);
-        ASSERT_TRUE(MakeForeground(window.get()));
+        ASSERT_TRUE(MakeForeground(window.Get()));
         EXPECT_EQ(ForegroundCaptionContains(c.Text), c.Contains);
     }
 }
 
 TEST(Foreground, EmptyTextIsNeverContained) {
     platform::ScopedWindow window = TopLevel(L"anything");
-    ASSERT_TRUE(MakeForeground(window.get()));
+    ASSERT_TRUE(MakeForeground(window.Get()));
     EXPECT_FALSE(ForegroundCaptionContains(u""));
 }
 
@@ -94,7 +94,7 @@ TEST(Foreground, LongCaptionIsReadUpToItsLimit) {
     caption.replace(4000, 6, L"needle");
     caption.replace(4094, 6, L"beyond");  // only 4095 characters are asked for
     platform::ScopedWindow window = TopLevel(caption.c_str());
-    ASSERT_TRUE(MakeForeground(window.get()));
+    ASSERT_TRUE(MakeForeground(window.Get()));
     EXPECT_TRUE(ForegroundCaptionContains(u"needle"));
     EXPECT_FALSE(ForegroundCaptionContains(u"beyond"));
 }
@@ -123,9 +123,9 @@ TEST(Foreground, DesktopViewDirectlyOrThroughWorkerWindows) {
     for (const auto& c : cases) {
         platform::ScopedWindow window = TopLevel(L"Program Manager", L"VuzedoProgman");
         ASSERT_TRUE(window);
-        c.Build(window.get());
-        EXPECT_EQ(HasDesktopView(window.get()), c.Desktop) << c.Name;
-        ASSERT_TRUE(MakeForeground(window.get()));
+        c.Build(window.Get());
+        EXPECT_EQ(HasDesktopView(window.Get()), c.Desktop) << c.Name;
+        ASSERT_TRUE(MakeForeground(window.Get()));
         EXPECT_EQ(IsDesktopForeground(), c.Desktop) << c.Name;
     }
     EXPECT_FALSE(HasDesktopView(nullptr));
@@ -137,17 +137,17 @@ TEST(Foreground, HungWindowCountsAsEmptyCaption) {
     HWND window = nullptr;
     std::thread owner([&] {
         platform::ScopedWindow own = TopLevel(L"Zuvero - Informační centrum HKZ (ver.: hung)");
-        window = own.get();
-        MakeForeground(own.get());
-        SetEvent(hung.get());
+        window = own.Get();
+        MakeForeground(own.Get());
+        SetEvent(hung.Get());
         // Stops answering messages until the test is done.
-        WaitForSingleObject(release.get(), INFINITE);
+        WaitForSingleObject(release.Get(), INFINITE);
     });
-    WaitForSingleObject(hung.get(), INFINITE);
+    WaitForSingleObject(hung.Get(), INFINITE);
     EXPECT_EQ(GetForegroundWindow(), window);
     // Returns (after the short bounded wait) instead of waiting for the window.
     EXPECT_FALSE(ForegroundCaptionContains(kClient));
     EXPECT_FALSE(ForegroundCaptionContains(kTitle));
-    SetEvent(release.get());
+    SetEvent(release.Get());
     owner.join();
 }

@@ -39,7 +39,7 @@ std::optional<std::u16string> ReadSz(HKEY root, const std::u16string& key,
     if (!k) return std::nullopt;
     wchar_t buffer[1024] = {};
     DWORD size = sizeof(buffer), type = 0;
-    const LONG status = RegQueryValueExW(k.get(), name.empty() ? nullptr : W(name), nullptr, &type,
+    const LONG status = RegQueryValueExW(k.Get(), name.empty() ? nullptr : W(name), nullptr, &type,
                                          reinterpret_cast<BYTE*>(buffer), &size);
     if (status != ERROR_SUCCESS) return std::nullopt;
     return std::u16string(reinterpret_cast<const char16_t*>(buffer));
@@ -49,7 +49,7 @@ std::optional<DWORD> ReadDword(const std::u16string& key, REGSAM view = 0) {
     const platform::ScopedRegKey k = OpenRead(HKEY_LOCAL_MACHINE, key, view);
     if (!k) return std::nullopt;
     DWORD value = 0, size = sizeof(value), type = 0;
-    const LONG status = RegQueryValueExW(k.get(), W(std::u16string(ScPnPPolicyValue)), nullptr,
+    const LONG status = RegQueryValueExW(k.Get(), W(std::u16string(ScPnPPolicyValue)), nullptr,
                                          &type, reinterpret_cast<BYTE*>(&value), &size);
     if (status != ERROR_SUCCESS || type != REG_DWORD) return std::nullopt;
     return value;

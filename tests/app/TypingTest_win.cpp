@@ -69,20 +69,20 @@ public:
         if (!CreateProcessW(nullptr, reinterpret_cast<wchar_t*>(command.data()), nullptr, nullptr,
                             FALSE, 0, nullptr, nullptr, &si, &pi))
             return;
-        process_.reset(pi.hProcess);
+        process_.Reset(pi.hProcess);
         const platform::ScopedKernelHandle thread(pi.hThread);
         // The window can be found while it is still being created: wait for its edit field too.
         WaitFor([&] {
             window_ = FindWindowW(L"VuzedoTypeTarget", W(title_));
             if (window_) edit_ = FindWindowExW(window_, nullptr, L"Edit", nullptr);
-            return edit_ != nullptr || WaitForSingleObject(process_.get(), 0) == WAIT_OBJECT_0;
+            return edit_ != nullptr || WaitForSingleObject(process_.Get(), 0) == WAIT_OBJECT_0;
         });
         if (window_) thread_ = GetWindowThreadProcessId(window_, nullptr);
     }
     ~TTarget() {
         if (window_) PostMessageW(window_, WM_CLOSE, 0, 0);
-        if (process_ && WaitForSingleObject(process_.get(), 10000) != WAIT_OBJECT_0)
-            TerminateProcess(process_.get(), 1);
+        if (process_ && WaitForSingleObject(process_.Get(), 10000) != WAIT_OBJECT_0)
+            TerminateProcess(process_.Get(), 1);
     }
     TTarget(const TTarget&) = delete;
     TTarget& operator=(const TTarget&) = delete;

@@ -35,9 +35,9 @@ public:
     explicit FakeLibrary(const char16_t* name)
         : module_(LoadLibraryW(reinterpret_cast<const wchar_t*>(Beside(name).c_str()))) {
         script_ = reinterpret_cast<void(WINAPI*)(const char*)>(
-            reinterpret_cast<void*>(GetProcAddress(module_.get(), "FakeScript")));
+            reinterpret_cast<void*>(GetProcAddress(module_.Get(), "FakeScript")));
         log_ = reinterpret_cast<const char*(WINAPI*)()>(
-            reinterpret_cast<void*>(GetProcAddress(module_.get(), "FakeCallLog")));
+            reinterpret_cast<void*>(GetProcAddress(module_.Get(), "FakeCallLog")));
     }
     bool Usable() const { return script_ && log_; }
     void Script(const char* text) { script_(text); }

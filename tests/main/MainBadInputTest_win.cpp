@@ -282,7 +282,7 @@ TEST(MainBadInput, ErrorLogHeldByAnotherProgramStopsNoCard) {
     // Held open the way an editor or a backup program may hold it.
     platform::ScopedFile held;
     ASSERT_TRUE(WaitFor([&] {
-        held.reset(CreateFileW(folder.Path(L"error_log.txt").c_str(), GENERIC_READ, 0, nullptr,
+        held.Reset(CreateFileW(folder.Path(L"error_log.txt").c_str(), GENERIC_READ, 0, nullptr,
                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         return static_cast<bool>(held);
     }));
@@ -303,7 +303,7 @@ TEST(MainBadInput, ErrorLogHeldByAnotherProgramStopsNoCard) {
     EXPECT_EQ(MessageBoxes(id), 1);
 
     // Let go and answered: no box follows, the program runs on and ends as usual.
-    held.reset();
+    held.Reset();
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(WaitFor([&] { return MessageBoxOf(id) != box; }));
     ASSERT_TRUE(folder.WaitReads(2));

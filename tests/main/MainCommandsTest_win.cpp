@@ -100,8 +100,8 @@ public:
             const platform::ScopedKernelHandle process(
                 OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid));
             if (!process) break;
-            TerminateProcess(process.get(), 0);
-            WaitForSingleObject(process.get(), 10000);
+            TerminateProcess(process.Get(), 0);
+            WaitForSingleObject(process.Get(), 10000);
         }
     }
 

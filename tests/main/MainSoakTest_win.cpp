@@ -134,18 +134,18 @@ BOOL CALLBACK CountTop(HWND w, LPARAM data) {
 
 Sample Take(const Process& p, const std::wstring& unixProcess) {
     Sample s;
-    s.gdi = GetGuiResources(p.handle.get(), GR_GDIOBJECTS);
-    s.user = GetGuiResources(p.handle.get(), GR_USEROBJECTS);
+    s.gdi = GetGuiResources(p.handle.Get(), GR_GDIOBJECTS);
+    s.user = GetGuiResources(p.handle.Get(), GR_USEROBJECTS);
     WindowCount c{p.id, 0};
     EnumWindows(CountTop, reinterpret_cast<LPARAM>(&c));
     s.windows = c.count;
-    GetProcessHandleCount(p.handle.get(), &s.handles);
+    GetProcessHandleCount(p.handle.Get(), &s.handles);
     PROCESS_MEMORY_COUNTERS_EX m{};
     m.cb = sizeof m;
-    if (GetProcessMemoryInfo(p.handle.get(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&m),
+    if (GetProcessMemoryInfo(p.handle.Get(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&m),
                              sizeof m))
         s.privateBytes = m.PrivateUsage;
-    if (s.gdi == 0) s.gdi = CountGdiObjects(p.handle.get());
+    if (s.gdi == 0) s.gdi = CountGdiObjects(p.handle.Get());
     if (!unixProcess.empty()) {
         if (s.privateBytes == 0)
             s.privateBytes = StatusBytes(ReadFileBytes(unixProcess + L"status"), "RssAnon");

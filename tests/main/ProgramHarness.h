@@ -82,7 +82,7 @@ inline std::string ReadFileBytes(const std::wstring& path) {
     std::string bytes;
     char buffer[4096];
     DWORD got = 0;
-    while (ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
+    while (ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
         bytes.append(buffer, got);
     return bytes;
 }
@@ -92,7 +92,7 @@ inline bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
                                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
     DWORD written = 0;
-    return WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+    return WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
                      nullptr) &&
            written == bytes.size();
 }
@@ -272,22 +272,22 @@ struct Process {
     }
     ~Process() { Kill(); }
 
-    bool Running() const { return handle && WaitForSingleObject(handle.get(), 0) == WAIT_TIMEOUT; }
+    bool Running() const { return handle && WaitForSingleObject(handle.Get(), 0) == WAIT_TIMEOUT; }
     // Waits for the end; -1 when it did not end in time.
     long ExitCode(int seconds = 30) {
         if (!handle ||
-            WaitForSingleObject(handle.get(), static_cast<DWORD>(seconds) * 1000) != WAIT_OBJECT_0)
+            WaitForSingleObject(handle.Get(), static_cast<DWORD>(seconds) * 1000) != WAIT_OBJECT_0)
             return -1;
         DWORD code = 0;
-        GetExitCodeProcess(handle.get(), &code);
+        GetExitCodeProcess(handle.Get(), &code);
         return static_cast<long>(code);
     }
     void Kill() {
         if (Running()) {
-            TerminateProcess(handle.get(), 9);
-            WaitForSingleObject(handle.get(), 10000);
+            TerminateProcess(handle.Get(), 9);
+            WaitForSingleObject(handle.Get(), 10000);
         }
-        handle.reset();
+        handle.Reset();
     }
 };
 
@@ -346,7 +346,7 @@ inline Process Start(const std::wstring& exe, const std::wstring& args,
     if (CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                        directory.empty() ? nullptr : directory.c_str(), &si, &pi)) {
         const platform::ScopedKernelHandle thread(pi.hThread);
-        p.handle.reset(pi.hProcess);
+        p.handle.Reset(pi.hProcess);
         p.id = pi.dwProcessId;
     }
     return p;
@@ -441,7 +441,7 @@ inline HWND OpenTrayMenu(DWORD processId) {
 inline platform::Bitmap32 ScreenPicture(const RECT& r) {
     platform::Bitmap32 shot(r.right - r.left, r.bottom - r.top);
     const platform::ScopedGetDC screen(nullptr);
-    if (shot.Empty() || !shot.CopyFrom(screen.get(), r.left, r.top)) return {};
+    if (shot.Empty() || !shot.CopyFrom(screen.Get(), r.left, r.top)) return {};
     return shot;
 }
 

@@ -146,7 +146,7 @@ Script ReadScript() {
     std::string bytes;
     char buffer[4096];
     DWORD got = 0;
-    while (ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
+    while (ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
         bytes.append(buffer, got);
 
     size_t start = 0;
@@ -186,7 +186,7 @@ void Log(const char* call) {
     if (!file) return;
     std::string line = std::string(call) + "\r\n";
     DWORD written = 0;
-    WriteFile(file.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    WriteFile(file.Get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
 bool IsAttached(const Script& script, const std::wstring& reader) {
@@ -279,7 +279,7 @@ LONG WINAPI SCardCancel(ULONG_PTR context) {
     std::lock_guard<std::mutex> guard(g_lock);
     const auto it = g_contexts.find(context);
     if (it == g_contexts.end()) return kInvalidHandle;
-    if (it->second.waiting) SetEvent(it->second.cancel.get());
+    if (it->second.waiting) SetEvent(it->second.cancel.Get());
     return kSuccess;
 }
 
@@ -292,7 +292,7 @@ LONG WINAPI SCardGetStatusChangeW(ULONG_PTR context, DWORD timeout, ReaderStateW
         const auto it = g_contexts.find(context);
         if (it == g_contexts.end()) return kInvalidHandle;
         it->second.waiting = true;
-        cancel = it->second.cancel.get();
+        cancel = it->second.cancel.Get();
         ResetEvent(cancel);
         Log("SCardGetStatusChangeW");
     }

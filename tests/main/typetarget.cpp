@@ -39,7 +39,7 @@ void SaveText() {
                                                 nullptr));
     if (!file) return;
     DWORD written = 0;
-    WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
 // Wine keeps a key state per thread and brings it up to the desktop's only when the thread asks for

@@ -83,7 +83,7 @@ std::wstring ImageOf(DWORD processId) {
         OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
     wchar_t path[MAX_PATH];
     DWORD size = MAX_PATH;
-    if (!process || !QueryFullProcessImageNameW(process.get(), 0, path, &size)) return {};
+    if (!process || !QueryFullProcessImageNameW(process.Get(), 0, path, &size)) return {};
     return std::wstring(path, size);
 }
 
@@ -96,7 +96,7 @@ bool SamePath(const std::wstring& a, const std::wstring& b) {
 Process Adopt(HWND window) {
     Process p;
     GetWindowThreadProcessId(window, &p.id);
-    p.handle.reset(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION,
+    p.handle.Reset(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION,
                                FALSE, p.id));
     return p;
 }

@@ -30,11 +30,11 @@ bool ChangeManifest(const std::wstring& exe, const std::function<bool(std::strin
     {
         const platform::ScopedLibrary module(
             LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
-        HRSRC found = FindResourceW(module.get(), MAKEINTRESOURCEW(1), RT_MANIFEST);
-        HGLOBAL loaded = found ? LoadResource(module.get(), found) : nullptr;
+        HRSRC found = FindResourceW(module.Get(), MAKEINTRESOURCEW(1), RT_MANIFEST);
+        HGLOBAL loaded = found ? LoadResource(module.Get(), found) : nullptr;
         if (!loaded) return false;
         manifest.assign(static_cast<const char*>(LockResource(loaded)),
-                        SizeofResource(module.get(), found));
+                        SizeofResource(module.Get(), found));
     }
     if (!change(manifest)) return false;
     HANDLE update = BeginUpdateResourceW(exe.c_str(), FALSE);

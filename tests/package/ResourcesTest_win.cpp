@@ -122,8 +122,8 @@ Resources Read(const std::wstring& exe) {
     const platform::ScopedLibrary module(LoadLibraryExW(
         exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
     if (!module) return r;
-    r.manifest = ResourceBytes(module.get(), MAKEINTRESOURCEW(1), RT_MANIFEST);
-    const std::string group = ResourceBytes(module.get(), L"MAINICON", RT_GROUP_ICON);
+    r.manifest = ResourceBytes(module.Get(), MAKEINTRESOURCEW(1), RT_MANIFEST);
+    const std::string group = ResourceBytes(module.Get(), L"MAINICON", RT_GROUP_ICON);
     if (group.size() >= 6) {
         const WORD count = *reinterpret_cast<const WORD*>(group.data() + 4);
         for (WORD i = 0; i < count && 6 + (i + 1) * sizeof(IconGroupEntry) <= group.size(); ++i) {

@@ -17,7 +17,7 @@ public:
     Canvas(int w, int h, Color32 fill) : w_(w), bmp_(Dib(w, h, &bits_)) {
         for (int i = 0; bits_ && i < w * h; ++i) bits_[i] = fill;
     }
-    HDC Dc() const { return dc_.get(); }
+    HDC Dc() const { return dc_.Get(); }
     Color32 At(int x, int y) const {
         GdiFlush();
         return bits_[y * w_ + x];
@@ -43,7 +43,7 @@ private:
     Color32* bits_ = nullptr;
     platform::ScopedBitmap bmp_;
     platform::ScopedMemoryDC dc_{CreateCompatibleDC(nullptr)};
-    platform::ScopedSelect selected_{dc_.get(), bmp_.get()};
+    platform::ScopedSelect selected_{dc_.Get(), bmp_.Get()};
 };
 
 // Colour channels within `tol` of each other (GDI blending may round differently).
@@ -102,7 +102,7 @@ TEST(Bitmap32Gdi, BitmapHandleHoldsStraightPixels) {
     platform::BitmapHandle h = b.CreateBitmapHandle();
     ASSERT_TRUE(h);
     BITMAP info{};
-    ASSERT_EQ(GetObjectW(h.get(), sizeof info, &info), static_cast<int>(sizeof info));
+    ASSERT_EQ(GetObjectW(h.Get(), sizeof info, &info), static_cast<int>(sizeof info));
     EXPECT_EQ(info.bmWidth, 3);
     EXPECT_EQ(info.bmHeight, 2);
     EXPECT_EQ(info.bmBitsPixel, 32);
@@ -123,7 +123,7 @@ TEST(Bitmap32Gdi, IconKeepsAlpha) {
     platform::IconHandle icon = b.CreateIconHandle();
     ASSERT_TRUE(icon);
     ICONINFO ii{};
-    ASSERT_TRUE(GetIconInfo(icon.get(), &ii));
+    ASSERT_TRUE(GetIconInfo(icon.Get(), &ii));
     const platform::ScopedBitmap color(ii.hbmColor), mask(ii.hbmMask);
     EXPECT_TRUE(ii.fIcon);
     BITMAP info{};
@@ -133,7 +133,7 @@ TEST(Bitmap32Gdi, IconKeepsAlpha) {
 
     Canvas canvas(16, 16, 0xFF0000FF);
     ASSERT_TRUE(canvas.Ok());
-    ASSERT_TRUE(DrawIconEx(canvas.Dc(), 0, 0, icon.get(), 16, 16, 0, nullptr, DI_NORMAL));
+    ASSERT_TRUE(DrawIconEx(canvas.Dc(), 0, 0, icon.Get(), 16, 16, 0, nullptr, DI_NORMAL));
     EXPECT_TRUE(Near(canvas.At(2, 5), 0xFF0000));
     EXPECT_TRUE(Near(canvas.At(9, 5), 0x80007F, 3));
     EXPECT_TRUE(Near(canvas.At(14, 5), 0x0000FF));

@@ -6,8 +6,8 @@ using namespace platform;
 
 namespace {
 
-TFormatSettings Czech() {
-    TFormatSettings s;
+FormatSettings Czech() {
+    FormatSettings s;
     s.DateSeparator = u'.';
     s.ShortDateFormat = u"dd.MM.yyyy";
     s.LongDateFormat = u"d. MMMM yyyy";
@@ -25,7 +25,7 @@ TFormatSettings Czech() {
 }  // namespace
 
 TEST(FormatSettings, DateTimeToStrIsShortDateBlankLongTimeAndOnlyTheDateAtMidnight) {
-    const TFormatSettings cz = Czech();
+    const FormatSettings cz = Czech();
     EXPECT_EQ(DateTimeToStr({2024, 12, 14, 9, 5, 7, 0}, cz), u"14.12.2024 9:05:07");
     EXPECT_EQ(DateTimeToStr({2024, 12, 14, 23, 59, 59, 999}, cz), u"14.12.2024 23:59:59");
     EXPECT_EQ(DateTimeToStr({2024, 1, 2, 0, 0, 0, 0}, cz), u"02.01.2024");
@@ -33,8 +33,8 @@ TEST(FormatSettings, DateTimeToStrIsShortDateBlankLongTimeAndOnlyTheDateAtMidnig
 }
 
 TEST(FormatSettings, Patterns) {
-    const TFormatSettings cz = Czech();
-    const TDateTimeParts t{2024, 12, 14, 15, 4, 3, 7};
+    const FormatSettings cz = Czech();
+    const DateTimeParts t{2024, 12, 14, 15, 4, 3, 7};
     const struct {
         std::u16string pattern, expected;
     } cases[] = {
@@ -69,7 +69,7 @@ TEST(FormatSettings, DayOfWeekIsSundayFirst) {
 }
 
 TEST(FormatSettings, NowIsAPlausibleLocalTime) {
-    const TDateTimeParts now = Now();
+    const DateTimeParts now = Now();
     EXPECT_GE(now.Year, 2020);
     EXPECT_TRUE(now.Month >= 1 && now.Month <= 12);
     EXPECT_TRUE(now.Day >= 1 && now.Day <= 31);
@@ -78,8 +78,8 @@ TEST(FormatSettings, NowIsAPlausibleLocalTime) {
 }
 
 TEST(FormatSettings, ProcessWideSettingsAreOneObject) {
-    FormatSettings().DateSeparator = u'-';
+    ProcessFormatSettings().DateSeparator = u'-';
     EXPECT_EQ(FormatDateTime(u"d/m", {2024, 3, 5}), u"5-3");
-    FormatSettings() = TFormatSettings();
+    ProcessFormatSettings() = FormatSettings();
     EXPECT_EQ(FormatDateTime(u"d/m", {2024, 3, 5}), u"5/3");
 }

@@ -100,7 +100,7 @@ TEST(IniText, SetValue) {
 TEST(IniFile, ReadsAndWritesThroughTheProfileFunctions) {
     const ScopedTempFolder dir("vuzedo-inifile");
     const fs::path file = dir / "test.ini";
-    TIniFile ini(file.u16string());
+    IniFile ini(file.u16string());
     EXPECT_EQ(ini.ReadString(u"s", u"k", u"default"), u"default");  // no file yet
     EXPECT_EQ(ini.ReadInteger(u"s", u"k", 5), 5);
     EXPECT_TRUE(ini.ReadBool(u"s", u"k", true));
@@ -121,7 +121,7 @@ TEST(IniFile, ReadsAndWritesThroughTheProfileFunctions) {
 TEST(IniFile, RefusedWriteRaisesWithTheFileName) {
     const std::u16string path =
         (ScopedTempFolder("vuzedo-inifile") / "no such folder" / "x.ini").u16string();
-    TIniFile ini(path);
+    IniFile ini(path);
     try {
         ini.WriteString(u"s", u"k", u"v");
         FAIL() << "no exception";

@@ -13,7 +13,7 @@ namespace {
 
 const std::u16string kKey = u"Software\\VuzedoTest\\Registry";
 
-class Registry : public ::testing::Test {
+class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override { Clean(); }
     void TearDown() override { Clean(); }
@@ -23,7 +23,7 @@ protected:
             HKEY software = nullptr;
             if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software", 0, KEY_ALL_ACCESS | view,
                               &software) == ERROR_SUCCESS)
-                RegDeleteTreeW(platform::ScopedRegKey(software).get(), L"VuzedoTest");
+                RegDeleteTreeW(platform::ScopedRegKey(software).Get(), L"VuzedoTest");
         }
     }
 };
@@ -40,8 +40,8 @@ std::u16string RaisedText(F f) {
 
 }  // namespace
 
-TEST_F(Registry, StringsAndIntegersRoundTrip) {
-    TRegistry reg;
+TEST_F(RegistryTest, StringsAndIntegersRoundTrip) {
+    Registry reg;
     EXPECT_FALSE(reg.OpenKey(kKey, false));  // not there yet
     ASSERT_TRUE(reg.OpenKey(kKey, true));
     reg.WriteString(u"text", u"C:\\Program Files\\Čtečka\\vuzedo.exe");
@@ -56,13 +56,13 @@ TEST_F(Registry, StringsAndIntegersRoundTrip) {
     EXPECT_EQ(reg.ReadString(u"missing"), u"");
     EXPECT_EQ(reg.ReadInteger(u"number"), -2);
 
-    TRegistry reader;
+    Registry reader;
     ASSERT_TRUE(reader.OpenKeyReadOnly(kKey));
     EXPECT_EQ(reader.ReadString(u"text"), u"C:\\Program Files\\Čtečka\\vuzedo.exe");
 }
 
-TEST_F(Registry, ErrorTexts) {
-    TRegistry reg;
+TEST_F(RegistryTest, ErrorTexts) {
+    Registry reg;
     ASSERT_TRUE(reg.OpenKey(kKey, true));
     reg.WriteInteger(u"dword", 1);
     reg.WriteString(u"string", u"1");
@@ -71,18 +71,18 @@ TEST_F(Registry, ErrorTexts) {
     EXPECT_EQ(RaisedText([&] { reg.ReadInteger(u"missing"); }),
               u"Failed to get data for 'missing'");
 
-    TRegistry readOnly;
+    Registry readOnly;
     ASSERT_TRUE(readOnly.OpenKeyReadOnly(kKey));
     EXPECT_EQ(RaisedText([&] { readOnly.WriteString(u"x", u"y"); }), u"Failed to set data for 'x'");
     EXPECT_EQ(RaisedText([&] { readOnly.WriteInteger(u"n", 1); }), u"Failed to set data for 'n'");
     EXPECT_FALSE(readOnly.DeleteValue(u"string"));
 
-    TRegistry closed;
+    Registry closed;
     EXPECT_EQ(RaisedText([&] { closed.WriteString(u"x", u"y"); }), u"Failed to set data for 'x'");
 }
 
-TEST_F(Registry, DeleteValue) {
-    TRegistry reg;
+TEST_F(RegistryTest, DeleteValue) {
+    Registry reg;
     ASSERT_TRUE(reg.OpenKey(kKey, true));
     reg.WriteString(u"gone", u"soon");
     EXPECT_TRUE(reg.DeleteValue(u"gone"));
@@ -90,21 +90,21 @@ TEST_F(Registry, DeleteValue) {
     EXPECT_FALSE(reg.DeleteValue(u"gone"));
 }
 
-TEST_F(Registry, LongStringValue) {
-    TRegistry reg;
+TEST_F(RegistryTest, LongStringValue) {
+    Registry reg;
     ASSERT_TRUE(reg.OpenKey(kKey, true));
     const std::u16string text(20000, u'v');
     reg.WriteString(u"long", text);
     EXPECT_EQ(reg.ReadString(u"long"), text);
 }
 
-TEST_F(Registry, The32BitViewIsTheWow6432NodeOf64BitWindows) {
+TEST_F(RegistryTest, The32BitViewIsTheWow6432NodeOf64BitWindows) {
     {
-        TRegistry reg(TRegRoot::LocalMachine, TRegView::View32);
+        Registry reg(RegRoot::LocalMachine, RegView::View32);
         ASSERT_TRUE(reg.OpenKey(u"Software\\VuzedoTest", true));
         reg.WriteInteger(u"seen", 32);
     }
-    TRegistry native(TRegRoot::LocalMachine, TRegView::View64);
+    Registry native(RegRoot::LocalMachine, RegView::View64);
     ASSERT_TRUE(native.OpenKeyReadOnly(u"Software\\Wow6432Node\\VuzedoTest"));
     EXPECT_EQ(native.ReadInteger(u"seen"), 32);
     EXPECT_FALSE(native.OpenKeyReadOnly(u"Software\\VuzedoTest"));

@@ -13,6 +13,7 @@
 
 #include "platform/Application.h"
 #include "platform/Paths.h"
+#include "platform/ScopeExit.h"
 #include "platform/Text.h"
 
 #ifndef VUZEDO_RESOURCE_DIR
@@ -359,10 +360,7 @@ void TZuCore::Diagnose(const char* registry) {
 
 void TZuCore::TimerProcStyle() {
     FTimer->SetEnabled(false);
-    struct Reenable {
-        platform::Timer& timer;
-        ~Reenable() { timer.SetEnabled(true); }
-    } reenable{*FTimer};
+    const platform::ScopeExit reenable([&timer = *FTimer] { timer.SetEnabled(true); });
     FBlinkState = !FBlinkState;
 
     for (size_t i = FObjDefaultCtrl.size(); i-- > 0;) {

@@ -11,7 +11,7 @@ namespace sys {
 
 int ScreenDPI() {
     const platform::ScopedGetDC screen(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 0;
+    const int dpi = screen ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 0;
     return dpi > 0 ? dpi : 96;
 }
 
@@ -50,7 +50,7 @@ int GetOSKind(std::u16string& version) {
         wchar_t buffer[256] = {};
         DWORD size = sizeof buffer - sizeof(wchar_t);
         DWORD type = 0;
-        if (RegQueryValueExW(key.get(), L"ProductName", nullptr, &type,
+        if (RegQueryValueExW(key.Get(), L"ProductName", nullptr, &type,
                              reinterpret_cast<BYTE*>(buffer), &size) == ERROR_SUCCESS &&
             (type == REG_SZ || type == REG_EXPAND_SZ))
             productName = platform::U(buffer);

@@ -14,19 +14,19 @@ using platform::Color32;
 using platform::Rect;
 
 TZuImageList::TZuImageList(platform::Component* owner, int width, int height)
-    : Component(owner), width_(width), height_(height) {}
+    : Component(owner), FWidth(width), FHeight(height) {}
 
 void TZuImageList::Forget() {
-    sheet_ = Bitmap32();
-    png_.reset();
-    cells_.clear();
-    count_ = 0;
+    FSheet = Bitmap32();
+    FPng.reset();
+    FCells.clear();
+    FCount = 0;
 }
 
 void TZuImageList::SetSize(int width, int height) {
-    if (width == width_ && height == height_) return;
-    width_ = width;
-    height_ = height;
+    if (width == FWidth && height == FHeight) return;
+    FWidth = width;
+    FHeight = height;
     Forget();
     Changed();
 }
@@ -38,10 +38,10 @@ void TZuImageList::Clear() {
 
 void TZuImageList::LoadFromBitmap(const Bitmap32& bitmap) {
     Forget();
-    sheet_ = bitmap;
-    height_ = width_;  // cells are square
-    count_ = 0;
-    if (width_ > 0) count_ = (sheet_.Width() / width_) * (sheet_.Height() / width_);
+    FSheet = bitmap;
+    FHeight = FWidth;  // cells are square
+    FCount = 0;
+    if (FWidth > 0) FCount = (FSheet.Width() / FWidth) * (FSheet.Height() / FWidth);
     Changed();
 }
 
@@ -55,78 +55,78 @@ void TZuImageList::LoadFromFileAsPNG(const std::u16string& fileName) {
 
 void TZuImageList::LoadFromPngKept(std::shared_ptr<const platform::PngCells> sheet) {
     Forget();
-    height_ = width_;  // cells are square
-    if (width_ > 0 && sheet) {
-        count_ = sheet->Count();
-        png_ = std::move(sheet);
+    FHeight = FWidth;  // cells are square
+    if (FWidth > 0 && sheet) {
+        FCount = sheet->Count();
+        FPng = std::move(sheet);
     }
     Changed();
 }
 
 size_t TZuImageList::HeldBytes() const {
-    size_t bytes = size_t{4} * sheet_.Width() * sheet_.Height();
-    if (png_) bytes += png_->HeldBytes() + size_t{4} * width_ * height_ * cells_.size();
+    size_t bytes = size_t{4} * FSheet.Width() * FSheet.Height();
+    if (FPng) bytes += FPng->HeldBytes() + size_t{4} * FWidth * FHeight * FCells.size();
     return bytes;
 }
 
 const Bitmap32* TZuImageList::CellPixels(int index, Rect& rect) const {
-    if (!png_) {
+    if (!FPng) {
         rect = CellRect(index);
-        return rect.IsEmpty() ? nullptr : &sheet_;
+        return rect.IsEmpty() ? nullptr : &FSheet;
     }
-    if (index < 0 || index >= count_) return nullptr;
-    rect = Rect::FromSize(0, 0, width_, height_);
-    auto cell = cells_.find(index);
-    if (cell == cells_.end()) {
-        Bitmap32 pixels(width_, height_, platform::kTransparentBlack);
+    if (index < 0 || index >= FCount) return nullptr;
+    rect = Rect::FromSize(0, 0, FWidth, FHeight);
+    auto cell = FCells.find(index);
+    if (cell == FCells.end()) {
+        Bitmap32 pixels(FWidth, FHeight, platform::kTransparentBlack);
         try {
-            pixels = png_->Cell(index);
+            pixels = FPng->Cell(index);
         } catch (const std::exception&) {
         }
-        cell = cells_.emplace(index, std::move(pixels)).first;
+        cell = FCells.emplace(index, std::move(pixels)).first;
     }
     return &cell->second;
 }
 
 Rect TZuImageList::CellRect(int index) const {
-    const int columns = width_ > 0 ? sheet_.Width() / width_ : 0;
-    if (index < 0 || index >= count_ || columns <= 0) return {};
-    return Rect::FromSize((index % columns) * width_, (index / columns) * height_, width_, height_);
+    const int columns = FWidth > 0 ? FSheet.Width() / FWidth : 0;
+    if (index < 0 || index >= FCount || columns <= 0) return {};
+    return Rect::FromSize((index % columns) * FWidth, (index / columns) * FHeight, FWidth, FHeight);
 }
 
 int TZuImageList::Add(const Bitmap32& image) {
-    if (width_ <= 0 || height_ <= 0) return -1;
-    if (png_) {
+    if (FWidth <= 0 || FHeight <= 0) return -1;
+    if (FPng) {
         // A kept sheet grows as a buffer: decoded whole first, one row of cells per sheet row.
-        const int count = count_;
-        const int columns = png_->Width() / width_;
-        Bitmap32 sheet(columns * width_, (count + columns - 1) / columns * height_);
+        const int count = FCount;
+        const int columns = FPng->Width() / FWidth;
+        Bitmap32 sheet(columns * FWidth, (count + columns - 1) / columns * FHeight);
         for (int i = 0; i < count; ++i)
-            sheet.Draw((i % columns) * width_, (i / columns) * height_, png_->Cell(i),
+            sheet.Draw((i % columns) * FWidth, (i / columns) * FHeight, FPng->Cell(i),
                        platform::DrawMode::Opaque);
         Forget();
-        sheet_ = std::move(sheet);
-        count_ = count;
+        FSheet = std::move(sheet);
+        FCount = count;
     }
-    if (sheet_.Width() < width_ || sheet_.Height() < height_) {
+    if (FSheet.Width() < FWidth || FSheet.Height() < FHeight) {
         // A list without a sheet starts one 4000 pixels wide, one row high.
-        sheet_ = Bitmap32(std::max(1, 4000 / width_) * width_, height_);
-        count_ = 0;
+        FSheet = Bitmap32(std::max(1, 4000 / FWidth) * FWidth, FHeight);
+        FCount = 0;
     }
-    const int columns = sheet_.Width() / width_;
-    const int rows = sheet_.Height() / height_;
-    if (count_ >= columns * rows) {
-        Bitmap32 grown(sheet_.Width(), (rows + 1) * height_);
-        grown.Draw(0, 0, sheet_, platform::DrawMode::Opaque);
-        sheet_ = std::move(grown);
+    const int columns = FSheet.Width() / FWidth;
+    const int rows = FSheet.Height() / FHeight;
+    if (FCount >= columns * rows) {
+        Bitmap32 grown(FSheet.Width(), (rows + 1) * FHeight);
+        grown.Draw(0, 0, FSheet, platform::DrawMode::Opaque);
+        FSheet = std::move(grown);
     }
-    const int index = count_++;
+    const int index = FCount++;
     const Rect cell = CellRect(index);
-    sheet_.FillRect(cell, platform::kTransparentBlack);
+    FSheet.FillRect(cell, platform::kTransparentBlack);
     // Only the image's top-left cell-sized part, unscaled.
     const Rect part =
-        Rect::FromSize(0, 0, std::min(width_, image.Width()), std::min(height_, image.Height()));
-    sheet_.Draw(Rect::FromSize(cell.left, cell.top, part.Width(), part.Height()), part, image,
+        Rect::FromSize(0, 0, std::min(FWidth, image.Width()), std::min(FHeight, image.Height()));
+    FSheet.Draw(Rect::FromSize(cell.left, cell.top, part.Width(), part.Height()), part, image,
                 platform::DrawMode::Opaque);
     Changed();
     return index;
@@ -141,11 +141,11 @@ void TZuImageList::Assign(const platform::Component* source) {
     if (!list) throw EZuImageList(u"Assign is allowed only from TZuImageList");
     if (list == this) return;
     Forget();
-    width_ = list->width_;
-    height_ = list->height_;
-    sheet_ = list->sheet_;
-    png_ = list->png_;
-    count_ = list->count_;
+    FWidth = list->FWidth;
+    FHeight = list->FHeight;
+    FSheet = list->FSheet;
+    FPng = list->FPng;
+    FCount = list->FCount;
     Changed();
 }
 
@@ -262,14 +262,14 @@ void TZuImageList::DrawBetter(Bitmap32& target, int x, int y, int index, TDrawBe
     Rect cell;
     const Bitmap32* pixels = CellPixels(index, cell);
     if (!pixels || pixels->Empty()) return;
-    if (cx == 0) cx = width_;
-    if (cy == 0) cy = height_;
+    if (cx == 0) cx = FWidth;
+    if (cy == 0) cy = FHeight;
     if (look == dblNormal) {
         target.Draw(Rect::FromSize(x, y, cx, cy), cell, *pixels);
         return;
     }
     const Bitmap32 image = WithLook(pixels->Copy(cell), look);
-    const Rect part = Rect::FromSize(0, 0, std::min(cx, width_), std::min(cy, height_));
+    const Rect part = Rect::FromSize(0, 0, std::min(cx, FWidth), std::min(cy, FHeight));
     target.Draw(Rect::FromSize(x, y, part.Width(), part.Height()), part, image);
 }
 
@@ -281,18 +281,18 @@ void DrawListImage(const TZuImageList* list, Bitmap32& target, int x, int y, int
 }
 
 int TZuImageList::AddChangeLink(std::function<void()> onChange) {
-    links_.emplace_back(nextLink_, std::move(onChange));
-    return nextLink_++;
+    FLinks.emplace_back(FNextLink, std::move(onChange));
+    return FNextLink++;
 }
 
 void TZuImageList::RemoveChangeLink(int id) {
-    links_.erase(std::remove_if(links_.begin(), links_.end(),
+    FLinks.erase(std::remove_if(FLinks.begin(), FLinks.end(),
                                 [id](const auto& link) { return link.first == id; }),
-                 links_.end());
+                 FLinks.end());
 }
 
 void TZuImageList::Changed() {
-    for (auto links = links_; auto& [id, onChange] : links)
+    for (auto links = FLinks; auto& [id, onChange] : links)
         if (onChange) onChange();
 }
 

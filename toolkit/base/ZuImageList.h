@@ -44,12 +44,12 @@ class TZuImageList : public platform::Component {
 public:
     explicit TZuImageList(platform::Component* owner = nullptr, int width = 16, int height = 16);
 
-    int Width() const { return width_; }
-    int Height() const { return height_; }
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
     // A new cell size empties the list.
     void SetSize(int width, int height);
-    int Count() const { return count_; }
-    const platform::Bitmap32& Sheet() const { return sheet_; }
+    int Count() const { return FCount; }
+    const platform::Bitmap32& Sheet() const { return FSheet; }
 
     void Clear();
     // Takes the bitmap as a sprite sheet of square cells of Width() pixels, row by row.
@@ -68,7 +68,7 @@ public:
     // drawn, not what the sheet declares.
     void LoadFromPngKept(std::shared_ptr<const platform::PngCells> sheet);
     // Cells decoded from the kept sheet so far.
-    int DecodedCells() const { return static_cast<int>(cells_.size()); }
+    int DecodedCells() const { return static_cast<int>(FCells.size()); }
     // The memory the images take: the sheet buffer, or the kept sheet and its decoded cells.
     size_t HeldBytes() const;
     // Appends one image (its top-left cell-sized part); the sheet grows by a row when full.
@@ -109,14 +109,14 @@ private:
     // decoded from the kept sheet with (0, 0, cell size); nullptr outside the list.
     const platform::Bitmap32* CellPixels(int index, platform::Rect& rect) const;
 
-    int width_;
-    int height_;
-    int count_ = 0;
-    platform::Bitmap32 sheet_;
-    std::shared_ptr<const platform::PngCells> png_;  // the kept sheet, shared by copies
-    mutable std::unordered_map<int, platform::Bitmap32> cells_;
-    std::vector<std::pair<int, std::function<void()>>> links_;
-    int nextLink_ = 1;
+    int FWidth;
+    int FHeight;
+    int FCount = 0;
+    platform::Bitmap32 FSheet;
+    std::shared_ptr<const platform::PngCells> FPng;  // the kept sheet, shared by copies
+    mutable std::unordered_map<int, platform::Bitmap32> FCells;
+    std::vector<std::pair<int, std::function<void()>>> FLinks;
+    int FNextLink = 1;
 };
 
 // A control's reference to an image list it draws from and does not own. Changes of the list

@@ -7,9 +7,9 @@ namespace zu {
 
 void TZuImageList::DrawBetter(platform::Canvas& canvas, int x, int y, int index, bool enabled,
                               bool hot, bool gray, int cx, int cy) const {
-    if (index < 0 || index >= count_ || (sheet_.Empty() && !png_)) return;
-    if (cx == 0) cx = width_;
-    if (cy == 0) cy = height_;
+    if (index < 0 || index >= FCount || (FSheet.Empty() && !FPng)) return;
+    if (cx == 0) cx = FWidth;
+    if (cy == 0) cy = FHeight;
     // Composed off screen with its alpha, then blended onto the canvas in one step.
     platform::Bitmap32 image(cx, cy, platform::kTransparentBlack);
     DrawBetter(image, 0, 0, index, enabled, hot, gray, cx, cy);

@@ -14,13 +14,13 @@ namespace zu {
 
 namespace {
 
-struct SharedLists {
+struct TSharedLists {
     std::unique_ptr<TZuImageList> lists[3];
     bool created = false;
 };
 
-SharedLists& Shared() {
-    static SharedLists shared;
+TSharedLists& Shared() {
+    static TSharedLists shared;
     return shared;
 }
 
@@ -150,7 +150,7 @@ TZuImageList* SharedImageListOrNull(TCoreImageListType type) {
 }
 
 void CreateSharedImageLists() {
-    SharedLists& shared = Shared();
+    TSharedLists& shared = Shared();
     if (shared.created) return;
     shared.created = true;
     TZuCore& core = GetCore();
@@ -162,7 +162,7 @@ void CreateSharedImageLists() {
 }
 
 void FreeSharedImageLists() {
-    SharedLists& shared = Shared();
+    TSharedLists& shared = Shared();
     for (auto& list : shared.lists) list.reset();
     shared.created = false;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Canvas.h"
+#include "platform/ScopeExit.h"
 #include "platform/Timer.h"
 #include "platform/WinText.h"
 #include "toolkit/base/ZuImageList.h"
@@ -14,18 +15,6 @@
 namespace zu {
 
 namespace {
-
-// Resets a re-entrance guard on every way out.
-class TFlagGuard {
-public:
-    explicit TFlagGuard(bool& flag) : FFlag(flag) { FFlag = true; }
-    ~TFlagGuard() { FFlag = false; }
-    TFlagGuard(const TFlagGuard&) = delete;
-    TFlagGuard& operator=(const TFlagGuard&) = delete;
-
-private:
-    bool& FFlag;
-};
 
 bool NoModifiers(uint32_t shift) {
     return (shift & (platform::ssShift | platform::ssAlt | platform::ssCtrl)) == 0;
@@ -90,7 +79,7 @@ void TCustomZuComboBox::WriteItemIndex(int value, bool byUser) {
     const bool change = value != FItemIndex || (value == -1 && !GetText().empty());
     if (change) {
         FItemIndex = value;
-        TFlagGuard guard(FSettingText);
+        const auto guard = platform::RaiseForScope(FSettingText);
         TCustomZuComboListControl::SetText(value >= 0 ? FItems->Strings(value) : u"");
         if (byUser && HasEditWindow()) SelectAll();
         TrackText(false);
@@ -117,7 +106,7 @@ int TCustomZuComboBox::PositionOfItem(int item) const {
 void TCustomZuComboBox::SetText(const std::u16string& value) {
     FItemIndex = FItems->IndexOf(value);
     Invalidate();
-    TFlagGuard guard(FSettingText);
+    const auto guard = platform::RaiseForScope(FSettingText);
     TCustomZuComboListControl::SetText(value);
 }
 
@@ -153,7 +142,7 @@ void TCustomZuComboBox::SelectNotification() {
         OnSelect(this);
         return;
     }
-    TFlagGuard guard(FNotOnlyEditChange);
+    const auto guard = platform::RaiseForScope(FNotOnlyEditChange);
     Change();
 }
 
@@ -347,7 +336,7 @@ void TCustomZuComboBox::SetItemColumnText(int column, const std::u16string& valu
     FItems->SetStrings(index,
                        ReplaceColumnField(FItems->Strings(index), FSeparator, column, value));
     FItemIndex = index;
-    TFlagGuard guard(FSettingText);
+    const auto guard = platform::RaiseForScope(FSettingText);
     TCustomZuComboListControl::SetText(FItems->Strings(index));
     Invalidate();
 }
@@ -1082,7 +1071,7 @@ void TCustomZuComboBox::DrawItem(platform::Canvas& canvas, int entry, const plat
 
 void TCustomZuComboBox::PaintFace(platform::Canvas& canvas, const platform::Rect& face) {
     if (FPaintIsBusy) return;
-    TFlagGuard guard(FPaintIsBusy);
+    const auto guard = platform::RaiseForScope(FPaintIsBusy);
     platform::FontSpec font = Font();
     canvas.SetFont(font);
     TZuOwnerDrawState state;

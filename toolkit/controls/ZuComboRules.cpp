@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "platform/ScopeExit.h"
 #include "toolkit/core/ZuClasses.h"
 #include "toolkit/core/ZuLabeledEdit.h"
 
@@ -591,10 +592,7 @@ void ParseComboSettings(const std::u16string& text, TZuComboSettings& out) {
 
 void LoadComboData(TCustomZuComboBoxStrings& items, const std::vector<TZuComboDataElement>& data,
                    const std::function<bool(int index, const std::u16string& userData)>& canLoad) {
-    struct Update {
-        TCustomZuComboBoxStrings& items;
-        ~Update() { items.EndUpdate(); }
-    } update{items};
+    const platform::ScopeExit update([&items] { items.EndUpdate(); });
     items.BeginUpdate();
     items.Clear();
     for (const TZuComboDataElement& d : data) {

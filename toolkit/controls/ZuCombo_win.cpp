@@ -5,6 +5,7 @@
 #include "toolkit/controls/ZuImBtn.h"
 #include "toolkit/controls/ZuPanel.h"
 
+#include "platform/ScopeExit.h"
 #include "platform/ScopedWin.h"
 
 namespace zu {
@@ -128,9 +129,9 @@ void TCustomZuComboPanel::PaintGripStrip() {
     if (!dc) return;
     const RECT strip = local(GripStripScreenRect());
     const platform::ScopedBrush brush(CreateSolidBrush(FCombo.GetColor()));
-    FillRect(dc.get(), &strip, brush.get());
+    FillRect(dc.Get(), &strip, brush.Get());
     RECT grip = local(GripScreenRect());
-    DrawFrameControl(dc.get(), &grip, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+    DrawFrameControl(dc.Get(), &grip, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
 }
 
 void TCustomZuComboPanel::SizeBy(platform::Point screen) {
@@ -383,11 +384,7 @@ void TCustomZuCombo::SetDroppedDown(bool value) {
 
 void TCustomZuCombo::ShowDropDownPanel() {
     if (FDDPVisible || FShowingDropDownPanel || ReadOnly() || !HandleAllocated()) return;
-    FShowingDropDownPanel = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{FShowingDropDownPanel};
+    const auto showing = platform::RaiseForScope(FShowingDropDownPanel);
     FDropDownPanel.reset();
     FDropDownPanel = CreateDropDownPanel();
     FDropDownPanel->Handle();
@@ -408,11 +405,7 @@ void TCustomZuCombo::ShowDropDown(const platform::Rect& screen) {
 
 void TCustomZuCombo::HideDropDownPanel() {
     if (!FDDPVisible || FHidingDropDownPanel) return;
-    FHidingDropDownPanel = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{FHidingDropDownPanel};
+    const auto hiding = platform::RaiseForScope(FHidingDropDownPanel);
     FDDPVisible = false;
     Invalidate();
     if (FDropDownPanel) FDropDownPanel->Hide();

@@ -46,7 +46,7 @@ void TCustomZuEdit::ApplyEditFont() {
     spec.FontColor = platform::clNone;  // the colour goes through WM_CTLCOLOREDIT
     if (!FHandles->Font || !(spec == FHandles->FontOf)) {
         platform::ScopedFont font = platform::MakeFont(spec);
-        SendMessageW(ExistingHandle(), WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+        SendMessageW(ExistingHandle(), WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
         FHandles->Font = std::move(font);
         FHandles->FontOf = spec;
         UpdateMargins();  // the system resets the margins with the font
@@ -175,13 +175,13 @@ intptr_t TCustomZuEdit::ControlColor(uintptr_t dcValue) {
         FHandles->Brush = platform::ScopedBrush(CreateSolidBrush(back));
         FHandles->BrushOf = back;
     }
-    return reinterpret_cast<intptr_t>(FHandles->Brush.get());
+    return reinterpret_cast<intptr_t>(FHandles->Brush.Get());
 }
 
 void TCustomZuEdit::PaintAfter() {
     if (!HandleAllocated()) return;
     platform::ScopedGetDC dc(ExistingHandle());
-    platform::Canvas canvas(dc.get());
+    platform::Canvas canvas(dc.Get());
     PaintAfterEdit(canvas);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Canvas.h"
+#include "platform/ScopeExit.h"
 #include "platform/ScopedWin.h"
 #include "toolkit/base/ZuCore.h"
 #include "toolkit/controls/ZuHint.h"
@@ -69,7 +70,7 @@ struct TZuHintWindow::Impl {
         if (msg == WM_PAINT && self) {
             platform::Guarded([&] {
                 const platform::ScopedPaint paint(hwnd);
-                platform::Canvas canvas(paint.get());
+                platform::Canvas canvas(paint.Get());
                 self->PaintTo(canvas);
             });
             return 0;
@@ -141,22 +142,19 @@ void TZuHintWindow::CreateWindowOnce() {
         return RegisterClassExW(&wc) != 0;
     }();
     (void)registered;
-    FImpl->window.reset(CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE,
+    FImpl->window.Reset(CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE,
                                         kClassName, L"", WS_POPUP | WS_BORDER, 0, 0, 0, 0, nullptr,
                                         nullptr, GetModuleHandleW(nullptr), this));
 }
 
 void TZuHintWindow::ActivateHintRect(platform::Rect Rect, const std::u16string& aHint) {
     FActivating = true;
-    struct Done {
-        TZuHintWindow& w;
-        ~Done() {
-            w.FLastActive = GetTickCount();
-            w.FActivating = false;
-        }
-    } done{*this};
+    const platform::ScopeExit done([this] {
+        FLastActive = GetTickCount();
+        FActivating = false;
+    });
     CreateWindowOnce();
-    HWND hwnd = FImpl->window.get();
+    HWND hwnd = FImpl->window.Get();
     if (!hwnd) return;
     SetWindowTextW(hwnd, reinterpret_cast<const wchar_t*>(aHint.c_str()));
     Rect.bottom += 4;
@@ -191,7 +189,7 @@ void TZuHintWindow::ActivateHintRect(platform::Rect Rect, const std::u16string& 
 }
 
 void TZuHintWindow::TextChanged(const std::u16string& text) {
-    HWND hwnd = FImpl->window.get();
+    HWND hwnd = FImpl->window.Get();
     if (!hwnd) return;
     const platform::Rect r = CalcHintRect(-1, text);
     SetWindowPos(hwnd, nullptr, 0, 0, r.Width(), r.Height(),
@@ -209,20 +207,20 @@ void TZuHintWindow::ActivateHint(const platform::HintInfo& info) {
 }
 
 void TZuHintWindow::ReleaseHint() {
-    if (FImpl->window) ShowWindow(FImpl->window.get(), SW_HIDE);
+    if (FImpl->window) ShowWindow(FImpl->window.Get(), SW_HIDE);
 }
 
 bool TZuHintWindow::Showing() const {
-    return FImpl->window && IsWindowVisible(FImpl->window.get());
+    return FImpl->window && IsWindowVisible(FImpl->window.Get());
 }
 
 platform::WindowHandle TZuHintWindow::Handle() const {
-    return FImpl->window.get();
+    return FImpl->window.Get();
 }
 
 void TZuHintWindow::PaintTo(platform::Canvas& canvas) {
     RECT client{};
-    if (FImpl->window) GetClientRect(FImpl->window.get(), &client);
+    if (FImpl->window) GetClientRect(FImpl->window.Get(), &client);
     const platform::Rect all{client.left, client.top, client.right, client.bottom};
     canvas.SetBrush(platform::SystemColor(COLOR_INFOBK));
     canvas.FillRect(all);

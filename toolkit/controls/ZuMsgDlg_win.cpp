@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/Application.h"
+#include "platform/ScopeExit.h"
 #include "platform/ScopedWin.h"
 #include "toolkit/controls/ZuImBtn.h"
 #include "toolkit/controls/ZuImage.h"
@@ -45,15 +46,15 @@ platform::Bitmap32 DialogIcon(TMsgDlgType type) {
         LoadImageW(nullptr, id, IMAGE_ICON, size, size, LR_SHARED | LR_DEFAULTCOLOR));
     if (!icon) icon = LoadIconW(nullptr, id);  // shared: never destroyed
     const platform::ScopedGetDC screen(nullptr);
-    const platform::ScopedMemoryDC dc(CreateCompatibleDC(screen.get()));
-    const platform::ScopedBitmap target(CreateCompatibleBitmap(screen.get(), size, size));
-    const platform::ScopedSelect selected(dc.get(), target.get());
+    const platform::ScopedMemoryDC dc(CreateCompatibleDC(screen.Get()));
+    const platform::ScopedBitmap target(CreateCompatibleBitmap(screen.Get(), size, size));
+    const platform::ScopedSelect selected(dc.Get(), target.Get());
     platform::Bitmap32 onBlack(size, size), onWhite(size, size);
     const RECT all{0, 0, size, size};
     for (auto [bitmap, brush] : {std::pair{&onBlack, BLACK_BRUSH}, {&onWhite, WHITE_BRUSH}}) {
-        FillRect(dc.get(), &all, static_cast<HBRUSH>(GetStockObject(brush)));
-        DrawIconEx(dc.get(), 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
-        bitmap->CopyFrom(dc.get(), 0, 0);
+        FillRect(dc.Get(), &all, static_cast<HBRUSH>(GetStockObject(brush)));
+        DrawIconEx(dc.Get(), 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+        bitmap->CopyFrom(dc.Get(), 0, 0);
     }
     platform::Bitmap32 result(size, size);
     for (int y = 0; y < size; ++y)
@@ -225,16 +226,13 @@ void TZuMsgDlg::Arrange() {
 }
 
 int TZuMsgDlg::Execute() {
-    struct Cleanup {
-        TZuMsgDlg& dlg;
-        ~Cleanup() {
-            TZuFormXDialog* form = std::exchange(dlg.XDialog, nullptr);
-            dlg.XText = nullptr;
-            dlg.XImage = nullptr;
-            dlg.XButtons.fill(nullptr);
-            if (form) platform::Component::Free(form);
-        }
-    } cleanup{*this};
+    const platform::ScopeExit cleanup([this] {
+        TZuFormXDialog* form = std::exchange(XDialog, nullptr);
+        XText = nullptr;
+        XImage = nullptr;
+        XButtons.fill(nullptr);
+        if (form) platform::Component::Free(form);
+    });
     Build();
     Arrange();
     platform::App().NormalizeTopMosts();

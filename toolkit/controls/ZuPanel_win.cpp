@@ -1,18 +1,11 @@
 #include <windows.h>
 
+#include "platform/Messages.h"
 #include "toolkit/controls/ZuPanel.h"
 
 namespace zu {
 
 namespace {
-
-uint32_t KeyShiftState() {
-    uint32_t shift = 0;
-    if (GetKeyState(VK_SHIFT) < 0) shift |= platform::ssShift;
-    if (GetKeyState(VK_CONTROL) < 0) shift |= platform::ssCtrl;
-    if (GetKeyState(VK_MENU) < 0) shift |= platform::ssAlt;
-    return shift;
-}
 
 platform::Rect Shrunk(const platform::Rect& r, int by) {
     return {r.left + by, r.top + by, r.right - by, r.bottom - by};
@@ -147,7 +140,7 @@ void TCustomZuPanel::WndProc(platform::Message& m) {
 void TCustomZuPanel::KeyDown(platform::Message& m) {
     if (!OnKeyDown || Quiet()) return;
     uint16_t key = static_cast<uint16_t>(m.WParam);
-    OnKeyDown(this, key, KeyShiftState());
+    OnKeyDown(this, key, platform::KeyboardShiftState());
 }
 
 // ---- TZuPanel

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Canvas.h"
+#include "platform/Messages.h"
 #include "platform/ScopedWin.h"
 #include "toolkit/base/ZuImageList.h"
 #include "toolkit/base/ZuSharedImageLists.h"
@@ -28,14 +29,6 @@ std::u16string LowerCaseText(const std::u16string& text) {
 }
 
 namespace {
-
-uint32_t KeyShiftState() {
-    uint32_t shift = 0;
-    if (GetKeyState(VK_SHIFT) < 0) shift |= platform::ssShift;
-    if (GetKeyState(VK_CONTROL) < 0) shift |= platform::ssCtrl;
-    if (GetKeyState(VK_MENU) < 0) shift |= platform::ssAlt;
-    return shift;
-}
 
 bool BelongsToThisThread(HWND window) {
     return window && GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId();
@@ -854,7 +847,7 @@ bool TZuLabeledEditControl::HandleMessage(platform::Message& m) {
         }
         case WM_KEYDOWN: {
             auto key = static_cast<uint16_t>(m.WParam);
-            HandleKeyDown(key, KeyShiftState());
+            HandleKeyDown(key, platform::KeyboardShiftState());
             m.WParam = key;
             return key == 0;
         }
@@ -866,7 +859,7 @@ bool TZuLabeledEditControl::HandleMessage(platform::Message& m) {
         }
         case WM_KEYUP: {
             auto key = static_cast<uint16_t>(m.WParam);
-            HandleKeyUp(key, KeyShiftState());
+            HandleKeyUp(key, platform::KeyboardShiftState());
             m.WParam = key;
             return key == 0;
         }

@@ -131,11 +131,11 @@ int CutBits(TBevelCut cut) {
     return cut == bvRaised ? 1 : cut == bvLowered ? 2 : 0;
 }
 
-struct EdgeRoles {
+struct TEdgeRoles {
     int LTInner, LTOuter, RBInner, RBOuter;
 };
 
-EdgeRoles RolesFor(int type, TBevelKind kind, bool mono) {
+TEdgeRoles RolesFor(int type, TBevelKind kind, bool mono) {
     if (mono) return {kInnerMono[type], kOuterMono[type], kInnerMono[type], kOuterMono[type]};
     if (kind == bkFlat) {
         const int inner = kInnerFlat[type] != kNo ? F : kNo;
@@ -152,7 +152,7 @@ std::vector<TEdgeLine> BevelEdgeLines(const platform::Rect& r, TBevelCut inner, 
                                       TBevelEdges edges, TBevelKind kind, bool mono) {
     std::vector<TEdgeLine> lines;
     const int type = CutBits(inner) * 4 + CutBits(outer);
-    const EdgeRoles roles = RolesFor(type, kind, mono);
+    const TEdgeRoles roles = RolesFor(type, kind, mono);
     const bool left = edges & BevelEdgeBit(beLeft), top = edges & BevelEdgeBit(beTop);
     const bool right = edges & BevelEdgeBit(beRight), bottom = edges & BevelEdgeBit(beBottom);
     // An inner line stops short of a corner whose two sides both carry a bevel.

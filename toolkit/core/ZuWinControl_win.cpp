@@ -561,16 +561,16 @@ void TZuWinControl::HandleNcPaint(platform::Message& m) {
         platform::MemoryCanvas buffer(w, h);
         PaintFrame(buffer, {0, 0, w, h});
         const platform::ScopedGetWindowDC dc(hwnd);
-        const platform::ScopedSaveDC saved(dc.get());
+        const platform::ScopedSaveDC saved(dc.Get());
         const int cx = (style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
         const int cy = (style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0;
-        if (cx) ExcludeClipRect(dc.get(), c.right, c.top, c.right + cx, c.bottom);
-        if (cy) ExcludeClipRect(dc.get(), c.left, c.bottom, c.right, c.bottom + cy);
+        if (cx) ExcludeClipRect(dc.Get(), c.right, c.top, c.right + cx, c.bottom);
+        if (cy) ExcludeClipRect(dc.Get(), c.left, c.bottom, c.right, c.bottom + cy);
         HDC src = buffer.Handle();
-        BitBlt(dc.get(), 0, 0, w, c.top, src, 0, 0, SRCCOPY);
-        BitBlt(dc.get(), 0, c.bottom, w, h - c.bottom, src, 0, c.bottom, SRCCOPY);
-        BitBlt(dc.get(), 0, c.top, c.left, c.bottom - c.top, src, 0, c.top, SRCCOPY);
-        BitBlt(dc.get(), c.right, c.top, w - c.right, c.bottom - c.top, src, c.right, c.top,
+        BitBlt(dc.Get(), 0, 0, w, c.top, src, 0, 0, SRCCOPY);
+        BitBlt(dc.Get(), 0, c.bottom, w, h - c.bottom, src, 0, c.bottom, SRCCOPY);
+        BitBlt(dc.Get(), 0, c.top, c.left, c.bottom - c.top, src, 0, c.top, SRCCOPY);
+        BitBlt(dc.Get(), c.right, c.top, w - c.right, c.bottom - c.top, src, c.right, c.top,
                SRCCOPY);
     }
     FBusy = false;

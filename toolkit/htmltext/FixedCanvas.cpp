@@ -4,19 +4,19 @@ namespace htmltext {
 
 platform::TextMetrics TFixedCanvas::TextMetrics() {
     platform::TextMetrics tm;
-    const int e = EmOf(font_.Height);
+    const int e = EmOf(FFont.Height);
     tm.Ascent = e;
     tm.Descent = (e + 2) / 4;
     tm.Height = tm.Ascent + tm.Descent;
     tm.AveCharWidth = e / 2;
     tm.MaxCharWidth = e / 2 + 1;
-    tm.Weight = (font_.Style & platform::fsBold) ? 700 : 400;
+    tm.Weight = (FFont.Style & platform::fsBold) ? 700 : 400;
     return tm;
 }
 
 void TFixedCanvas::MeasureText(std::u16string_view text, std::vector<int>& widths) {
     measuredUnits += text.size();
-    int w = CharWidth(font_);
+    int w = CharWidth(FFont);
     widths.resize(text.size());
     for (size_t i = 0; i < text.size(); ++i) widths[i] = int(i + 1) * w;
 }
@@ -27,7 +27,7 @@ void TFixedCanvas::TextOut(int x, int baselineY, std::u16string_view text, platf
     op.at = {x, baselineY};
     op.text = std::u16string(text);
     op.color = color;
-    op.font = font_;
+    op.font = FFont;
     op.clip = clip;
     ops.push_back(std::move(op));
 }

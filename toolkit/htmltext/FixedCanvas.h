@@ -36,8 +36,8 @@ public:
         return EmOf(f.Height) / 2 + ((f.Style & platform::fsBold) ? 1 : 0);
     }
 
-    void SetFont(const platform::FontSpec& font) override { font_ = font; }
-    const platform::FontSpec& Font() const { return font_; }
+    void SetFont(const platform::FontSpec& font) override { FFont = font; }
+    const platform::FontSpec& Font() const { return FFont; }
     platform::TextMetrics TextMetrics() override;
     void MeasureText(std::u16string_view text, std::vector<int>& widths) override;
     void TextOut(int x, int baselineY, std::u16string_view text, platform::Color color,
@@ -54,18 +54,18 @@ public:
     size_t measuredUnits = 0;  // how much text was measured, for checks of the work done
 
 private:
-    platform::FontSpec font_;
+    platform::FontSpec FFont;
 };
 
 class TFixedImageList : public THTImageList {
 public:
-    TFixedImageList(int w, int h) : w_(w), h_(h) {}
-    int Width() const override { return w_; }
-    int Height() const override { return h_; }
+    TFixedImageList(int w, int h) : FWidth(w), FHeight(h) {}
+    int Width() const override { return FWidth; }
+    int Height() const override { return FHeight; }
     void Draw(THTCanvas& canvas, int x, int y, int index, bool enabled) const override;
 
 private:
-    int w_, h_;
+    int FWidth, FHeight;
 };
 
 class TFixedEnvironment : public THTEnvironment {

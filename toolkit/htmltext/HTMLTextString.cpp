@@ -161,12 +161,7 @@ void THTMLTextString::ClearStyles() {
     FStyleArray.clear();
     FStyleLenIdxArr.clear();
     FStyleIndex.clear();
-    FMainRectList.clear();
-    FLeftRectList.clear();
-    FRightRectList.clear();
-    FTopRectList.clear();
-    FBottomRectList.clear();
-    FFilteredRectList.clear();
+    ClearDrawers();
     FStyleList.clear();
 }
 

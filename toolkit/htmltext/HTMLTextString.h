@@ -239,6 +239,8 @@ private:
 
     void EnsurePrepared();
     void ClearStyles();
+    // The laid-out pieces and the lists that sort them.
+    void ClearDrawers();
     void ComputeRunLengths();
     void Layout();
     void FilterVisible();

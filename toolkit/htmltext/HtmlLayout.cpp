@@ -21,12 +21,12 @@ bool IsWhite(char16_t c) {
 class TLayouter {
 public:
     explicit TLayouter(THTMLTextString& t)
-        : t_(t),
-          text_(t.FPlainText),
-          n_(int(text_.size())),
-          W_(t.FRect.Width()),
-          H_(t.FRect.Height()),
-          canvas_(t.FEnv->Measurer()) {}
+        : FTarget(t),
+          FText(t.FPlainText),
+          FLength(int(FText.size())),
+          FWidth(t.FRect.Width()),
+          FHeight(t.FRect.Height()),
+          FCanvas(t.FEnv->Measurer()) {}
 
     void Run();
 
@@ -35,7 +35,7 @@ private:
         THTDrawer* drawer;
     };
 
-    const TStyleObj* StyleAt(int i) const { return t_.FStyleArray[i]; }
+    const TStyleObj* StyleAt(int i) const { return FTarget.FStyleArray[i]; }
     int ParagraphLast(int pos) const;
     void Measure(const TStyleObj* st, int from, int measEnd, long long limit);
     int WidthOf(const TStyleObj* st, int from, int last);  // [from, last], separators excluded
@@ -48,89 +48,89 @@ private:
     int LineWidth() const;
     void FinishLine(bool paragraphEnd);
     void StartLine(int pos) {
-        lineStart_ = pos;
-        x_ = 0;
-        line_.clear();
-        lineEllipsis_ = false;
-        remembered_ = nullptr;
+        FLineStart = pos;
+        FCurX = 0;
+        FLine.clear();
+        FLineEllipsis = false;
+        FRemembered = nullptr;
     }
 
-    THTMLTextString& t_;
-    const std::u16string& text_;
-    const int n_;
-    const int W_, H_;
-    THTCanvas& canvas_;
+    THTMLTextString& FTarget;
+    const std::u16string& FText;
+    const int FLength;
+    const int FWidth, FHeight;
+    THTCanvas& FCanvas;
 
-    std::vector<int> cum_;  // cumulative widths of the piece being laid out
-    std::vector<int> tmp_;
-    std::vector<THTDrawer*> line_;
-    int lineStart_ = 0;
-    int x_ = 0;
-    bool lineEllipsis_ = false;
-    THTDrawer* remembered_ = nullptr;  // the first piece after which "…" would no longer fit
-    double y_ = 0;
-    double prevBottom_ = 0;
-    int pendingGap_ = 0;
-    int maxWidth_ = 0;
-    bool firstLineDone_ = false;
+    std::vector<int> FCum;  // cumulative widths of the piece being laid out
+    std::vector<int> FTmp;
+    std::vector<THTDrawer*> FLine;
+    int FLineStart = 0;
+    int FCurX = 0;
+    bool FLineEllipsis = false;
+    THTDrawer* FRemembered = nullptr;  // the first piece after which "…" would no longer fit
+    double FCurY = 0;
+    double FPrevBottom = 0;
+    int FPendingGap = 0;
+    int FMaxWidth = 0;
+    bool FFirstLineDone = false;
 };
 
 int TLayouter::ParagraphLast(int pos) const {
-    const auto& starts = t_.FLineStartArray;
+    const auto& starts = FTarget.FLineStartArray;
     auto it = std::upper_bound(starts.begin(), starts.end(), pos);
-    return it == starts.end() ? n_ - 1 : *it - 1;
+    return it == starts.end() ? FLength - 1 : *it - 1;
 }
 
 platform::Size TLayouter::ImageCell(const TStyleObj* st) const {
     switch (st->FImgMode) {
         case imImageList: {
-            const THTImageList* list = t_.ListForContext(st->FImgListIndex);
+            const THTImageList* list = FTarget.ListForContext(st->FImgListIndex);
             return list ? platform::Size{list->Width(), list->Height()} : platform::Size{};
         }
         case imSysImageListSmall:
-            return canvas_.SystemIconSize(false);
+            return FCanvas.SystemIconSize(false);
         case imSysImageListLarge:
-            return canvas_.SystemIconSize(true);
+            return FCanvas.SystemIconSize(true);
         default:
             return {};
     }
 }
 
-// Extends cum_ (the cumulative widths of [from, measEnd)) in growing chunks until it covers the
+// Extends FCum (the cumulative widths of [from, measEnd)) in growing chunks until it covers the
 // range or its width exceeds limit, so that a line never measures much more than it can hold.
 void TLayouter::Measure(const TStyleObj* st, int from, int measEnd, long long limit) {
     const size_t total = size_t(std::max(0, measEnd - from));
     bool fontSet = false;
-    while (cum_.size() < total) {
-        if (!cum_.empty() && cum_.back() > limit) return;
-        size_t chunk = std::max<size_t>(64, cum_.size());
-        size_t b = from + cum_.size();
+    while (FCum.size() < total) {
+        if (!FCum.empty() && FCum.back() > limit) return;
+        size_t chunk = std::max<size_t>(64, FCum.size());
+        size_t b = from + FCum.size();
         size_t e = std::min<size_t>(measEnd, b + chunk);
-        long long base = cum_.empty() ? 0 : cum_.back();
+        long long base = FCum.empty() ? 0 : FCum.back();
         if (st->FImgMode != imNone) {
             long long w = ImageCell(st).Cx;
             for (size_t k = b; k < e; ++k)
-                cum_.push_back(
+                FCum.push_back(
                     int(std::min<long long>(INT_MAX / 2, base + w * st->FMultiply * (k - b + 1))));
         } else {
             if (!fontSet) {
-                canvas_.SetFont(st->Font(true));
+                FCanvas.SetFont(st->Font(true));
                 fontSet = true;
             }
-            canvas_.MeasureText(std::u16string_view(text_).substr(b, e - b), tmp_);
-            for (int w : tmp_)
-                cum_.push_back(
+            FCanvas.MeasureText(std::u16string_view(FText).substr(b, e - b), FTmp);
+            for (int w : FTmp)
+                FCum.push_back(
                     int(std::min<long long>(INT_MAX / 2, base + (long long)w * st->FMultiply)));
         }
     }
 }
 
 int TLayouter::WidthOf(const TStyleObj* st, int from, int last) {
-    while (last >= from && IsSeparator(text_[last])) --last;
+    while (last >= from && IsSeparator(FText[last])) --last;
     if (last < from) return 0;
-    cum_.clear();
+    FCum.clear();
     Measure(st, from, last + 1, LLONG_MAX);
-    return cum_.back();
+    return FCum.back();
 }
 
 THTDrawer* TLayouter::Commit(const TStyleObj* st, int from, int to, int width, int paintTo,
@@ -138,16 +138,16 @@ THTDrawer* TLayouter::Commit(const TStyleObj* st, int from, int to, int width, i
     std::unique_ptr<THTDrawer> d;
     switch (st->FImgMode) {
         case imImageList:
-            d = std::make_unique<THTDrawerImageOfImageList>(&t_);
+            d = std::make_unique<THTDrawerImageOfImageList>(&FTarget);
             break;
         case imSysImageListSmall:
-            d = std::make_unique<THTDrawerImageOfSSYS>(&t_);
+            d = std::make_unique<THTDrawerImageOfSSYS>(&FTarget);
             break;
         case imSysImageListLarge:
-            d = std::make_unique<THTDrawerImageOfLSYS>(&t_);
+            d = std::make_unique<THTDrawerImageOfLSYS>(&FTarget);
             break;
         default:
-            d = std::make_unique<THTDrawerText>(&t_);
+            d = std::make_unique<THTDrawerText>(&FTarget);
             break;
     }
     d->FIdxFrom = from;
@@ -155,32 +155,32 @@ THTDrawer* TLayouter::Commit(const TStyleObj* st, int from, int to, int width, i
     d->FIdxPaintTo = paintTo;
     d->FSX = width;
     d->FSY = st->FImgMode == imNone ? st->FTM.Height : ImageCell(st).Cy;
-    d->FZOrder = int(t_.FMainRectList.size());
+    d->FZOrder = int(FTarget.FMainRectList.size());
     d->FAddEllipsis = ellipsis;
     if (st->FX.listItemStart) {
         d->FLineX = st->FListOdsazeniSize - width;  // a marker ends at its indentation
-        x_ += st->FListOdsazeniSize;
+        FCurX += st->FListOdsazeniSize;
     } else {
-        x_ = std::max(x_, st->FListDataOdsazeniSize);
-        d->FLineX = x_;
-        x_ += width;
+        FCurX = std::max(FCurX, st->FListDataOdsazeniSize);
+        d->FLineX = FCurX;
+        FCurX += width;
     }
-    if (ellipsis) x_ += st->FEllipsisWidth;
+    if (ellipsis) FCurX += st->FEllipsisWidth;
     THTDrawer* raw = d.get();
-    t_.FMainRectList.push_back(std::move(d));
-    line_.push_back(raw);
+    FTarget.FMainRectList.push_back(std::move(d));
+    FLine.push_back(raw);
     return raw;
 }
 
 void TLayouter::RemoveLastDrawer() {
-    if (remembered_ == line_.back()) remembered_ = nullptr;
-    line_.pop_back();
-    t_.FMainRectList.pop_back();
+    if (FRemembered == FLine.back()) FRemembered = nullptr;
+    FLine.pop_back();
+    FTarget.FMainRectList.pop_back();
 }
 
 int TLayouter::LineWidth() const {
     int w = 0;
-    for (THTDrawer* d : line_) {
+    for (THTDrawer* d : FLine) {
         int right = d->FLineX + d->FSX;
         if (d->FAddEllipsis) right += StyleAt(d->FIdxFrom)->FEllipsisWidth;
         w = std::max(w, right);
@@ -191,9 +191,9 @@ int TLayouter::LineWidth() const {
 // The line ends after brk, which lies in an earlier piece: the pieces after it go, the piece that
 // holds it is cut there.
 void TLayouter::TruncateLineAt(int brk) {
-    while (!line_.empty() && line_.back()->FIdxFrom > brk) RemoveLastDrawer();
-    if (!line_.empty()) {
-        THTDrawer* d = line_.back();
+    while (!FLine.empty() && FLine.back()->FIdxFrom > brk) RemoveLastDrawer();
+    if (!FLine.empty()) {
+        THTDrawer* d = FLine.back();
         if (d->FIdxTo > brk) {
             const TStyleObj* st = StyleAt(d->FIdxFrom);
             d->FIdxTo = d->FIdxPaintTo = brk;
@@ -202,17 +202,17 @@ void TLayouter::TruncateLineAt(int brk) {
             d->FSX = width;
         }
     }
-    x_ = LineWidth();
+    FCurX = LineWidth();
 }
 
 // The spaces at which a line wraps do not widen it.
 void TLayouter::TrimTrailingSpaces() {
-    for (auto it = line_.rbegin(); it != line_.rend(); ++it) {
+    for (auto it = FLine.rbegin(); it != FLine.rend(); ++it) {
         THTDrawer* d = *it;
         const TStyleObj* st = StyleAt(d->FIdxFrom);
         if (st->FImgMode != imNone) return;
         int q = d->FIdxTo;
-        while (q >= d->FIdxFrom && (IsWhite(text_[q]) || IsSeparator(text_[q]))) --q;
+        while (q >= d->FIdxFrom && (IsWhite(FText[q]) || IsSeparator(FText[q]))) --q;
         if (q == d->FIdxTo) return;
         if (q >= d->FIdxFrom) {
             d->FSX = WidthOf(st, d->FIdxFrom, q);
@@ -223,42 +223,42 @@ void TLayouter::TrimTrailingSpaces() {
 }
 
 void TLayouter::ApplyEllipsis(const TStyleObj* st, int from, int to) {
-    lineEllipsis_ = true;
-    if (remembered_) {
+    FLineEllipsis = true;
+    if (FRemembered) {
         // Cut the remembered piece so that "…" fits after it; what follows on the line goes.
-        THTDrawer* r = remembered_;
-        while (line_.back() != r) RemoveLastDrawer();
+        THTDrawer* r = FRemembered;
+        while (FLine.back() != r) RemoveLastDrawer();
         const TStyleObj* rs = StyleAt(r->FIdxFrom);
-        cum_.clear();
+        FCum.clear();
         int last = r->FIdxTo;
-        while (last >= r->FIdxFrom && IsSeparator(text_[last])) --last;
-        long long room = (long long)W_ - r->FLineX - rs->FEllipsisWidth;
+        while (last >= r->FIdxFrom && IsSeparator(FText[last])) --last;
+        long long room = (long long)FWidth - r->FLineX - rs->FEllipsisWidth;
         Measure(rs, r->FIdxFrom, last + 1, room);
-        int c = int(std::upper_bound(cum_.begin(), cum_.end(), room) - cum_.begin());
+        int c = int(std::upper_bound(FCum.begin(), FCum.end(), room) - FCum.begin());
         r->FIdxPaintTo = r->FIdxFrom + c - 1;
-        r->FSX = c > 0 ? cum_[c - 1] : 0;
+        r->FSX = c > 0 ? FCum[c - 1] : 0;
         r->FAddEllipsis = true;
-        x_ = LineWidth();
+        FCurX = LineWidth();
         return;
     }
-    // The current piece: cum_ holds its measured prefix.
-    long long room = (long long)W_ - x_ - st->FEllipsisWidth;
-    int c = int(std::upper_bound(cum_.begin(), cum_.end(), room) - cum_.begin());
+    // The current piece: FCum holds its measured prefix.
+    long long room = (long long)FWidth - FCurX - st->FEllipsisWidth;
+    int c = int(std::upper_bound(FCum.begin(), FCum.end(), room) - FCum.begin());
     if (c > 0) {
-        Commit(st, from, to, cum_[c - 1], from + c - 1, true);
-    } else if (!line_.empty()) {
-        line_.back()->FAddEllipsis = true;
-        x_ = LineWidth();
+        Commit(st, from, to, FCum[c - 1], from + c - 1, true);
+    } else if (!FLine.empty()) {
+        FLine.back()->FAddEllipsis = true;
+        FCurX = LineWidth();
     } else {
         Commit(st, from, to, 0, from - 1, true);  // the ellipsis alone
     }
 }
 
 void TLayouter::FinishLine(bool paragraphEnd) {
-    if (line_.empty()) return;
+    if (FLine.empty()) return;
     int A = 0, D = 0;
     double T = 0, B = 0;
-    for (THTDrawer* d : line_) {
+    for (THTDrawer* d : FLine) {
         const TStyleObj* st = StyleAt(d->FIdxFrom);
         int desc = st->FTM.Descent + st->FTM.ExternalLeading + std::max(0, st->FSubSupYOff);
         if (st->FImgMode != imNone) {
@@ -272,77 +272,77 @@ void TLayouter::FinishLine(bool paragraphEnd) {
     }
     const int lw = LineWidth();
     int hstart = 0;
-    if (t_.FHAlign == zu::afRight)
-        hstart = W_ - lw;
-    else if (t_.FHAlign == zu::afCenter)
-        hstart = (W_ - lw) / 2;
+    if (FTarget.FHAlign == zu::afRight)
+        hstart = FWidth - lw;
+    else if (FTarget.FHAlign == zu::afCenter)
+        hstart = (FWidth - lw) / 2;
 
     // Block alignment: pieces that begin with white space (not the first, not spaces trailing at
     // the end of the line) share the free room.
-    std::vector<bool> stretch(line_.size(), false);
+    std::vector<bool> stretch(FLine.size(), false);
     int gap = 0;
-    if (t_.FHAlign == zu::afBlock && !paragraphEnd) {
-        size_t lastVisible = line_.size();
+    if (FTarget.FHAlign == zu::afBlock && !paragraphEnd) {
+        size_t lastVisible = FLine.size();
         while (lastVisible > 0) {
-            THTDrawer* d = line_[lastVisible - 1];
+            THTDrawer* d = FLine[lastVisible - 1];
             bool allWhite = true;
             for (int k = d->FIdxFrom; k <= d->FIdxTo && allWhite; ++k)
-                allWhite = IsWhite(text_[k]) || IsSeparator(text_[k]);
+                allWhite = IsWhite(FText[k]) || IsSeparator(FText[k]);
             if (!allWhite) break;
             --lastVisible;
         }
         int count = 0;
         for (size_t k = 1; k < lastVisible; ++k)
-            if (IsWhite(text_[line_[k]->FIdxFrom])) stretch[k] = true, ++count;
-        if (count > 0) gap = std::max(0, (W_ - lw) / count);
+            if (IsWhite(FText[FLine[k]->FIdxFrom])) stretch[k] = true, ++count;
+        if (count > 0) gap = std::max(0, (FWidth - lw) / count);
     }
 
-    if (y_ > 0) y_ += std::max(prevBottom_, T);
-    y_ += pendingGap_;
-    pendingGap_ = 0;
-    const int yTop = RoundHalfEven(y_);
+    if (FCurY > 0) FCurY += std::max(FPrevBottom, T);
+    FCurY += FPendingGap;
+    FPendingGap = 0;
+    const int yTop = RoundHalfEven(FCurY);
     int extra = 0;
-    for (size_t k = 0; k < line_.size(); ++k) {
-        THTDrawer* d = line_[k];
+    for (size_t k = 0; k < FLine.size(); ++k) {
+        THTDrawer* d = FLine[k];
         const TStyleObj* st = StyleAt(d->FIdxFrom);
         if (stretch[k]) extra += gap;
-        int left = t_.FRect.left + hstart + d->FLineX + extra;
+        int left = FTarget.FRect.left + hstart + d->FLineX + extra;
         int offset = st->FSubSupYOff;
         if (st->FImgMode != imNone) offset = st->FImgICOMode ? (A + D - d->FSY) / 2 : A - d->FSY;
-        int top = t_.FRect.top + yTop + offset;
+        int top = FTarget.FRect.top + yTop + offset;
         d->FRect = {left, top, left + d->FSX, top + A + D};
         d->FBaseLineY =
-            t_.FRect.top + yTop + A + st->FSubSupYOff + RoundHalfEven(st->FBaseLineFntOff);
+            FTarget.FRect.top + yTop + A + st->FSubSupYOff + RoundHalfEven(st->FBaseLineFntOff);
     }
-    if (!firstLineDone_) {
-        firstLineDone_ = true;
-        t_.FFirstLineMaxAsc = A;
-        t_.FFirstLineMaxDescEL = D;
+    if (!FFirstLineDone) {
+        FFirstLineDone = true;
+        FTarget.FFirstLineMaxAsc = A;
+        FTarget.FFirstLineMaxDescEL = D;
     }
-    y_ += A + D;
-    prevBottom_ = B;
-    maxWidth_ = std::max(maxWidth_, lw);
-    if (paragraphEnd && text_[line_.back()->FIdxTo] == kParagraphSeparator)
-        pendingGap_ = RoundHalfEven((A + D) * 18.0 / 23.0);
+    FCurY += A + D;
+    FPrevBottom = B;
+    FMaxWidth = std::max(FMaxWidth, lw);
+    if (paragraphEnd && FText[FLine.back()->FIdxTo] == kParagraphSeparator)
+        FPendingGap = RoundHalfEven((A + D) * 18.0 / 23.0);
 }
 
 void TLayouter::Run() {
-    const bool deleteLastSpace = t_.FDeleteLastSpaceOnLine;
-    const auto& actions = t_.FBreakActionArr;
+    const bool deleteLastSpace = FTarget.FDeleteLastSpaceOnLine;
+    const auto& actions = FTarget.FBreakActionArr;
     int pos = 0;
     StartLine(0);
-    while (pos < n_) {
-        if (t_.FOptimizeForSingleDraw && y_ > H_) break;
+    while (pos < FLength) {
+        if (FTarget.FOptimizeForSingleDraw && FCurY > FHeight) break;
         const TStyleObj* st = StyleAt(pos);
-        if (!st->FX.listItemStart) x_ = std::max(x_, st->FListDataOdsazeniSize);
-        const int runEnd = pos + t_.FStyleLenIdxArr[pos];  // exclusive
+        if (!st->FX.listItemStart) FCurX = std::max(FCurX, st->FListDataOdsazeniSize);
+        const int runEnd = pos + FTarget.FStyleLenIdxArr[pos];  // exclusive
         const int paraLast = ParagraphLast(pos);
         const bool reachesParagraphEnd = runEnd > paraLast;
         const int pieceEnd = std::min(runEnd, paraLast + 1);  // exclusive
         const int measEnd =
-            reachesParagraphEnd && IsSeparator(text_[paraLast]) ? paraLast : pieceEnd;
+            reachesParagraphEnd && IsSeparator(FText[paraLast]) ? paraLast : pieceEnd;
 
-        if (lineEllipsis_) {  // the rest of a line that ends in "…" is not shown
+        if (FLineEllipsis) {  // the rest of a line that ends in "…" is not shown
             pos = pieceEnd;
             if (reachesParagraphEnd) {
                 FinishLine(true);
@@ -351,26 +351,26 @@ void TLayouter::Run() {
             continue;
         }
 
-        const bool wrap = t_.FWordWrap;
-        const bool ellipsis = t_.FTextEllipsis == zu::teEnd;
-        const long long room = (long long)W_ - x_;
-        cum_.clear();
+        const bool wrap = FTarget.FWordWrap;
+        const bool ellipsis = FTarget.FTextEllipsis == zu::teEnd;
+        const long long room = (long long)FWidth - FCurX;
+        FCum.clear();
         Measure(st, pos, measEnd, wrap || ellipsis ? room : LLONG_MAX);
-        const bool full = cum_.size() == size_t(measEnd - pos);
+        const bool full = FCum.size() == size_t(measEnd - pos);
         int to = pieceEnd - 1;
         bool lineEnds = reachesParagraphEnd;
         bool paragraphEnd = reachesParagraphEnd;
         bool wrapped = false;
 
-        if (wrap && (!full || (!cum_.empty() && cum_.back() > room))) {
-            int c = int(std::upper_bound(cum_.begin(), cum_.end(), room) - cum_.begin());
+        if (wrap && (!full || (!FCum.empty() && FCum.back() > room))) {
+            int c = int(std::upper_bound(FCum.begin(), FCum.end(), room) - FCum.begin());
             int s = pos + c - 1;
             int brk = -1;
-            if (s + 1 < n_ &&
-                ((text_[s + 1] == u' ' && deleteLastSpace) || text_[s + 1] == kLineSeparator)) {
+            if (s + 1 < FLength &&
+                ((FText[s + 1] == u' ' && deleteLastSpace) || FText[s + 1] == kLineSeparator)) {
                 brk = s + 1;
             } else {
-                for (int k = s; k >= lineStart_; --k)
+                for (int k = s; k >= FLineStart; --k)
                     if (BreakAllowed(actions[k])) {
                         brk = k;
                         break;
@@ -399,14 +399,14 @@ void TLayouter::Run() {
 
         int last = std::min(to, measEnd - 1);
         if (last >= pos) Measure(st, pos, last + 1, LLONG_MAX);
-        int width = last >= pos ? cum_[last - pos] : 0;
-        if (ellipsis && (long long)x_ + width > W_) {
+        int width = last >= pos ? FCum[last - pos] : 0;
+        if (ellipsis && (long long)FCurX + width > FWidth) {
             ApplyEllipsis(st, pos, to);
         } else {
-            int lineX = st->FX.listItemStart ? 0 : x_;
+            int lineX = st->FX.listItemStart ? 0 : FCurX;
             THTDrawer* d = Commit(st, pos, to, width, to, false);
-            if (ellipsis && !remembered_ && (long long)lineX + width + st->FEllipsisWidth > W_)
-                remembered_ = d;
+            if (ellipsis && !FRemembered && (long long)lineX + width + st->FEllipsisWidth > FWidth)
+                FRemembered = d;
         }
         pos = to + 1;
         if (lineEnds) {
@@ -416,8 +416,18 @@ void TLayouter::Run() {
         }
     }
     FinishLine(true);
-    t_.FNeededRect = {t_.FRect.left, t_.FRect.top, t_.FRect.left + maxWidth_ + 1,
-                      t_.FRect.top + RoundHalfEven(y_)};
+    FTarget.FNeededRect = {FTarget.FRect.left, FTarget.FRect.top,
+                           FTarget.FRect.left + FMaxWidth + 1,
+                           FTarget.FRect.top + RoundHalfEven(FCurY)};
+}
+
+void THTMLTextString::ClearDrawers() {
+    FMainRectList.clear();
+    FLeftRectList.clear();
+    FRightRectList.clear();
+    FTopRectList.clear();
+    FBottomRectList.clear();
+    FFilteredRectList.clear();
 }
 
 void THTMLTextString::Layout() {
@@ -425,12 +435,7 @@ void THTMLTextString::Layout() {
         Prepare(false);
         return;
     }
-    FMainRectList.clear();
-    FLeftRectList.clear();
-    FRightRectList.clear();
-    FTopRectList.clear();
-    FBottomRectList.clear();
-    FFilteredRectList.clear();
+    ClearDrawers();
     FNeededRect = {};
     FFirstLineMaxAsc = FFirstLineMaxDescEL = 0;
     TLayouter(*this).Run();

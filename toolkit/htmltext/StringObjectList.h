@@ -30,86 +30,86 @@ public:
         auto* item = new Item;
         item->name = std::move(name);
         item->obj = std::move(obj);
-        item->position = nextPosition_++;
-        item->prev = last_;
-        if (last_)
-            last_->next = item;
+        item->position = FNextPosition++;
+        item->prev = FLast;
+        if (FLast)
+            FLast->next = item;
         else
-            first_ = item;
-        last_ = item;
-        akt_ = item;
-        ++count_;
+            FFirst = item;
+        FLast = item;
+        FAkt = item;
+        ++FCount;
         return item;
     }
 
-    bool GotoFirst() { return (akt_ = first_) != nullptr; }
-    bool GotoLast() { return (akt_ = last_) != nullptr; }
-    bool GotoNext() { return akt_ && (akt_ = akt_->next) != nullptr; }
-    bool GotoPrev() { return akt_ && (akt_ = akt_->prev) != nullptr; }
-    void GotoItem(Item* item) { akt_ = item; }
-    Item* Akt() const { return akt_; }
-    const std::u16string& AktName() const { return akt_->name; }
-    T* AktObj() const { return akt_ ? akt_->obj.get() : nullptr; }
-    Item* First() const { return first_; }
-    Item* Last() const { return last_; }
-    size_t Count() const { return count_; }
+    bool GotoFirst() { return (FAkt = FFirst) != nullptr; }
+    bool GotoLast() { return (FAkt = FLast) != nullptr; }
+    bool GotoNext() { return FAkt && (FAkt = FAkt->next) != nullptr; }
+    bool GotoPrev() { return FAkt && (FAkt = FAkt->prev) != nullptr; }
+    void GotoItem(Item* item) { FAkt = item; }
+    Item* Akt() const { return FAkt; }
+    const std::u16string& AktName() const { return FAkt->name; }
+    T* AktObj() const { return FAkt ? FAkt->obj.get() : nullptr; }
+    Item* First() const { return FFirst; }
+    Item* Last() const { return FLast; }
+    size_t Count() const { return FCount; }
 
     // Unlinks the current item; the cursor stays on it until it moves.
     void DeleteAkt() {
-        Item* item = akt_;
+        Item* item = FAkt;
         if (!item) return;
         if (item->prev)
             item->prev->next = item->next;
         else
-            first_ = item->next;
+            FFirst = item->next;
         if (item->next)
             item->next->prev = item->prev;
         else
-            last_ = item->prev;
-        --count_;
-        deleted_.reset(item);  // frees the item deleted before
+            FLast = item->prev;
+        --FCount;
+        FDeleted.reset(item);  // frees the item deleted before
     }
 
     void AktSaveMinimalPosition() {
-        if (akt_) XSaveMinimalPosition(akt_->position);
+        if (FAkt) XSaveMinimalPosition(FAkt->position);
     }
     void XSaveMinimalPosition(int64_t position) {
-        if (!hasSaved_ || position < savedMinimal_) savedMinimal_ = position;
-        hasSaved_ = true;
+        if (!FHasSaved || position < FSavedMinimal) FSavedMinimal = position;
+        FHasSaved = true;
     }
-    bool HasSavedMinimalPosition() const { return hasSaved_; }
-    int64_t SavedMinimalPosition() const { return savedMinimal_; }
+    bool HasSavedMinimalPosition() const { return FHasSaved; }
+    int64_t SavedMinimalPosition() const { return FSavedMinimal; }
     // Moves to the lowest item at or above the remembered position.
     bool GotoSavedMinimalPosition() {
-        if (!hasSaved_) return false;
+        if (!FHasSaved) return false;
         Item* found = nullptr;
-        for (Item* i = last_; i && i->position >= savedMinimal_; i = i->prev) found = i;
-        akt_ = found;
+        for (Item* i = FLast; i && i->position >= FSavedMinimal; i = i->prev) found = i;
+        FAkt = found;
         return found != nullptr;
     }
-    void ResetSavedMinimalPosition() { hasSaved_ = false; }
+    void ResetSavedMinimalPosition() { FHasSaved = false; }
 
     void Clear() {
-        for (Item* i = first_; i;) {
+        for (Item* i = FFirst; i;) {
             Item* next = i->next;
             delete i;
             i = next;
         }
-        first_ = last_ = akt_ = nullptr;
-        count_ = 0;
-        deleted_.reset();
-        hasSaved_ = false;
+        FFirst = FLast = FAkt = nullptr;
+        FCount = 0;
+        FDeleted.reset();
+        FHasSaved = false;
     }
 
 private:
-    Item* first_ = nullptr;
-    Item* last_ = nullptr;
-    Item* akt_ = nullptr;
-    std::unique_ptr<Item> deleted_;
-    size_t count_ = 0;
-    int64_t nextPosition_ = 0;
-    int64_t savedMinimal_ = 0;
-    bool hasSaved_ = false;
+    Item* FFirst = nullptr;
+    Item* FLast = nullptr;
+    Item* FAkt = nullptr;
+    std::unique_ptr<Item> FDeleted;
+    size_t FCount = 0;
+    int64_t FNextPosition = 0;
+    int64_t FSavedMinimal = 0;
+    bool FHasSaved = false;
 };
 
 }  // namespace htmltext

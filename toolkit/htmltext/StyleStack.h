@@ -35,20 +35,20 @@ struct TStyleInfoRec {
 // The attributes of a tag: names lower-cased, in order of appearance.
 class TTagParams {
 public:
-    void Clear() { items_.clear(); }
+    void Clear() { FItems.clear(); }
     void Add(std::u16string name, std::u16string value) {
-        items_.emplace_back(std::move(name), std::move(value));
+        FItems.emplace_back(std::move(name), std::move(value));
     }
     // The first attribute of that name, or nullptr.
     const std::u16string* Value(std::u16string_view name) const {
-        for (const auto& [n, v] : items_)
+        for (const auto& [n, v] : FItems)
             if (n == name) return &v;
         return nullptr;
     }
-    size_t Count() const { return items_.size(); }
+    size_t Count() const { return FItems.size(); }
 
 private:
-    std::vector<std::pair<std::u16string, std::u16string>> items_;
+    std::vector<std::pair<std::u16string, std::u16string>> FItems;
 };
 
 class TStyleStack;

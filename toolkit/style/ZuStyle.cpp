@@ -182,7 +182,7 @@ bool IsLeft(TAlignFlags a) {
 }
 
 // The side-by-side arrangements of two captions sharing a band.
-enum class Arrangement {
+enum class TArrangement {
     Own,
     RightPair,
     MainThenSecond,
@@ -192,27 +192,27 @@ enum class Arrangement {
     Stacked
 };
 
-Arrangement ChooseArrangement(const Rect& r, const TZuCaptionPair& p) {
+TArrangement ChooseArrangement(const Rect& r, const TZuCaptionPair& p) {
     const int width = r.Width();
     if (p.Horz2 == afRight) {
-        if (p.Horz1 == afRight) return Arrangement::RightPair;
-        if (IsLeft(p.Horz1) && width < p.W1 + p.W2 + 2) return Arrangement::RightPair;
-        if (p.Horz1 == afCenter && width < 2 * p.W2 + p.W1 + 4) return Arrangement::RightPair;
-        return Arrangement::Own;
+        if (p.Horz1 == afRight) return TArrangement::RightPair;
+        if (IsLeft(p.Horz1) && width < p.W1 + p.W2 + 2) return TArrangement::RightPair;
+        if (p.Horz1 == afCenter && width < 2 * p.W2 + p.W1 + 4) return TArrangement::RightPair;
+        return TArrangement::Own;
     }
     if (p.Horz2 == afCenter) {
         if (p.Horz1 == afCenter)
-            return p.Vert1 == taCenterVert && p.Vert2 == taCenterVert ? Arrangement::Stacked
-                                                                      : Arrangement::CenteredPair;
+            return p.Vert1 == taCenterVert && p.Vert2 == taCenterVert ? TArrangement::Stacked
+                                                                      : TArrangement::CenteredPair;
         const bool narrow = width < 2 * p.W1 + p.W2 + 4;
-        if (IsLeft(p.Horz1) && narrow) return Arrangement::MainThenSecond;
-        if (p.Horz1 == afRight && narrow) return Arrangement::PairEndingRight;
-        return Arrangement::Own;
+        if (IsLeft(p.Horz1) && narrow) return TArrangement::MainThenSecond;
+        if (p.Horz1 == afRight && narrow) return TArrangement::PairEndingRight;
+        return TArrangement::Own;
     }
-    if (IsLeft(p.Horz1)) return Arrangement::MainThenSecond;
-    if (p.Horz1 == afCenter && width < 2 * p.W2 + p.W1 + 4) return Arrangement::SecondThenMain;
-    if (p.Horz1 == afRight && width < p.W2 + p.W1 + 2) return Arrangement::SecondThenMain;
-    return Arrangement::Own;
+    if (IsLeft(p.Horz1)) return TArrangement::MainThenSecond;
+    if (p.Horz1 == afCenter && width < 2 * p.W2 + p.W1 + 4) return TArrangement::SecondThenMain;
+    if (p.Horz1 == afRight && width < p.W2 + p.W1 + 2) return TArrangement::SecondThenMain;
+    return TArrangement::Own;
 }
 
 // Two rectangles side by side, `first` starting at x, the second 2 pixels after it.
@@ -245,27 +245,27 @@ TZuCaptionPairPlacement PlaceCaptionPairHorz(const Rect& r, const TZuCaptionPair
         out.W = std::max(m.Width(), s.Width());
         return out;
     }
-    const Arrangement a = ChooseArrangement(r, p);
+    const TArrangement a = ChooseArrangement(r, p);
     switch (a) {
-        case Arrangement::RightPair:
+        case TArrangement::RightPair:
             Row(m, p.W1, s, p.W2, r.right - p.W2 - 2 - p.W1, r);
             break;
-        case Arrangement::MainThenSecond:
+        case TArrangement::MainThenSecond:
             Row(m, p.W1, s, p.W2, r.left, r);
             break;
-        case Arrangement::SecondThenMain:
+        case TArrangement::SecondThenMain:
             Row(s, p.W2, m, p.W1, r.left, r);
             break;
-        case Arrangement::CenteredPair:
+        case TArrangement::CenteredPair:
             Row(m, p.W1, s, p.W2, r.left + (r.Width() - (p.W1 + 2 + p.W2)) / 2, r);
             break;
-        case Arrangement::PairEndingRight:
+        case TArrangement::PairEndingRight:
             Row(s, p.W2, m, p.W1, std::max(r.left, r.right - p.W1 - 2 - p.W2), r);
             break;
-        case Arrangement::Stacked:
+        case TArrangement::Stacked:
             out.W = std::max(m.Width(), s.Width());
             return out;
-        case Arrangement::Own: {
+        case TArrangement::Own: {
             const bool c1 = p.Horz1 == afCenter, c2 = p.Horz2 == afCenter;
             if (c1 != c2)
                 out.W = c1 ? 2 * p.W2 + p.W1 + 4 : 2 * p.W1 + p.W2 + 4;

@@ -15,24 +15,24 @@ namespace {
 // are dropped and made again as they are needed.
 constexpr size_t kPiecePixelBudget = size_t{4} * 1024 * 1024;
 
-struct PieceKey {
+struct TPieceKey {
     std::u16string Sheet;
     int X, Y, W, H, Width, Height;
-    bool operator<(const PieceKey& o) const {
+    bool operator<(const TPieceKey& o) const {
         return std::tie(Sheet, X, Y, W, H, Width, Height) <
                std::tie(o.Sheet, o.X, o.Y, o.W, o.H, o.Width, o.Height);
     }
 };
 
-struct Caches {
+struct TCaches {
     TStyleSheetLoader Loader = nullptr;
     std::map<std::u16string, std::unique_ptr<platform::Bitmap32>, std::less<>> Sheets;
-    std::map<PieceKey, platform::Bitmap32> Pieces;
+    std::map<TPieceKey, platform::Bitmap32> Pieces;
     size_t PiecePixels = 0;
 };
 
-Caches& Cache() {
-    static Caches caches;
+TCaches& Cache() {
+    static TCaches caches;
     return caches;
 }
 
@@ -56,7 +56,7 @@ void SetStyleSheetLoader(TStyleSheetLoader loader) {
 }
 
 const platform::Bitmap32& GetStyleImage(const std::u16string& name) {
-    Caches& c = Cache();
+    TCaches& c = Cache();
     if (auto it = c.Sheets.find(name); it != c.Sheets.end()) return *it->second;
     const std::vector<uint8_t> data = c.Loader ? c.Loader(name) : LoadStyleSheetData(name);
     auto sheet = std::make_unique<platform::Bitmap32>(DecodeSheet(name, data));
@@ -65,8 +65,8 @@ const platform::Bitmap32& GetStyleImage(const std::u16string& name) {
 
 const platform::Bitmap32& ScaledStylePiece(const std::u16string& sheet, const platform::Rect& src,
                                            int width, int height) {
-    Caches& c = Cache();
-    PieceKey key{sheet, src.left, src.top, src.Width(), src.Height(), width, height};
+    TCaches& c = Cache();
+    TPieceKey key{sheet, src.left, src.top, src.Width(), src.Height(), width, height};
     if (auto it = c.Pieces.find(key); it != c.Pieces.end()) return it->second;
     platform::Bitmap32 piece = platform::ResampleLanczos(GetStyleImage(sheet), src, width, height);
     const size_t pixels = static_cast<size_t>(piece.Width()) * piece.Height();
@@ -93,14 +93,14 @@ void DrawStylePiece(platform::Bitmap32& target, const platform::Rect& dst,
 }
 
 void ClearStyleSheetCache() {
-    Caches& c = Cache();
+    TCaches& c = Cache();
     c.Sheets.clear();
     c.Pieces.clear();
     c.PiecePixels = 0;
 }
 
 TStyleSheetCacheStats StyleSheetCacheStats() {
-    const Caches& c = Cache();
+    const TCaches& c = Cache();
     return {c.Sheets.size(), c.Pieces.size(), c.PiecePixels};
 }
 

@@ -49,11 +49,11 @@ DWORD RecordSize(int level) {
     }
 }
 
-struct ProcessValues {
+struct TProcessValues {
     int shellLevel = 5;
     UINT taskbarCreated = 0;
     TShellNotifyFunction notify;
-    ProcessValues() {
+    TProcessValues() {
         // Platforms that are not NT-based are not served, so the wide call and record are used.
         OSVERSIONINFOW os{};
         os.dwOSVersionInfoSize = sizeof os;
@@ -83,8 +83,8 @@ struct ProcessValues {
     }
 };
 
-ProcessValues& Process() {
-    static ProcessValues values;
+TProcessValues& Process() {
+    static TProcessValues values;
     return values;
 }
 
@@ -235,7 +235,7 @@ bool TZuTrayIcon::NotifyShell(uint32_t flags, const std::u16string& title,
         FIcon = {};
         if (FImageListForControl && FIconIndex >= 0 && FIconIndex < FImageListForControl->Count())
             FIcon = FImageListForControl->GetIcon(FIconIndex);
-        r.hIcon = FIcon ? FIcon.get() : App().Icon();
+        r.hIcon = FIcon ? FIcon.Get() : App().Icon();
     }
     if (flags & NIF_TIP) CopyText(r.szTip, FTipWSize / 2, TipText(FHint, FTipWSize / 2));
     if (flags & NIF_INFO) {
@@ -388,7 +388,7 @@ void TZuTrayIcon::ShowBalloonHint(const std::u16string& title, const std::u16str
                    customIconIndex < FImageListForControl->Count()) {
             FCustomIcon = FImageListForControl->GetIcon(customIconIndex);
         }
-        balloonIcon = FCustomIcon.get();
+        balloonIcon = FCustomIcon.Get();
     }
     if (level >= 5) r.hBalloonIcon = balloonIcon;
     FMessage = NIM_MODIFY;

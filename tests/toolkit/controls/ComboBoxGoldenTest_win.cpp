@@ -49,7 +49,7 @@ platform::Bitmap32 FromScreen(HWND window) {
     const int w = r.right - r.left, h = r.bottom - r.top;
     platform::ScopedGetDC screen(nullptr);
     platform::MemoryCanvas canvas(w, h);
-    BitBlt(canvas.Handle(), 0, 0, w, h, screen.get(), r.left, r.top, SRCCOPY);
+    BitBlt(canvas.Handle(), 0, 0, w, h, screen.Get(), r.left, r.top, SRCCOPY);
     platform::Bitmap32 picture(w, h);
     picture.CopyFrom(canvas.Handle(), 0, 0);
     return picture;

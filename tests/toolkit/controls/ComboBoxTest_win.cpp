@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/Form.h"
+#include "platform/ScopeExit.h"
 #include "platform/Text.h"
 #include "tests/platform/WinPump.h"
 #include "tests/toolkit/RealInput_win.h"
@@ -456,13 +457,10 @@ TEST_F(ComboBoxTest, OpeningUpwardsGrowsFromTheEditPartWithoutJumping) {
     BOOL wasOn = FALSE;
     SystemParametersInfoW(SPI_GETCOMBOBOXANIMATION, 0, &wasOn, 0);
     SystemParametersInfoW(SPI_SETCOMBOBOXANIMATION, 0, reinterpret_cast<PVOID>(TRUE), 0);
-    struct Restore {
-        BOOL on;
-        ~Restore() {
-            SystemParametersInfoW(SPI_SETCOMBOBOXANIMATION, 0,
-                                  reinterpret_cast<PVOID>(static_cast<intptr_t>(on)), 0);
-        }
-    } restore{wasOn};
+    const platform::ScopeExit restore([wasOn] {
+        SystemParametersInfoW(SPI_SETCOMBOBOXANIMATION, 0,
+                              reinterpret_cast<PVOID>(static_cast<intptr_t>(wasOn)), 0);
+    });
     FocusCombo();
     size_t framesSeen = 0;
     for (int opening = 0; opening < 5; ++opening) {

@@ -113,7 +113,7 @@ Bitmap32 Painted(platform::Control& control, platform::Form& form) {
     const Rect client = control.ClientRect();
     Bitmap32 pixels(client.Width(), client.Height());
     platform::ScopedGetDC dc(control.Handle());
-    EXPECT_TRUE(pixels.CopyFrom(dc.get(), 0, 0));
+    EXPECT_TRUE(pixels.CopyFrom(dc.Get(), 0, 0));
     return pixels;
 }
 

@@ -270,7 +270,7 @@ TEST_F(MsgDlgTest, QuestionLooksAsDesigned) {
             auto take = [&] {
                 platform::Bitmap32 shot(client.right, client.bottom);
                 const platform::ScopedGetDC dc(w);
-                shot.CopyFrom(dc.get(), 0, 0);
+                shot.CopyFrom(dc.Get(), 0, 0);
                 return shot;
             };
             picture = take();

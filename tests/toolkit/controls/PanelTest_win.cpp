@@ -99,7 +99,7 @@ platform::Bitmap32 WindowPixels(platform::Control& control) {
     const platform::Rect client = control.ClientRect();
     platform::Bitmap32 pixels(client.Width(), client.Height());
     platform::ScopedGetDC dc(control.Handle());
-    pixels.CopyFrom(dc.get(), 0, 0);
+    pixels.CopyFrom(dc.Get(), 0, 0);
     return pixels;
 }
 
@@ -557,13 +557,13 @@ TEST_F(PanelTest, ShrinkingRepaintsTheBandsOfBorderAndBevels) {
     panel->SetBounds(20, 20, 180, 90);
     const platform::Rect client = panel->ClientRect();
     platform::ScopedRegion invalid(CreateRectRgn(0, 0, 0, 0));
-    GetUpdateRgn(panel->Handle(), invalid.get(), FALSE);
+    GetUpdateRgn(panel->Handle(), invalid.Get(), FALSE);
     const int band = 1 + 1 + 2 + 2;
     const int midY = client.Height() / 2, midX = client.Width() / 2;
-    EXPECT_TRUE(PtInRegion(invalid.get(), client.right - band, midY));
-    EXPECT_FALSE(PtInRegion(invalid.get(), client.right - band - 1, midY));
-    EXPECT_TRUE(PtInRegion(invalid.get(), midX, client.bottom - band));
-    EXPECT_FALSE(PtInRegion(invalid.get(), midX, client.bottom - band - 1));
+    EXPECT_TRUE(PtInRegion(invalid.Get(), client.right - band, midY));
+    EXPECT_FALSE(PtInRegion(invalid.Get(), client.right - band - 1, midY));
+    EXPECT_TRUE(PtInRegion(invalid.Get(), midX, client.bottom - band));
+    EXPECT_FALSE(PtInRegion(invalid.Get(), midX, client.bottom - band - 1));
 }
 
 // The focus coming into the panel through a child, moving among its children, and leaving it

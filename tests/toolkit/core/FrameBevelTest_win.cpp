@@ -214,11 +214,11 @@ TEST(FrameBevel, ScrollBarsStayTheSystemsInsideTheBevel) {
     const platform::ScopedGetWindowDC dc(control->Handle());
     platform::Color light = 0, shadow = 0;
     DeriveLightShadow(0x90B8D8, 50, light, shadow);
-    EXPECT_EQ(GetPixel(dc.get(), 0, 50), shadow);                                  // the bevel
-    EXPECT_EQ(GetPixel(dc.get(), 200 - 2 - cx / 2, 120 - 2 - cy / 2), 0x90B8D8u);  // the corner
+    EXPECT_EQ(GetPixel(dc.Get(), 0, 50), shadow);                                  // the bevel
+    EXPECT_EQ(GetPixel(dc.Get(), 200 - 2 - cx / 2, 120 - 2 - cy / 2), 0x90B8D8u);  // the corner
     // The bars themselves are the system's: neither the frame's colours nor the client's.
     for (const POINT p : {POINT{200 - 2 - cx / 2, 60}, POINT{100, 120 - 2 - cy / 2}}) {
-        const COLORREF c = GetPixel(dc.get(), p.x, p.y);
+        const COLORREF c = GetPixel(dc.Get(), p.x, p.y);
         EXPECT_NE(c, 0x90B8D8u) << p.x << "," << p.y;
         EXPECT_NE(c, RGB(255, 255, 255)) << p.x << "," << p.y;
     }

@@ -78,7 +78,7 @@ protected:
         const platform::ScopedGetWindowDC dc(f->Handle());
         for (int y = 2; y < 19; ++y)
             for (int x = 0; x < 80; ++x) {
-                const COLORREF c = GetPixel(dc.get(), x, y);
+                const COLORREF c = GetPixel(dc.Get(), x, y);
                 if (std::abs(GetRValue(c) - GetRValue(color)) < 40 &&
                     std::abs(GetGValue(c) - GetGValue(color)) < 40 &&
                     std::abs(GetBValue(c) - GetBValue(color)) < 40)

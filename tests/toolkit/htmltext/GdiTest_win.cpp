@@ -145,7 +145,7 @@ TEST(Gdi, ClippingStaysInsideThePaintRect) {
     EXPECT_LT(dark.maxY, 30);
     // The clipping region of the DC is restored afterwards.
     const platform::ScopedRegion region(CreateRectRgn(0, 0, 0, 0));
-    EXPECT_EQ(GetClipRgn(dib.Canvas().Handle(), region.get()), 0);
+    EXPECT_EQ(GetClipRgn(dib.Canvas().Handle(), region.Get()), 0);
 }
 
 }  // namespace
