@@ -50,6 +50,13 @@ else()
     endif()
 endif()
 
+# A test that runs under Wine: it needs the "wine" fixture, and it shares that run's one desktop
+# (foreground, focus, keyboard, mouse) with every other such test, so `ctest -j` runs them one at a
+# time while native tests go on beside them.
+function(vuzedo_on_wine_desktop name)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine_desktop)
+endfunction()
+
 # vuzedo_test(NAME <name> SOURCES <files...> LIBS <targets...> [WINE] [LABELS <labels...>])
 # One GoogleTest program, one ctest entry. Windows test programs run under Wine and share the
 # private prefix and display that the "wine" fixture sets up for one ctest run.
@@ -66,7 +73,7 @@ function(vuzedo_test)
     endif()
     set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}")
     if(WIN32)
-        set_tests_properties(${T_NAME} PROPERTIES FIXTURES_REQUIRED wine)
+        vuzedo_on_wine_desktop(${T_NAME})
     endif()
     if(T_PROPERTIES)
         set_tests_properties(${T_NAME} PROPERTIES ${T_PROPERTIES})
