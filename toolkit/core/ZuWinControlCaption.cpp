@@ -257,13 +257,10 @@ void TZuCaptionedComponentCaption::SetShiftOutline(const TShiftOutline& value) {
 }
 
 void TZuCaptionedComponentCaption::DoUpdateFont(bool resetCaptionTextElement) {
-    std::u16string name;
-    int height = 0;
-    GetCore().GetCoreFont(name, height);
-    platform::Color color = platform::clBlack;
-    platform::FontStyles style = 0;
-    if (OnUpdateFont) OnUpdateFont(*this, resetCaptionTextElement, name, height, color, style);
-    SetInitialFont(*FCaptionText, std::move(name), height, color, style);
+    platform::FontSpec font{.FontColor = platform::clBlack};
+    GetCore().GetCoreFont(font.Name, font.Height);
+    if (OnUpdateFont) OnUpdateFont(*this, resetCaptionTextElement, font);
+    SetInitialFont(*FCaptionText, std::move(font.Name), font.Height, font.FontColor, font.Style);
     if (resetCaptionTextElement) InvalidateOwner();
 }
 
