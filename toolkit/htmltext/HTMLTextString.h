@@ -291,6 +291,8 @@ protected:
     void Parse() override;
 
 private:
+    class TBuilder;
+
     int FCorrectPlainTextLength = 0;
 };
 
