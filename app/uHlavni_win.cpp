@@ -539,8 +539,9 @@ void TfrmHlavni::TypeChipId(const std::u16string& AChipId, bool AAddCRLF) {
 }
 
 void TfrmHlavni::ShowCardBalloon(const std::u16string& AText, bool AWarning) {
-    zutrycnTI->ShowBalloonHint(TextBalloonTitle, AText, AWarning ? zu::abtWarning : zu::abtInfo,
-                               zu::abtNone, 5000, false, false, false, nullptr, -1);
+    zutrycnTI->ShowBalloonHint({.Title = TextBalloonTitle,
+                                .Text = AText,
+                                .IconType = AWarning ? zu::abtWarning : zu::abtInfo});
 }
 
 void TfrmHlavni::PlayNewCardSound() {

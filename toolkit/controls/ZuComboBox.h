@@ -307,6 +307,18 @@ private:
 
     TCustomZuComboBoxPanel* ListPanel() const;
     void WriteItemIndex(int value, bool byUser);
+
+    // Window messages: the user's input (true when handled), and the answers to the CB_*
+    // queries of the system's combo boxes.
+    bool HandleInputMessage(platform::Message& m);
+    bool SysKeyDownMessage(platform::Message& m);
+    bool MouseWheelMessage(platform::Message& m);
+    void LeftButtonDownMessage(platform::Message& m);
+    void ButtonUpMessage(platform::Message& m);
+    bool AnswerComboMessage(platform::Message& m);
+    intptr_t ItemTextLength(int i) const;
+    intptr_t CopyItemText(int i, char16_t* buffer) const;
+    intptr_t FindItemExact(int after, const char16_t* text) const;
     bool CanSelectNow();
     void SelectNotification();
     void TrackText(bool afterEdit);

@@ -1123,133 +1123,162 @@ bool TCustomZuComboBox::GetHintInfo(platform::Point clientPos, platform::HintInf
     return TCustomZuComboListControl::GetHintInfo(clientPos, info);
 }
 
+// Input first, then what the system's combo boxes answer to the tools that read them; the rest
+// is the edit's.
 void TCustomZuComboBox::WndProc(platform::Message& m) {
+    if (HandleInputMessage(m) || AnswerComboMessage(m)) return;
+    TCustomZuComboListControl::WndProc(m);
+}
+
+bool TCustomZuComboBox::HandleInputMessage(platform::Message& m) {
     switch (m.Msg) {
         case WM_SYSKEYDOWN:
-            if ((m.WParam == VK_DOWN || m.WParam == VK_UP) && !ReadOnly()) {
-                ButtonOperation();
-                m.Result = 0;
-                return;
-            }
-            break;
+            return SysKeyDownMessage(m);
         case WM_MOUSEWHEEL:
-            if (DroppedDown()) {
-                if (TCustomZuComboBoxPanel* panel = ListPanel())
-                    panel->Perform(WM_MOUSEWHEEL, m.WParam, m.LParam);
-                m.Result = 0;
-                return;
-            }
-            if (HasOption(cboDropDownOnMouseWheel) && !ReadOnly()) {
-                SetDroppedDown(true);
-                m.Result = 0;
-                return;
-            }
-            break;
-        case WM_LBUTTONDOWN: {
-            const platform::Point p{platform::SignedLoWord(m.LParam),
-                                    platform::SignedHiWord(m.LParam)};
-            if (!HasEditWindow() && ClientRect().Contains(p)) {
-                if (CanFocus()) SetFocus();
-                ButtonOperation();
-                m.Result = 0;
-                return;
-            }
-            const bool hadFocus = Focused();
-            TCustomZuComboListControl::WndProc(m);
-            if (hadFocus && HasOption(cboDropDownOnFocusedClick) && !ReadOnly() && !DroppedDown()) {
-                FFilter = GetText();
-                RebuildFiltered();
-                if (!FFilteredItems.empty()) SetDroppedDown(true);
-            }
-            return;
-        }
+            return MouseWheelMessage(m);
+        case WM_LBUTTONDOWN:
+            LeftButtonDownMessage(m);
+            return true;
         case WM_LBUTTONDBLCLK:
             TCustomZuComboListControl::WndProc(m);
             ButtonOperation();
-            return;
+            return true;
         case WM_LBUTTONUP:
-        case WM_RBUTTONUP: {
-            const int x = platform::SignedLoWord(m.LParam);
-            if (m.Msg == WM_RBUTTONUP && DroppedDown()) {
-                m.Result = 0;
-                return;
-            }
-            TCustomZuComboListControl::WndProc(m);
-            if (x >= 0 && x < GetCore().GetDPIpix(2) + ImageWidth() && ImageWidth() > 0 &&
-                !Quiet()) {
-                if (m.Msg == WM_LBUTTONUP && OnIconLeftClick) OnIconLeftClick(this);
-                if (m.Msg == WM_RBUTTONUP && OnIconRightClick) OnIconRightClick(this);
-            }
-            return;
-        }
+        case WM_RBUTTONUP:
+            ButtonUpMessage(m);
+            return true;
         case WM_SETTEXT:
             // A text set from outside (automation tools) selects as the Text property does.
             TCustomZuComboListControl::WndProc(m);
             if (!FSettingText) FItemIndex = FItems->IndexOf(GetText());
-            return;
+            return true;
         case WM_KEYDOWN:
             TCustomZuComboListControl::WndProc(m);
             if (m.WParam != 0) TrackText(false);
-            return;
+            return true;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             TCustomZuComboListControl::WndProc(m);
             if (!HasEditWindow()) Invalidate();
-            return;
-        // What the system's combo boxes answer, for tools that read them.
+            return true;
+    }
+    return false;
+}
+
+// Alt+Down and Alt+Up open and close the list.
+bool TCustomZuComboBox::SysKeyDownMessage(platform::Message& m) {
+    if ((m.WParam != VK_DOWN && m.WParam != VK_UP) || ReadOnly()) return false;
+    ButtonOperation();
+    m.Result = 0;
+    return true;
+}
+
+// The wheel scrolls an open list, or opens it when the options ask for that.
+bool TCustomZuComboBox::MouseWheelMessage(platform::Message& m) {
+    if (DroppedDown()) {
+        if (TCustomZuComboBoxPanel* panel = ListPanel())
+            panel->Perform(WM_MOUSEWHEEL, m.WParam, m.LParam);
+    } else if (HasOption(cboDropDownOnMouseWheel) && !ReadOnly()) {
+        SetDroppedDown(true);
+    } else {
+        return false;
+    }
+    m.Result = 0;
+    return true;
+}
+
+// Without an edit window the whole face is the button; with one, a click into the focused field
+// may open the list filtered by its text.
+void TCustomZuComboBox::LeftButtonDownMessage(platform::Message& m) {
+    const platform::Point p{platform::SignedLoWord(m.LParam), platform::SignedHiWord(m.LParam)};
+    if (!HasEditWindow() && ClientRect().Contains(p)) {
+        if (CanFocus()) SetFocus();
+        ButtonOperation();
+        m.Result = 0;
+        return;
+    }
+    const bool hadFocus = Focused();
+    TCustomZuComboListControl::WndProc(m);
+    if (hadFocus && HasOption(cboDropDownOnFocusedClick) && !ReadOnly() && !DroppedDown()) {
+        FFilter = GetText();
+        RebuildFiltered();
+        if (!FFilteredItems.empty()) SetDroppedDown(true);
+    }
+}
+
+// A click on the item's picture raises the picture's own events; a right click while the list is
+// open does nothing.
+void TCustomZuComboBox::ButtonUpMessage(platform::Message& m) {
+    const int x = platform::SignedLoWord(m.LParam);
+    if (m.Msg == WM_RBUTTONUP && DroppedDown()) {
+        m.Result = 0;
+        return;
+    }
+    TCustomZuComboListControl::WndProc(m);
+    if (x >= 0 && x < GetCore().GetDPIpix(2) + ImageWidth() && ImageWidth() > 0 && !Quiet()) {
+        if (m.Msg == WM_LBUTTONUP && OnIconLeftClick) OnIconLeftClick(this);
+        if (m.Msg == WM_RBUTTONUP && OnIconRightClick) OnIconRightClick(this);
+    }
+}
+
+bool TCustomZuComboBox::AnswerComboMessage(platform::Message& m) {
+    switch (m.Msg) {
         case CB_GETCOUNT:
             m.Result = FItems->Count();
-            return;
+            return true;
         case CB_GETCURSEL:
             m.Result = FItemIndex;
-            return;
+            return true;
         case CB_SETCURSEL:
             SetItemIndex(static_cast<int>(m.WParam));
             m.Result = FItemIndex;
-            return;
+            return true;
         case CB_GETLBTEXTLEN:
+            m.Result = ItemTextLength(static_cast<int>(m.WParam));
+            return true;
+        case CB_GETLBTEXT:
             m.Result =
-                static_cast<int>(m.WParam) < FItems->Count() && static_cast<int>(m.WParam) >= 0
-                    ? static_cast<intptr_t>(FItems->Strings(static_cast<int>(m.WParam)).size())
-                    : CB_ERR;
-            return;
-        case CB_GETLBTEXT: {
-            const int i = static_cast<int>(m.WParam);
-            if (i < 0 || i >= FItems->Count() || !m.LParam) {
-                m.Result = CB_ERR;
-                return;
-            }
-            const std::u16string& s = FItems->Strings(i);
-            std::copy(s.begin(), s.end(), reinterpret_cast<char16_t*>(m.LParam));
-            reinterpret_cast<char16_t*>(m.LParam)[s.size()] = 0;
-            m.Result = static_cast<intptr_t>(s.size());
-            return;
-        }
-        case CB_FINDSTRINGEXACT: {
-            // From the item after wParam, round to it; letter case ignored.
-            m.Result = CB_ERR;
-            if (!m.LParam) return;
-            const std::u16string wanted(reinterpret_cast<const char16_t*>(m.LParam));
-            const int count = FItems->Count();
-            const int after = static_cast<int>(m.WParam);
-            for (int n = 1; n <= count; ++n) {
-                const int i = ((after < 0 ? -1 : after) + n) % count;
-                if (CompareItemTexts(FItems->Strings(i), wanted, false) == 0) {
-                    m.Result = i;
-                    return;
-                }
-            }
-            return;
-        }
+                CopyItemText(static_cast<int>(m.WParam), reinterpret_cast<char16_t*>(m.LParam));
+            return true;
+        case CB_FINDSTRINGEXACT:
+            m.Result = FindItemExact(static_cast<int>(m.WParam),
+                                     reinterpret_cast<const char16_t*>(m.LParam));
+            return true;
         case CB_SHOWDROPDOWN:
             SetDroppedDown(m.WParam != 0);
             m.Result = TRUE;
-            return;
+            return true;
         case CB_GETDROPPEDSTATE:
             m.Result = DroppedDown();
-            return;
+            return true;
     }
-    TCustomZuComboListControl::WndProc(m);
+    return false;
+}
+
+intptr_t TCustomZuComboBox::ItemTextLength(int i) const {
+    if (i < 0 || i >= FItems->Count()) return CB_ERR;
+    return static_cast<intptr_t>(FItems->Strings(i).size());
+}
+
+// The buffer is the caller's, as large as CB_GETLBTEXTLEN said.
+intptr_t TCustomZuComboBox::CopyItemText(int i, char16_t* buffer) const {
+    if (i < 0 || i >= FItems->Count() || !buffer) return CB_ERR;
+    const std::u16string& s = FItems->Strings(i);
+    std::copy(s.begin(), s.end(), buffer);
+    buffer[s.size()] = 0;
+    return static_cast<intptr_t>(s.size());
+}
+
+// From the item after `after`, round to it; letter case ignored.
+intptr_t TCustomZuComboBox::FindItemExact(int after, const char16_t* text) const {
+    if (!text) return CB_ERR;
+    const std::u16string wanted(text);
+    const int count = FItems->Count();
+    for (int n = 1; n <= count; ++n) {
+        const int i = ((after < 0 ? -1 : after) + n) % count;
+        if (CompareItemTexts(FItems->Strings(i), wanted, false) == 0) return i;
+    }
+    return CB_ERR;
 }
 
 // ---- TZuComboBox

@@ -29,8 +29,7 @@ protected:
     TCustomZuGroupBox(platform::Component* owner, platform::Window* parent,
                       std::u16string className);
     TZuCaptionClass GetCaptionClass() const override;
-    void UpdateCaptionFont(bool resetCaptionTextElement, std::u16string& fontName, int& fontHeight,
-                           platform::Color& fontColor, platform::FontStyles& fontStyle) override;
+    void UpdateCaptionFont(platform::FontSpec& font) override;
     void PaintGroupBox(platform::Canvas& canvas) override;
     void AdjustClientRect(platform::Rect& rect) const override;
     platform::FontSpec CaptionFontSpec() const;

@@ -45,12 +45,9 @@ int TCustomZuGroupBox::CaptionBandHeight() const {
     return std::max(16, TextHeightIn(CaptionFontSpec(), kBandSample));
 }
 
-void TCustomZuGroupBox::UpdateCaptionFont(bool resetCaptionTextElement, std::u16string& fontName,
-                                          int& fontHeight, platform::Color& fontColor,
-                                          platform::FontStyles& fontStyle) {
-    TCustomZuGroupBoxStyleCtrl::UpdateCaptionFont(resetCaptionTextElement, fontName, fontHeight,
-                                                  fontColor, fontStyle);
-    if (FStyle != gpDetail) fontStyle |= platform::fsBold;
+void TCustomZuGroupBox::UpdateCaptionFont(platform::FontSpec& font) {
+    TCustomZuGroupBoxStyleCtrl::UpdateCaptionFont(font);
+    if (FStyle != gpDetail) font.Style |= platform::fsBold;
 }
 
 void TCustomZuGroupBox::AdjustClientRect(platform::Rect& rect) const {

@@ -93,15 +93,12 @@ void TZuHintWindow::UseMode(bool html) {
     const bool isHtml =
         FOldCaptionText && dynamic_cast<htmltext::THTMLString*>(FOldCaptionText.get());
     if (FOldCaptionText && isHtml == html) return;
+    const htmltext::THTMLTextArgs args{.wordWrap = true, .rippleColor = platform::clNone};
     std::unique_ptr<htmltext::THTMLTextString> text;
     if (html)
-        text = std::make_unique<htmltext::THTMLString>(false, false, nullptr, platform::Point{0, 0},
-                                                       teNone, true, false, afLeft, u"", false,
-                                                       platform::clNone, platform::clBlue, false);
+        text = std::make_unique<htmltext::THTMLString>(args);
     else
-        text = std::make_unique<htmltext::TTextString>(false, false, nullptr, platform::Point{0, 0},
-                                                       teNone, true, false, afLeft, u"", false,
-                                                       platform::clNone, platform::clBlue, false);
+        text = std::make_unique<htmltext::TTextString>(args);
     if (FOldCaptionText) FOldCaptionText->AssignTo(*text);
     FOldCaptionText = std::move(text);
 }

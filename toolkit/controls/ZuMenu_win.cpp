@@ -34,8 +34,7 @@ Size OwnBitmapSize(const MenuItem& item) {
 class TMenuText {
 public:
     TMenuText(const std::u16string& markup, bool bold, Color color)
-        : FText(false, false, nullptr, platform::Point{0, 0}, teNone, false, false, afLeft, markup,
-                false, platform::clRed, platform::clBlue, true) {
+        : FText({.value = markup, .showAccelChar = true}) {
         std::u16string name;
         int height = 0;
         GetCore().GetCoreFont(name, height);

@@ -62,8 +62,7 @@ protected:
     TCustomZuPanel(platform::Component* owner, platform::Window* parent, std::u16string className);
 
     // Blinking replaces the hot colour: BlinkColor in blink phase 1.
-    void UpdateCaptionFont(bool resetCaptionTextElement, std::u16string& fontName, int& fontHeight,
-                           platform::Color& fontColor, platform::FontStyles& fontStyle) override;
+    void UpdateCaptionFont(platform::FontSpec& font) override;
     void Paint(platform::Canvas& canvas) override;
     void MouseDown(platform::MouseButton button, uint32_t shift, int x, int y) override;
     void MouseMove(uint32_t shift, int x, int y) override;

@@ -74,9 +74,7 @@ protected:
     virtual TZuCaptionClass GetCaptionClass() const;
     // The caption's font event: red while the pointer is inside a hot control, black when the
     // control is read-only.
-    virtual void UpdateCaptionFont(bool resetCaptionTextElement, std::u16string& fontName,
-                                   int& fontHeight, platform::Color& fontColor,
-                                   platform::FontStyles& fontStyle);
+    virtual void UpdateCaptionFont(platform::FontSpec& font);
     virtual platform::FontSpec GetCaptionFont() const { return FFont; }
     virtual void CaptionChanged();
     // The size has changed: repaints the control.

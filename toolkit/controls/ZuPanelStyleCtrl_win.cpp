@@ -48,10 +48,8 @@ void TCustomZuPanelBoxStyleCtrl::ConnectCaption() const {
         return self->FImageList.ForText();
     };
     caption.OnGetCaptionText = [self](TZuCaptionedComponentCaption&) { return self->Caption(); };
-    caption.OnUpdateFont = [self](TZuCaptionedComponentCaption&, bool reset, std::u16string& name,
-                                  int& height, platform::Color& color,
-                                  platform::FontStyles& style) {
-        self->UpdateCaptionFont(reset, name, height, color, style);
+    caption.OnUpdateFont = [self](TZuCaptionedComponentCaption&, bool, platform::FontSpec& font) {
+        self->UpdateCaptionFont(font);
     };
     caption.CaptionText().SetValue(Caption());
     caption.CaptionText().SetImageListForControlType1(FImageListForControlType);
@@ -70,16 +68,9 @@ void TCustomZuPanelBoxStyleCtrl::CaptionChanged() {
     Invalidate();
 }
 
-void TCustomZuPanelBoxStyleCtrl::UpdateCaptionFont(bool resetCaptionTextElement,
-                                                   std::u16string& fontName, int& fontHeight,
-                                                   platform::Color& fontColor,
-                                                   platform::FontStyles& fontStyle) {
-    (void)resetCaptionTextElement;
-    (void)fontName;
-    (void)fontHeight;
-    (void)fontStyle;
-    if (FHot && FInside) fontColor = platform::clRed;
-    if (ReadOnly()) fontColor = platform::clBlack;
+void TCustomZuPanelBoxStyleCtrl::UpdateCaptionFont(platform::FontSpec& font) {
+    if (FHot && FInside) font.FontColor = platform::clRed;
+    if (ReadOnly()) font.FontColor = platform::clBlack;
 }
 
 void TCustomZuPanelBoxStyleCtrl::SetFont(const platform::FontSpec& value) {

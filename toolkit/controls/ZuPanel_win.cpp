@@ -35,14 +35,8 @@ void TCustomZuPanel::ChangeScale(int m, int d) {
     Invalidate();
 }
 
-void TCustomZuPanel::UpdateCaptionFont(bool resetCaptionTextElement, std::u16string& fontName,
-                                       int& fontHeight, platform::Color& fontColor,
-                                       platform::FontStyles& fontStyle) {
-    (void)resetCaptionTextElement;
-    (void)fontName;
-    (void)fontHeight;
-    (void)fontStyle;
-    FBlink.ApplyTo(fontColor);
+void TCustomZuPanel::UpdateCaptionFont(platform::FontSpec& font) {
+    FBlink.ApplyTo(font.FontColor);
 }
 
 // ---- Painting

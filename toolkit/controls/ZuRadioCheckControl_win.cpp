@@ -30,9 +30,8 @@ TCustomZuRadioCheckControl::~TCustomZuRadioCheckControl() {
 void TCustomZuRadioCheckControl::SetupCaption(TZuCaptionedComponentCaption& caption,
                                               const std::u16string* text) {
     caption.OnGetCaptionText = [text](TZuCaptionedComponentCaption&) { return *text; };
-    caption.OnUpdateFont = [this](TZuCaptionedComponentCaption&, bool, std::u16string&, int&,
-                                  platform::Color&, platform::FontStyles& style) {
-        if (FRequiredValue) style |= platform::fsBold;
+    caption.OnUpdateFont = [this](TZuCaptionedComponentCaption&, bool, platform::FontSpec& font) {
+        if (FRequiredValue) font.Style |= platform::fsBold;
     };
     caption.SetHTMLEnabled(true);
 }

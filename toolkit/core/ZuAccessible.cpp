@@ -36,12 +36,10 @@ TZuAccessibleSource::~TZuAccessibleSource() = default;
 std::u16string AccessibleText(const std::u16string& source, bool html, bool accelerators) {
     if (source.empty()) return {};
     if (html) {
-        htmltext::THTMLString text(false, false, nullptr, {0, 0}, teNone, false, false, afLeft,
-                                   source, false, platform::clRed, platform::clBlue, accelerators);
+        htmltext::THTMLString text({.value = source, .showAccelChar = accelerators});
         return JoinBlanks(text.PlainText());
     }
-    htmltext::TTextString text(false, false, nullptr, {0, 0}, teNone, false, false, afLeft, source,
-                               false, platform::clRed, platform::clBlue, accelerators);
+    htmltext::TTextString text({.value = source, .showAccelChar = accelerators});
     return JoinBlanks(text.PlainText());
 }
 

@@ -224,8 +224,7 @@ std::u16string HtmlEscape(const std::u16string& text) {
 int HintValueCut(const std::u16string& value, bool valueIsHtml) {
     if (!valueIsHtml || value.size() <= static_cast<size_t>(kHintValueLength) + 3)
         return kHintValueLength;
-    htmltext::THTMLString text(false, false, nullptr, {0, 0}, teNone, false, false, afLeft, value,
-                               false, platform::clRed, platform::clBlue, false);
+    htmltext::THTMLString text({.value = value});
     text.SetCorrectPlainTextLength(kHintValueLength);
     text.PlainText();  // the parse corrects the length
     return text.CorrectPlainTextLength();

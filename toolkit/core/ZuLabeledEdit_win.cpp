@@ -60,15 +60,20 @@ void TZuLabeledEditControlLabel::SetHTMLEnabled(bool value) {
     const bool accel = old ? old->ShowAccelChar() : true;
     const platform::Color ripple = old ? old->RippleColor() : platform::clRed;
     const TAlignFlags align = LabelHAlign(FPosition);
+    htmltext::THTMLTextArgs args{.value = FOwner.FCaption,
+                                 .imageList = list,
+                                 .textEllipsis = ellipsis,
+                                 .hAlign = align,
+                                 .wordWrap = wordWrap,
+                                 .canCreateRGN = true,
+                                 .rippleColor = ripple,
+                                 .anchorColor = FColorOfAnchor,
+                                 .showAccelChar = accel};
     std::unique_ptr<htmltext::THTMLTextString> text;
     if (value)
-        text = std::make_unique<htmltext::THTMLString>(
-            true, false, list, platform::Point{0, 0}, ellipsis, wordWrap, false, align,
-            FOwner.FCaption, false, ripple, FColorOfAnchor, accel);
+        text = std::make_unique<htmltext::THTMLString>(std::move(args));
     else
-        text = std::make_unique<htmltext::TTextString>(
-            true, false, list, platform::Point{0, 0}, ellipsis, wordWrap, false, align,
-            FOwner.FCaption, false, ripple, FColorOfAnchor, accel);
+        text = std::make_unique<htmltext::TTextString>(std::move(args));
     if (old) {
         old->AssignTo(*text);
         text->SetImageListForControlType1(old->ImageListForControlType1());

@@ -164,17 +164,20 @@ void TZuCaptionedComponentCaption::SetHTMLEnabled(bool value) {
     if (FCaptionText && HTMLEnabled() == value) return;
     const htmltext::THTImageList* list = OnGetImageList ? OnGetImageList(*this) : nullptr;
     std::u16string initial = OnGetCaptionText ? OnGetCaptionText(*this) : std::u16string();
+    htmltext::THTMLTextArgs args{.value = std::move(initial),
+                                 .imageList = list,
+                                 .textEllipsis = TextEllipsis(),
+                                 .hAlign = AlignmentHorz(),
+                                 .wordWrap = WordWrap(),
+                                 .canCreateRGN = CanCreateRegion(),
+                                 .ripple = Ripple(),
+                                 .rippleColor = RippleColor(),
+                                 .showAccelChar = ShowAccelChar()};
     std::unique_ptr<htmltext::THTMLTextString> text;
     if (value)
-        text = std::make_unique<htmltext::THTMLString>(
-            CanCreateRegion(), false, list, platform::Point{0, 0}, TextEllipsis(), WordWrap(),
-            false, AlignmentHorz(), std::move(initial), Ripple(), RippleColor(), platform::clBlue,
-            ShowAccelChar());
+        text = std::make_unique<htmltext::THTMLString>(std::move(args));
     else
-        text = std::make_unique<htmltext::TTextString>(
-            CanCreateRegion(), false, list, platform::Point{0, 0}, TextEllipsis(), WordWrap(),
-            false, AlignmentHorz(), std::move(initial), Ripple(), RippleColor(), platform::clBlue,
-            ShowAccelChar());
+        text = std::make_unique<htmltext::TTextString>(std::move(args));
     if (FCaptionText) {
         FCaptionText->AssignTo(*text);
         text->SetImageListForControlType1(FCaptionText->ImageListForControlType1());
@@ -254,13 +257,10 @@ void TZuCaptionedComponentCaption::SetShiftOutline(const TShiftOutline& value) {
 }
 
 void TZuCaptionedComponentCaption::DoUpdateFont(bool resetCaptionTextElement) {
-    std::u16string name;
-    int height = 0;
-    GetCore().GetCoreFont(name, height);
-    platform::Color color = platform::clBlack;
-    platform::FontStyles style = 0;
-    if (OnUpdateFont) OnUpdateFont(*this, resetCaptionTextElement, name, height, color, style);
-    SetInitialFont(*FCaptionText, std::move(name), height, color, style);
+    platform::FontSpec font{.FontColor = platform::clBlack};
+    GetCore().GetCoreFont(font.Name, font.Height);
+    if (OnUpdateFont) OnUpdateFont(*this, resetCaptionTextElement, font);
+    SetInitialFont(*FCaptionText, std::move(font.Name), font.Height, font.FontColor, font.Style);
     if (resetCaptionTextElement) InvalidateOwner();
 }
 

@@ -78,9 +78,9 @@ using TSetHotURLEvent =
 using TGetImageListEvent =
     std::function<const htmltext::THTImageList*(TZuCaptionedComponentCaption& sender)>;
 using TGetCaptionTextEvent = std::function<std::u16string(TZuCaptionedComponentCaption& sender)>;
+// The control changes what it needs of the font (most only its colour).
 using TUpdateFontEvent = std::function<void(
-    TZuCaptionedComponentCaption& sender, bool resetCaptionTextElement, std::u16string& fontName,
-    int& fontHeight, platform::Color& fontColor, platform::FontStyles& fontStyle)>;
+    TZuCaptionedComponentCaption& sender, bool resetCaptionTextElement, platform::FontSpec& font)>;
 
 // What a caption variant starts with (and reports while it has no text object).
 struct TZuCaptionDefaults {
@@ -395,8 +395,7 @@ protected:
         TZuCaptionClass captionClass = &CreateCaptionOf<TZuCaptionedComponentCaptionWWfAc>);
 
     // The caption's font: the blink colour in blink phase 1.
-    virtual void UpdateFont(bool resetCaptionTextElement, std::u16string& fontName, int& fontHeight,
-                            platform::Color& fontColor, platform::FontStyles& fontStyle);
+    virtual void UpdateFont(platform::FontSpec& font);
     virtual void CaptionChanged();
     void WndProc(platform::Message& message) override;
     void Notification(platform::Component* component, platform::Operation operation) override;

@@ -140,11 +140,8 @@ TZuGraphicControlWithCaption::TZuGraphicControlWithCaption(platform::Component* 
         return FImageList.ForText();
     };
     FCaptionInfo->OnGetCaptionText = [this](TZuCaptionedComponentCaption&) { return Caption(); };
-    FCaptionInfo->OnUpdateFont = [this](TZuCaptionedComponentCaption&, bool reset,
-                                        std::u16string& name, int& height, platform::Color& color,
-                                        platform::FontStyles& style) {
-        UpdateFont(reset, name, height, color, style);
-    };
+    FCaptionInfo->OnUpdateFont = [this](TZuCaptionedComponentCaption&, bool,
+                                        platform::FontSpec& font) { UpdateFont(font); };
 }
 
 TZuGraphicControlWithCaption::~TZuGraphicControlWithCaption() {
@@ -182,15 +179,8 @@ void TZuGraphicControlWithCaption::WndProc(platform::Message& m) {
     if (m.Msg == WM_SETTEXT) CaptionChanged();
 }
 
-void TZuGraphicControlWithCaption::UpdateFont(bool resetCaptionTextElement,
-                                              std::u16string& fontName, int& fontHeight,
-                                              platform::Color& fontColor,
-                                              platform::FontStyles& fontStyle) {
-    (void)resetCaptionTextElement;
-    (void)fontName;
-    (void)fontHeight;
-    (void)fontStyle;
-    FBlink.ApplyTo(fontColor);
+void TZuGraphicControlWithCaption::UpdateFont(platform::FontSpec& font) {
+    FBlink.ApplyTo(font.FontColor);
 }
 
 // ---- Image lists

@@ -6,42 +6,28 @@
 
 namespace htmltext {
 
-THTMLTextString::THTMLTextString(bool canCreateRGN, bool canCombineRGN,
-                                 const THTImageList* imageList, platform::Point offset,
-                                 zu::TTextEllipsis textEllipsis, bool wordWrap,
-                                 bool optimizeForSingleDraw, zu::TAlignFlags hAlign,
-                                 std::u16string initialValue, bool ripple,
-                                 platform::Color rippleColor, platform::Color anchorColor,
-                                 bool showAccelChar, THTEnvironment* environment)
-    : FCanCreateRGN(canCreateRGN),
-      FCanCombineRGN(canCombineRGN),
-      FImageList(imageList),
-      FValue(std::move(initialValue)),
-      FTextEllipsis(textEllipsis),
-      FWordWrap(wordWrap),
-      FOptimizeForSingleDraw(optimizeForSingleDraw),
-      FForcedRipple(ripple),
-      FRippleColor(rippleColor),
-      FAnchorColor(anchorColor),
-      FShowAccelChar(showAccelChar),
-      FOffset(offset),
-      FHAlign(hAlign),
-      FEnv(environment ? environment : &HtEnvironment()) {
+THTMLTextString::THTMLTextString(THTMLTextArgs args)
+    : FCanCreateRGN(args.canCreateRGN),
+      FCanCombineRGN(args.canCombineRGN),
+      FImageList(args.imageList),
+      FValue(std::move(args.value)),
+      FTextEllipsis(args.textEllipsis),
+      FWordWrap(args.wordWrap),
+      FOptimizeForSingleDraw(args.optimizeForSingleDraw),
+      FForcedRipple(args.ripple),
+      FRippleColor(args.rippleColor),
+      FAnchorColor(args.anchorColor),
+      FShowAccelChar(args.showAccelChar),
+      FOffset(args.offset),
+      FHAlign(args.hAlign),
+      FEnv(args.environment ? args.environment : &HtEnvironment()) {
     FInitFontName = FEnv->CoreFontName();
     FInitFontHeight = FEnv->CoreFontHeight();
 }
 
 THTMLTextString::~THTMLTextString() = default;
 
-THTMLString::THTMLString(bool canCreateRGN, bool canCombineRGN, const THTImageList* imageList,
-                         platform::Point offset, zu::TTextEllipsis textEllipsis, bool wordWrap,
-                         bool optimizeForSingleDraw, zu::TAlignFlags hAlign,
-                         std::u16string initialValue, bool ripple, platform::Color rippleColor,
-                         platform::Color anchorColor, bool showAccelChar,
-                         THTEnvironment* environment)
-    : THTMLTextString(canCreateRGN, canCombineRGN, imageList, offset, textEllipsis, wordWrap,
-                      optimizeForSingleDraw, hAlign, std::move(initialValue), ripple, rippleColor,
-                      anchorColor, showAccelChar, environment) {
+THTMLString::THTMLString(THTMLTextArgs args) : THTMLTextString(std::move(args)) {
     FDeleteLastSpaceOnLine = true;
 }
 

@@ -89,13 +89,31 @@ public:
     using THTDrawerImageOfSSYS::THTDrawerImageOfSSYS;
 };
 
+// What a text object is made with; each field can be changed later through its property.
+struct THTMLTextArgs {
+    std::u16string value{};  // {}: leaving it out is then no missing initializer to GCC
+    const THTImageList* imageList = nullptr;
+    platform::Point offset{0, 0};
+    zu::TTextEllipsis textEllipsis = zu::teNone;
+    zu::TAlignFlags hAlign = zu::afLeft;
+    bool wordWrap = false;
+    // Lays out only the lines the rectangle shows (again at each new offset): for a text painted
+    // once.
+    bool optimizeForSingleDraw = false;
+    // Paints through a clip region of the paint rectangle (combined with the canvas's own).
+    bool canCreateRGN = false;
+    bool canCombineRGN = false;
+    bool ripple = false;
+    platform::Color rippleColor = platform::clRed;
+    platform::Color anchorColor = platform::clBlue;
+    bool showAccelChar = false;
+    // nullptr: the environment installed for the process.
+    THTEnvironment* environment = nullptr;
+};
+
 class THTMLTextString {
 public:
-    THTMLTextString(bool canCreateRGN, bool canCombineRGN, const THTImageList* imageList,
-                    platform::Point offset, zu::TTextEllipsis textEllipsis, bool wordWrap,
-                    bool optimizeForSingleDraw, zu::TAlignFlags hAlign, std::u16string initialValue,
-                    bool ripple, platform::Color rippleColor, platform::Color anchorColor,
-                    bool showAccelChar, THTEnvironment* environment = nullptr);
+    explicit THTMLTextString(THTMLTextArgs args);
     virtual ~THTMLTextString();
     THTMLTextString(const THTMLTextString&) = delete;
     THTMLTextString& operator=(const THTMLTextString&) = delete;
@@ -264,11 +282,7 @@ protected:
 // The toolkit's HTML dialect.
 class THTMLString : public THTMLTextString {
 public:
-    THTMLString(bool canCreateRGN, bool canCombineRGN, const THTImageList* imageList,
-                platform::Point offset, zu::TTextEllipsis textEllipsis, bool wordWrap,
-                bool optimizeForSingleDraw, zu::TAlignFlags hAlign, std::u16string initialValue,
-                bool ripple, platform::Color rippleColor, platform::Color anchorColor,
-                bool showAccelChar, THTEnvironment* environment = nullptr);
+    explicit THTMLString(THTMLTextArgs args);
 
     // With a positive value n before a parse, the parse replaces it by the shortest source length
     // of at least n at which the source can be cut without splitting a tag or entity.
@@ -279,6 +293,8 @@ protected:
     void Parse() override;
 
 private:
+    class TBuilder;
+
     int FCorrectPlainTextLength = 0;
 };
 

@@ -53,24 +53,6 @@ void TTextString::Parse() {
 
 namespace {
 
-enum class St {
-    Text,
-    Entity,
-    TagOpen,
-    TagName,
-    BetweenAttr,
-    AttrName,
-    BeforeValue,
-    Unquoted,
-    DoubleQuoted,
-    SingleQuoted,
-    Comment1,
-    Comment2,
-    Comment,
-    CommentDash1,
-    CommentDash2
-};
-
 bool IsWs(char16_t c) {
     return c == u'\t' || c == u' ' || c == u'\u00A0';
 }
@@ -83,375 +65,516 @@ bool IsTextSpace(char16_t c) {
 bool IsEntityNameChar(char16_t c) {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
 }
-bool IsValueState(St s) {
-    return s == St::Unquoted || s == St::DoubleQuoted || s == St::SingleQuoted;
-}
 bool EndsWithBreakBefore(std::u16string_view name) {
     return name == u"LI" || name == u"UL" || name == u"OL" || name == u"P" ||
            (name.size() == 2 && name[0] == u'H' && name[1] >= u'1' && name[1] <= u'6');
 }
 
+// Reads the source character by character and tells its sink what it found: text characters,
+// runs of white space, accelerator marks and complete tags with their attributes. Entities are
+// resolved here, in text and in attribute values alike.
+template <class TSink>
+class THtmlTokenizer {
+public:
+    // With a positive `cutFrom` the tokenizer also finds the shortest source length of at least
+    // `cutFrom` that splits no tag or entity.
+    THtmlTokenizer(std::u16string_view src, TSink& sink, int cutFrom)
+        : FSrc(src), FSink(sink), FCutFrom(cutFrom), FCut(cutFrom > 0 ? -1 : 0) {}
+
+    void Run() {
+        while (FPos < FSrc.size())
+            if (Step(FSrc[FPos])) ++FPos;
+    }
+    int Cut() const { return FCut < 0 ? int(FSrc.size()) : FCut; }
+
+private:
+    enum class St {
+        Text,
+        Entity,
+        TagOpen,
+        TagName,
+        BetweenAttr,
+        AttrName,
+        BeforeValue,
+        Unquoted,
+        DoubleQuoted,
+        SingleQuoted,
+        Comment1,
+        Comment2,
+        Comment,
+        CommentDash1,
+        CommentDash2
+    };
+    static bool IsValueState(St s) {
+        return s == St::Unquoted || s == St::DoubleQuoted || s == St::SingleQuoted;
+    }
+
+    // Each step reads one character; false when the same position must be read again (in the
+    // state the step has moved to).
+    bool Step(char16_t ch) {
+        switch (FSt) {
+            case St::Text:
+                return InText(ch);
+            case St::Entity:
+                return InEntity(ch);
+            case St::TagOpen:
+            case St::TagName:
+                return InTagName(ch);
+            case St::BetweenAttr:
+                return BetweenAttributes(ch);
+            case St::AttrName:
+                return InAttributeName(ch);
+            case St::BeforeValue:
+                return BeforeValue(ch);
+            case St::Unquoted:
+                return InUnquotedValue(ch);
+            case St::DoubleQuoted:
+            case St::SingleQuoted:
+                return InQuotedValue(ch);
+            case St::Comment1:
+            case St::Comment2:
+                return InCommentOpening(ch);
+            case St::Comment:
+            case St::CommentDash1:
+            case St::CommentDash2:
+                return InComment(ch);
+        }
+        return true;
+    }
+
+    bool InText(char16_t ch) {
+        const bool space = IsTextSpace(ch);
+        if (FCut < 0 && !space && int(FPos + 1) > FCutFrom) FCut = int(FPos);
+        if (space)
+            FSink.Space();
+        else if (ch == u'&')
+            StartEntity(St::Text);
+        else if (ch == u'<')
+            StartTag();
+        else
+            FSink.Text(ch);
+        return true;
+    }
+
+    bool InEntity(char16_t ch) {
+        if (ch == u'&' && FPos == FEntityNameStart) {
+            FSink.AccelMark();
+            FSt = FEntityReturn;
+        } else if (IsEntityNameChar(ch)) {
+            FEntityName.push_back(ch);
+        } else if (ch == u';') {
+            EndEntity();
+        } else if (IsValueState(FEntityReturn)) {
+            // Not an entity: the ampersand and what follows are value characters.
+            FAttrValue.push_back(u'&');
+            FSt = FEntityReturn;
+            FPos = FEntityNameStart;
+            return false;
+        } else {
+            FSt = St::Text;  // a malformed entity in text swallows itself and this one
+        }
+        return true;
+    }
+
+    bool InTagName(char16_t ch) {
+        if (ch == u'/' && FSt == St::TagOpen) {
+            FClosing = true;
+            FTagStart = FPos + 1;
+        } else if (ch == u'>') {
+            FTagName = FSrc.substr(FTagStart, FPos - FTagStart);
+            EndTag();
+        } else if (IsWsOrEol(ch)) {
+            FTagName = FSrc.substr(FTagStart, FPos - FTagStart);
+            FSt = St::BetweenAttr;
+        } else if (ch == u'!') {
+            FTagName.clear();
+            FSt = St::Comment1;
+        } else {
+            FSt = St::TagName;
+        }
+        return true;
+    }
+
+    bool BetweenAttributes(char16_t ch) {
+        if (ch == u'>') {
+            EndTag();
+        } else if (!IsWsOrEol(ch)) {
+            FAttrName.assign(1, ch);
+            FAttrValue.clear();
+            FSt = St::AttrName;
+        }
+        return true;
+    }
+
+    bool InAttributeName(char16_t ch) {
+        if (ch == u'=' || IsWsOrEol(ch)) {
+            FSt = St::BeforeValue;
+        } else if (ch == u'>') {
+            FAttrValue.clear();
+            AddAttribute();
+            EndTag();
+        } else {
+            FAttrName.push_back(ch);
+        }
+        return true;
+    }
+
+    bool BeforeValue(char16_t ch) {
+        if (ch == u'"' || ch == u'\'') {
+            FAttrValue.clear();
+            FSt = ch == u'"' ? St::DoubleQuoted : St::SingleQuoted;
+        } else if (ch == u'>') {
+            FAttrValue.clear();
+            AddAttribute();
+            EndTag();
+        } else if (ch == u'&') {
+            FAttrValue.clear();
+            StartEntity(St::Unquoted);
+        } else if (!IsWsOrEol(ch)) {
+            FAttrValue.assign(1, ch);
+            FSt = St::Unquoted;
+        }
+        return true;
+    }
+
+    bool InUnquotedValue(char16_t ch) {
+        if (IsWsOrEol(ch)) {
+            AddAttribute();
+            FSt = St::BetweenAttr;
+        } else if (ch == u'>') {
+            AddAttribute();
+            EndTag();
+        } else if (ch == u'&') {
+            FAttrValue.clear();
+            StartEntity(St::Unquoted);
+        } else {
+            FAttrValue.push_back(ch);
+        }
+        return true;
+    }
+
+    bool InQuotedValue(char16_t ch) {
+        if (ch == (FSt == St::DoubleQuoted ? u'"' : u'\'')) {
+            AddAttribute();
+            FSt = St::BetweenAttr;
+        } else if (ch == u'&') {
+            StartEntity(FSt);
+        } else {
+            FAttrValue.push_back(ch);
+        }
+        return true;
+    }
+
+    // After "<!": "--" opens a comment; anything else is a declaration, read as a nameless tag
+    // and ignored at its end, so that the text after it still shows.
+    bool InCommentOpening(char16_t ch) {
+        if (ch != u'-') {
+            FSt = St::BetweenAttr;
+            return false;
+        }
+        FSt = FSt == St::Comment1 ? St::Comment2 : St::Comment;
+        return true;
+    }
+
+    // Inside a comment, until "-->".
+    bool InComment(char16_t ch) {
+        if (FSt == St::Comment) {
+            if (ch == u'-') FSt = St::CommentDash1;
+        } else if (FSt == St::CommentDash1) {
+            FSt = ch == u'-' ? St::CommentDash2 : St::Comment;
+        } else if (ch == u'>') {
+            FSt = St::Text;
+        } else if (ch != u'-') {
+            FSt = St::Comment;
+        }
+        return true;
+    }
+
+    void StartEntity(St returnTo) {
+        FEntityReturn = returnTo;
+        FEntityName.clear();
+        FEntityNameStart = FPos + 1;
+        FSt = St::Entity;
+    }
+
+    // An unknown entity stands for a space.
+    void EndEntity() {
+        const auto found = FEntityName.empty() ? std::nullopt : LookupEntity(FEntityName);
+        const char16_t value = found ? *found : u' ';
+        FSt = FEntityReturn;
+        if (FSt == St::Text)
+            FSink.Text(value);
+        else
+            FAttrValue.push_back(value);
+    }
+
+    void StartTag() {
+        FTagStart = FPos + 1;
+        FClosing = false;
+        FParams.Clear();
+        FTagName.clear();
+        FSt = St::TagOpen;
+    }
+
+    void EndTag() {
+        FSt = St::Text;
+        FSink.Tag(UpperCase(FTagName), FClosing, FParams);
+    }
+
+    void AddAttribute() { FParams.Add(LowerAscii(FAttrName), FAttrValue); }
+
+    std::u16string_view FSrc;
+    TSink& FSink;
+    const int FCutFrom;
+    int FCut;  // -1 while still looking for the cut
+    size_t FPos = 0;
+    St FSt = St::Text;
+    St FEntityReturn = St::Text;
+    size_t FTagStart = 0;
+    size_t FEntityNameStart = 0;
+    bool FClosing = false;
+    std::u16string FTagName, FAttrName, FAttrValue, FEntityName;
+    TTagParams FParams;
+};
+
+// The marker in front of a list item.
+struct TListMarker {
+    std::u16string text;
+    double relFontSize = 1;
+    bool numbered = false;  // a number: the next item takes the next one
+};
+
 }  // namespace
 
-void THTMLString::Parse() {
-    const std::u16string& src = FValue;
-    const size_t n = src.size();
-    FPlainText.reserve(n);
-    FStyleArray.reserve(n);
+// Turns what the tokenizer finds into the text object's plain text and styles, through the style
+// stack of the open tags.
+class THTMLString::TBuilder {
+public:
+    explicit TBuilder(THTMLString& text)
+        : FText(text),
+          FStack(text.FInitFontName, text.FInitFontHeight, text.FInitFontColor, text.FInitFontStyle,
+                 text.FInitFontHeight) {
+        bool changed = false;
+        FStack.UpdateStyle(changed, FText.FAnchorColor, FRec);
+    }
 
-    if (FCorrectPlainTextLength < 0) FCorrectPlainTextLength = 0;
-    const int correctFrom = FCorrectPlainTextLength;
-    bool correcting = correctFrom > 0;
+    // A run of white space shows as one space, and none after a line break.
+    void Space() {
+        if (FWasSpace) return;
+        EmitText(u' ');
+        FWasSpace = true;
+    }
 
-    TStyleStack stack(FInitFontName, FInitFontHeight, FInitFontColor, FInitFontStyle,
-                      FInitFontHeight);
-    TStyleInfoRec rec;
-    bool changed = false;
-    stack.UpdateStyle(changed, FAnchorColor, rec);
-    TStyleObj* cur = nullptr;
-    int listIndent = 0;
-    bool wasSpace = true;
-    bool accelMark = false;
-    TTagParams params;
+    void Text(char16_t ch) {
+        EmitText(ch);
+        FWasSpace = false;
+    }
 
-    auto argsFromRec = [&]() {
+    // "&&": the next text character is the accelerator.
+    void AccelMark() {
+        if (FText.FShowAccelChar) FAccelMark = true;
+    }
+
+    void Tag(const std::u16string& name, bool closing, const TTagParams& params) {
+        if (name.empty()) return;
+        if (closing)
+            EndTag(name);
+        else
+            StartTag(name, params);
+    }
+
+private:
+    TStyleArgs ArgsFromRec() const {
         TStyleArgs a;
-        a.fontName = rec.FontName;
-        a.fontHeight = rec.FontHeight;
-        a.fontColor = rec.FontColor;
-        a.fontStyle = rec.FontStyle;
-        a.listIndent = listIndent;
-        a.subSupYOff = rec.SubSupYOffs;
-        a.imgListIndex = rec.ImgListIndex;
-        a.url = rec.URLStr;
-        a.marginTopQEM = rec.MarginTopQEM;
-        a.marginBottomEM = rec.MarginBottomEM;
-        a.strike = rec.Strike;
+        a.fontName = FRec.FontName;
+        a.fontHeight = FRec.FontHeight;
+        a.fontColor = FRec.FontColor;
+        a.fontStyle = FRec.FontStyle;
+        a.listIndent = FListIndent;
+        a.subSupYOff = FRec.SubSupYOffs;
+        a.imgListIndex = FRec.ImgListIndex;
+        a.url = FRec.URLStr;
+        a.marginTopQEM = FRec.MarginTopQEM;
+        a.marginBottomEM = FRec.MarginBottomEM;
+        a.strike = FRec.Strike;
         return a;
-    };
-    auto currentStyle = [&]() {
-        if (!cur) cur = FindOrCreateStyle(argsFromRec());
-        return cur;
-    };
-    auto updateStyle = [&]() {
-        int oldLevel = rec.ListLevel;
-        stack.UpdateStyle(changed, FAnchorColor, rec);
-        if (rec.ListLevel != oldLevel) {
-            listIndent =
-                rec.ListLevel > 0 ? Environment().DpiPix(std::max(0, rec.ListLevel * 40 - 8)) : 0;
+    }
+
+    TStyleObj* CurrentStyle() {
+        if (!FCur) FCur = FText.FindOrCreateStyle(ArgsFromRec());
+        return FCur;
+    }
+
+    // Computes the style of the open tags again; a new list level also moves the indent.
+    void UpdateStyle() {
+        const int oldLevel = FRec.ListLevel;
+        bool changed = false;
+        FStack.UpdateStyle(changed, FText.FAnchorColor, FRec);
+        if (FRec.ListLevel != oldLevel) {
+            FListIndent = FRec.ListLevel > 0
+                              ? FText.Environment().DpiPix(std::max(0, FRec.ListLevel * 40 - 8))
+                              : 0;
             changed = true;
         }
-        if (changed) cur = nullptr;
-    };
-    auto emit = [&](char16_t ch, TStyleObj* style) {
-        const int idx = int(FPlainText.size());
-        if (style->FX.marginBottomEM != 0) {
-            // Only the last character of a block keeps the block's bottom margin.
-            int last = stack.LastMarginBottomIdx();
-            if (last >= 0 && last < idx && FStyleArray[last]->FX.marginBottomEM != 0) {
-                TStyleArgs a = FStyleArray[last]->FX;
-                a.marginBottomEM = 0;
-                FStyleArray[last] = FindOrCreateStyle(a);
-            }
-            stack.SetLastMarginBottomIdx(idx);
-        }
-        Append(ch, style);
+        if (changed) FCur = nullptr;
+    }
+
+    void Emit(char16_t ch, TStyleObj* style) {
+        if (style->FX.marginBottomEM != 0) MoveBottomMarginTo(int(FText.FPlainText.size()));
+        FText.Append(ch, style);
         if (style->FX.marginTopQEM != 0) {
             // Only the first character of a block carries its top margin.
-            stack.TopMarginWasUsed();
-            updateStyle();
-            cur = nullptr;
+            FStack.TopMarginWasUsed();
+            UpdateStyle();
+            FCur = nullptr;
         }
-    };
-    auto emitText = [&](char16_t ch) {
-        if (accelMark) {
-            TStyleArgs a = argsFromRec();
-            a.accel = true;
-            emit(ch, FindOrCreateStyle(a));
-            FAccelatorList.push_back(UpperChar(ch));
-            accelMark = false;
-            cur = nullptr;
+    }
+
+    // Only the last character of a block keeps the block's bottom margin.
+    void MoveBottomMarginTo(int idx) {
+        const int last = FStack.LastMarginBottomIdx();
+        if (last >= 0 && last < idx && FText.FStyleArray[last]->FX.marginBottomEM != 0) {
+            TStyleArgs a = FText.FStyleArray[last]->FX;
+            a.marginBottomEM = 0;
+            FText.FStyleArray[last] = FText.FindOrCreateStyle(a);
+        }
+        FStack.SetLastMarginBottomIdx(idx);
+    }
+
+    void EmitText(char16_t ch) {
+        if (!FAccelMark) {
+            Emit(ch, CurrentStyle());
+            return;
+        }
+        TStyleArgs a = ArgsFromRec();
+        a.accel = true;
+        Emit(ch, FText.FindOrCreateStyle(a));
+        FText.FAccelatorList.push_back(UpperChar(ch));
+        FAccelMark = false;
+        FCur = nullptr;
+    }
+
+    void EnsureLineBreak() {
+        if (FText.FPlainText.empty() || FText.FPlainText.back() == kLineSeparator) return;
+        Emit(kLineSeparator, CurrentStyle());
+        FWasSpace = true;
+    }
+
+    void EndTag(const std::u16string& name) {
+        if (EndsWithBreakBefore(name)) EnsureLineBreak();
+        FStack.MakeEndOfTag(name);
+        UpdateStyle();
+    }
+
+    void StartTag(const std::u16string& name, const TTagParams& params) {
+        bool styleNeeded = false, spaceAfter = false;
+        FStack.TestStartOfTag(name, styleNeeded, spaceAfter);
+        if (name == u"BR") {
+            Emit(kLineSeparator, CurrentStyle());
+            FWasSpace = true;
+        } else if (name == u"LI") {
+            EnsureLineBreak();
+            EmitMarker(params);
+        } else if (name == u"IMG" || name == u"ICO") {
+            EmitImage(params, name == u"ICO");
         } else {
-            emit(ch, currentStyle());
+            if (name == u"P" || EndsWithBreakBefore(name)) EnsureLineBreak();
+            if (spaceAfter) FWasSpace = true;
+            PushTag(name, params, styleNeeded);
         }
-    };
-    auto ensureLineBreak = [&]() {
-        if (!FPlainText.empty() && FPlainText.back() != kLineSeparator) {
-            emit(kLineSeparator, currentStyle());
-            wasSpace = true;
-        }
-    };
-    auto emitMarker = [&]() {
-        if (rec.ListLevel <= 0) return;  // an item outside any list shows no marker
-        std::u16string marker;
-        double rel = 1;
-        bool advance = false;
+    }
+
+    // A tag that styles what follows; some need the metrics of the style they start in.
+    void PushTag(const std::u16string& name, const TTagParams& params, bool styleNeeded) {
+        const platform::TextMetrics* tm = nullptr;
+        if (styleNeeded)
+            tm = &CurrentStyle()->FTM;
+        else if (FCur)
+            tm = &FCur->FTM;
+        FStack.MakeStartOfTag(params, name, tm);
+        UpdateStyle();
+    }
+
+    // A "type" attribute names a bullet; otherwise the list's own bullet or number.
+    TListMarker ListMarker(const TTagParams& params) const {
+        TListMarker m;
         std::optional<TBullet> bullet;
         if (const auto* type = params.Value(u"type")) bullet = LookupBullet(*type);
         if (bullet) {
-            marker.assign(1, bullet->ch);
-            rel = bullet->relSize;
-        } else if (rec.ListCharNum < 0) {
-            std::string digits = std::to_string(-(long long)rec.ListCharNum) + ".";
-            marker.assign(digits.begin(), digits.end());
-            advance = true;
+            m.text.assign(1, bullet->ch);
+            m.relFontSize = bullet->relSize;
+        } else if (FRec.ListCharNum < 0) {
+            std::string digits = std::to_string(-(long long)FRec.ListCharNum) + ".";
+            m.text.assign(digits.begin(), digits.end());
+            m.numbered = true;
         } else {
-            marker.assign(1, char16_t(rec.ListCharNum));
-            rel = rec.ListCharNumRelFontSize;
+            m.text.assign(1, char16_t(FRec.ListCharNum));
+            m.relFontSize = FRec.ListCharNumRelFontSize;
         }
-        TStyleArgs a = argsFromRec();
+        return m;
+    }
+
+    void EmitMarker(const TTagParams& params) {
+        if (FRec.ListLevel <= 0) return;  // an item outside any list shows no marker
+        const TListMarker marker = ListMarker(params);
+        TStyleArgs a = ArgsFromRec();
         a.listItemStart = true;
-        a.relFontSize = rel;
+        a.relFontSize = marker.relFontSize;
         a.marginBottomEM = 0;  // the item text after it ends the block, never the marker
-        TStyleObj* style = FindOrCreateStyle(a);
-        for (char16_t ch : marker) emit(ch, style);
-        if (advance) {
-            stack.GoToNextItemNumber();
-            updateStyle();
+        TStyleObj* style = FText.FindOrCreateStyle(a);
+        for (char16_t ch : marker.text) Emit(ch, style);
+        if (marker.numbered) {
+            FStack.GoToNextItemNumber();
+            UpdateStyle();
         }
-        cur = nullptr;
-        wasSpace = true;
-    };
-    auto emitImage = [&](bool ico) {
-        const auto* srcAttr = params.Value(u"src");
-        if (!srcAttr) {
-            emit(u' ', currentStyle());
-            wasSpace = true;
+        FCur = nullptr;
+        FWasSpace = true;
+    }
+
+    // "idx:N" is image N of the list; "ssys:" and "lsys:" name a file whose system icon is shown.
+    // Without a source the image is a space.
+    void EmitImage(const TTagParams& params, bool ico) {
+        const auto* src = params.Value(u"src");
+        if (!src) {
+            Emit(u' ', CurrentStyle());
+            FWasSpace = true;
             return;
         }
-        std::u16string lower = LowerAscii(*srcAttr);
-        TStyleArgs a = argsFromRec();
+        const std::u16string lower = LowerAscii(*src);
+        TStyleArgs a = ArgsFromRec();
         a.imgICO = ico;
         a.imgMode = imImageList;
         if (lower.starts_with(u"idx:")) {
-            a.imgIdx = StrToIntDef(std::u16string_view(*srcAttr).substr(4), 0);
+            a.imgIdx = StrToIntDef(std::u16string_view(*src).substr(4), 0);
         } else if (lower.starts_with(u"ssys:")) {
             a.imgMode = imSysImageListSmall;
-            a.imgName = srcAttr->substr(5);
+            a.imgName = src->substr(5);
         } else if (lower.starts_with(u"lsys:")) {
             a.imgMode = imSysImageListLarge;
-            a.imgName = srcAttr->substr(5);
+            a.imgName = src->substr(5);
         }
-        emit(kObject, FindOrCreateStyle(a));
-        cur = nullptr;
-        wasSpace = false;
-    };
-
-    St st = St::Text;
-    St entityReturn = St::Text;
-    size_t tagStart = 0, entityNameStart = 0;
-    bool closing = false;
-    std::u16string tagName, attrName, attrValue, entityName;
-
-    auto handleTag = [&]() {
-        std::u16string name = UpperCase(tagName);
-        st = St::Text;
-        if (name.empty()) return;
-        if (closing) {
-            if (EndsWithBreakBefore(name)) ensureLineBreak();
-            stack.MakeEndOfTag(name);
-            updateStyle();
-            return;
-        }
-        bool styleNeeded = false, spaceAfter = false;
-        stack.TestStartOfTag(name, styleNeeded, spaceAfter);
-        if (name == u"BR") {
-            emit(kLineSeparator, currentStyle());
-            wasSpace = true;
-            return;
-        }
-        if (name == u"LI") {
-            ensureLineBreak();
-            emitMarker();
-            return;
-        }
-        if (name == u"IMG" || name == u"ICO") {
-            emitImage(name == u"ICO");
-            return;
-        }
-        if (name == u"P" || EndsWithBreakBefore(name)) ensureLineBreak();
-        if (spaceAfter) wasSpace = true;
-        const platform::TextMetrics* tm = nullptr;
-        if (styleNeeded)
-            tm = &currentStyle()->FTM;
-        else if (cur)
-            tm = &cur->FTM;
-        stack.MakeStartOfTag(params, name, tm);
-        updateStyle();
-    };
-    auto addAttr = [&]() { params.Add(LowerAscii(attrName), attrValue); };
-    auto startEntity = [&](St returnTo, size_t i) {
-        entityReturn = returnTo;
-        entityName.clear();
-        entityNameStart = i + 1;
-        st = St::Entity;
-    };
-
-    size_t i = 0;
-    while (i < n) {
-        const char16_t ch = src[i];
-        switch (st) {
-            case St::Text:
-                if (correcting && !IsTextSpace(ch) && int(i + 1) > correctFrom) {
-                    FCorrectPlainTextLength = int(i);
-                    correcting = false;
-                }
-                if (IsTextSpace(ch)) {
-                    if (!wasSpace) {
-                        emitText(u' ');
-                        wasSpace = true;
-                    }
-                } else if (ch == u'&') {
-                    startEntity(St::Text, i);
-                } else if (ch == u'<') {
-                    tagStart = i + 1;
-                    closing = false;
-                    params.Clear();
-                    tagName.clear();
-                    st = St::TagOpen;
-                } else {
-                    emitText(ch);
-                    wasSpace = false;
-                }
-                break;
-            case St::Entity:
-                if (ch == u'&' && i == entityNameStart) {
-                    if (FShowAccelChar) accelMark = true;
-                    st = entityReturn;
-                } else if (IsEntityNameChar(ch)) {
-                    entityName.push_back(ch);
-                } else if (ch == u';') {
-                    auto found = entityName.empty() ? std::nullopt : LookupEntity(entityName);
-                    char16_t value = found ? *found : u' ';
-                    st = entityReturn;
-                    if (st == St::Text) {
-                        emitText(value);
-                        wasSpace = false;
-                    } else {
-                        attrValue.push_back(value);
-                    }
-                } else if (IsValueState(entityReturn)) {
-                    // Not an entity: the ampersand and what follows are value characters.
-                    attrValue.push_back(u'&');
-                    st = entityReturn;
-                    i = entityNameStart;
-                    continue;
-                } else {
-                    st = St::Text;  // a malformed entity in text swallows itself and this one
-                }
-                break;
-            case St::TagOpen:
-            case St::TagName:
-                if (ch == u'/' && st == St::TagOpen) {
-                    closing = true;
-                    tagStart = i + 1;
-                } else if (ch == u'>') {
-                    tagName = src.substr(tagStart, i - tagStart);
-                    handleTag();
-                } else if (IsWsOrEol(ch)) {
-                    tagName = src.substr(tagStart, i - tagStart);
-                    st = St::BetweenAttr;
-                } else if (ch == u'!') {
-                    tagName.clear();
-                    st = St::Comment1;
-                } else {
-                    st = St::TagName;
-                }
-                break;
-            case St::BetweenAttr:
-                if (ch == u'>') {
-                    handleTag();
-                } else if (!IsWsOrEol(ch)) {
-                    attrName.assign(1, ch);
-                    attrValue.clear();
-                    st = St::AttrName;
-                }
-                break;
-            case St::AttrName:
-                if (ch == u'=' || IsWsOrEol(ch)) {
-                    st = St::BeforeValue;
-                } else if (ch == u'>') {
-                    attrValue.clear();
-                    addAttr();
-                    handleTag();
-                } else {
-                    attrName.push_back(ch);
-                }
-                break;
-            case St::BeforeValue:
-                if (ch == u'"' || ch == u'\'') {
-                    attrValue.clear();
-                    st = ch == u'"' ? St::DoubleQuoted : St::SingleQuoted;
-                } else if (ch == u'>') {
-                    attrValue.clear();
-                    addAttr();
-                    handleTag();
-                } else if (ch == u'&') {
-                    attrValue.clear();
-                    startEntity(St::Unquoted, i);
-                } else if (!IsWsOrEol(ch)) {
-                    attrValue.assign(1, ch);
-                    st = St::Unquoted;
-                }
-                break;
-            case St::Unquoted:
-                if (IsWsOrEol(ch)) {
-                    addAttr();
-                    st = St::BetweenAttr;
-                } else if (ch == u'>') {
-                    addAttr();
-                    handleTag();
-                } else if (ch == u'&') {
-                    attrValue.clear();
-                    startEntity(St::Unquoted, i);
-                } else {
-                    attrValue.push_back(ch);
-                }
-                break;
-            case St::DoubleQuoted:
-            case St::SingleQuoted:
-                if (ch == (st == St::DoubleQuoted ? u'"' : u'\'')) {
-                    addAttr();
-                    st = St::BetweenAttr;
-                } else if (ch == u'&') {
-                    startEntity(st, i);
-                } else {
-                    attrValue.push_back(ch);
-                }
-                break;
-            case St::Comment1:
-                if (ch == u'-') {
-                    st = St::Comment2;
-                } else {
-                    st = St::BetweenAttr;  // a declaration: a nameless tag, ignored at its end
-                    continue;
-                }
-                break;
-            case St::Comment2:
-                if (ch == u'-') {
-                    st = St::Comment;
-                } else {
-                    // "<!-x": read on as a declaration, so the rest of the text still shows.
-                    st = St::BetweenAttr;
-                    continue;
-                }
-                break;
-            case St::Comment:
-                if (ch == u'-') st = St::CommentDash1;
-                break;
-            case St::CommentDash1:
-                st = ch == u'-' ? St::CommentDash2 : St::Comment;
-                break;
-            case St::CommentDash2:
-                if (ch == u'>')
-                    st = St::Text;
-                else if (ch != u'-')
-                    st = St::Comment;
-                break;
-        }
-        ++i;
+        Emit(kObject, FText.FindOrCreateStyle(a));
+        FCur = nullptr;
+        FWasSpace = false;
     }
-    if (correcting) FCorrectPlainTextLength = int(n);
+
+    THTMLString& FText;
+    TStyleStack FStack;
+    TStyleInfoRec FRec;
+    TStyleObj* FCur = nullptr;  // the style of plain text here, made when first needed
+    int FListIndent = 0;
+    bool FWasSpace = true;
+    bool FAccelMark = false;
+};
+
+void THTMLString::Parse() {
+    FPlainText.reserve(FValue.size());
+    FStyleArray.reserve(FValue.size());
+    if (FCorrectPlainTextLength < 0) FCorrectPlainTextLength = 0;
+    TBuilder builder(*this);
+    THtmlTokenizer<TBuilder> tokenizer(FValue, builder, FCorrectPlainTextLength);
+    tokenizer.Run();
+    if (FCorrectPlainTextLength > 0) FCorrectPlainTextLength = tokenizer.Cut();
     FPlainText.shrink_to_fit();
     FStyleArray.shrink_to_fit();
 }

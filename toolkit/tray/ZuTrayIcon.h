@@ -60,6 +60,22 @@ void SetShellLevel(int level);
 // The registered message "TaskbarCreated".
 uint32_t WM_TASKBARCREATED();
 
+// What a balloon shows.
+struct TZuBalloonHintArgs {
+    std::u16string Title{};  // {}: leaving it out is then no missing initializer to GCC
+    std::u16string Text{};
+    TZuBalloonIconType IconType = abtNone;
+    // The icon where the shell cannot show IconType (a custom icon or the tray's own).
+    TZuBalloonIconType BackupIconType = abtNone;
+    uint32_t Delay = 5000;  // ms; the shell keeps its own bounds
+    bool CancelPrevious = false;
+    bool NoSound = false;
+    bool LargeIcons = false;
+    // The custom icon: CustomIcon, or else image CustomIconIndex of the image list.
+    HICON__* CustomIcon = nullptr;
+    int CustomIconIndex = -1;
+};
+
 class TZuTrayIcon : public platform::Component {
 public:
     explicit TZuTrayIcon(platform::Component* owner);
@@ -108,12 +124,8 @@ public:
     bool ApplicationVisible() const;
     void SetApplicationVisible(bool value);
 
-    // Shows a balloon at the icon; the custom icon is either `customIcon` or image
-    // `customIconIndex` of the image list.
-    void ShowBalloonHint(const std::u16string& title, const std::u16string& text,
-                         TZuBalloonIconType balloonIconType, TZuBalloonIconType backupType,
-                         uint32_t delay, bool cancelPrevious, bool noSound, bool largeIcons,
-                         HICON__* customIcon, int customIconIndex);
+    // Shows a balloon at the icon; one with an empty title and text removes the latest.
+    void ShowBalloonHint(const TZuBalloonHintArgs& args);
     void CancelBalloonHints();
 
     void ApplicationShow();

@@ -367,33 +367,30 @@ void TZuTrayIcon::SetEnabled(bool value) {
 
 // ---- balloons
 
-void TZuTrayIcon::ShowBalloonHint(const std::u16string& title, const std::u16string& text,
-                                  TZuBalloonIconType balloonIconType, TZuBalloonIconType backupType,
-                                  uint32_t delay, bool cancelPrevious, bool noSound,
-                                  bool largeIcons, HICON__* customIcon, int customIconIndex) {
+void TZuTrayIcon::ShowBalloonHint(const TZuBalloonHintArgs& args) {
     if (!BalloonsCanBeShowed() || !FEnabled) return;
-    if (cancelPrevious) CancelBalloonHints();
+    if (args.CancelPrevious) CancelBalloonHints();
     NOTIFYICONDATAW& r = FIconData->record;
     if (r.cbSize == 0) InitIconData();
     const int level = ShellLevel();
-    r.uTimeout = delay;
-    const TZuBalloonIconType t = ChooseBalloonIcon(balloonIconType, backupType, level);
-    r.dwInfoFlags = BalloonFlags(t, noSound, largeIcons, level);
+    r.uTimeout = args.Delay;
+    const TZuBalloonIconType t = ChooseBalloonIcon(args.IconType, args.BackupIconType, level);
+    r.dwInfoFlags = BalloonFlags(t, args.NoSound, args.LargeIcons, level);
     HICON balloonIcon = nullptr;
     if (t == abtCustom) {
         FCustomIcon = {};
-        if (customIcon) {
-            FCustomIcon = platform::IconHandle(CopyIcon(customIcon));
-        } else if (FImageListForControl && customIconIndex >= 0 &&
-                   customIconIndex < FImageListForControl->Count()) {
-            FCustomIcon = FImageListForControl->GetIcon(customIconIndex);
+        if (args.CustomIcon) {
+            FCustomIcon = platform::IconHandle(CopyIcon(args.CustomIcon));
+        } else if (FImageListForControl && args.CustomIconIndex >= 0 &&
+                   args.CustomIconIndex < FImageListForControl->Count()) {
+            FCustomIcon = FImageListForControl->GetIcon(args.CustomIconIndex);
         }
         balloonIcon = FCustomIcon.Get();
     }
     if (level >= 5) r.hBalloonIcon = balloonIcon;
     FMessage = NIM_MODIFY;
-    if (NotifyShell(NIF_INFO, title, text)) {
-        if (!title.empty() || !text.empty())
+    if (NotifyShell(NIF_INFO, args.Title, args.Text)) {
+        if (!args.Title.empty() || !args.Text.empty())
             ++FBalloonCount;
         else if (FBalloonCount > 0)
             --FBalloonCount;
@@ -403,7 +400,7 @@ void TZuTrayIcon::ShowBalloonHint(const std::u16string& title, const std::u16str
 void TZuTrayIcon::CancelBalloonHints() {
     while (FBalloonCount > 0 && FEnabled) {
         const int before = FBalloonCount;
-        ShowBalloonHint(u"", u"", abtNone, abtNone, 5000, false, false, false, nullptr, -1);
+        ShowBalloonHint({});
         if (FBalloonCount >= before) break;
     }
 }

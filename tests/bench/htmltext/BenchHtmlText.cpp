@@ -45,9 +45,10 @@ const std::u16string& Source() {
 }
 
 std::unique_ptr<THTMLString> Make(TFixedEnvironment& env, bool wrap) {
-    auto t = std::make_unique<THTMLString>(false, false, nullptr, platform::Point{}, zu::teNone,
-                                           wrap, false, zu::afLeft, Source(), false,
-                                           platform::clBlack, platform::clBlue, false, &env);
+    auto t = std::make_unique<THTMLString>(THTMLTextArgs{.value = Source(),
+                                                         .wordWrap = wrap,
+                                                         .rippleColor = platform::clBlack,
+                                                         .environment = &env});
     t->SetPaintRect({0, 0, 400, 1000000});
     return t;
 }

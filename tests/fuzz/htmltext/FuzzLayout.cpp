@@ -29,15 +29,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool wrap = flags & 2;
     const auto align = zu::TAlignFlags((flags >> 2) & 3);
     const bool single = flags & 16;
+    THTMLTextArgs args{.value = source,
+                       .textEllipsis = ellipsis,
+                       .hAlign = align,
+                       .wordWrap = wrap,
+                       .optimizeForSingleDraw = single,
+                       .canCreateRGN = true,
+                       .canCombineRGN = true,
+                       .ripple = (flags & 64) != 0,
+                       .rippleColor = platform::clBlack,
+                       .showAccelChar = (flags & 128) != 0,
+                       .environment = &env};
     std::unique_ptr<THTMLTextString> t;
     if (flags & 32)
-        t = std::make_unique<TTextString>(
-            true, true, nullptr, platform::Point{}, ellipsis, wrap, single, align, source,
-            (flags & 64) != 0, platform::clBlack, platform::clBlue, (flags & 128) != 0, &env);
+        t = std::make_unique<TTextString>(std::move(args));
     else
-        t = std::make_unique<THTMLString>(
-            true, true, nullptr, platform::Point{}, ellipsis, wrap, single, align, source,
-            (flags & 64) != 0, platform::clBlack, platform::clBlue, (flags & 128) != 0, &env);
+        t = std::make_unique<THTMLString>(std::move(args));
     t->SetPaintRect({3, 5, 3 + width, 5 + height});
     const platform::Rect needed = t->NeededRect();
     fuzz::Check(needed.Width() >= 1 && needed.Height() >= 0, "needed rectangle");

@@ -24,14 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Layout stays out of the way: one very wide line, no wrapping.
     std::unique_ptr<THTMLTextString> t;
     const bool accel = flags & 1;
+    THTMLTextArgs args{.value = source,
+                       .rippleColor = platform::clBlack,
+                       .showAccelChar = accel,
+                       .environment = &env};
     if (flags & 2)
-        t = std::make_unique<TTextString>(false, false, nullptr, platform::Point{}, zu::teNone,
-                                          false, false, zu::afLeft, source, false,
-                                          platform::clBlack, platform::clBlue, accel, &env);
+        t = std::make_unique<TTextString>(std::move(args));
     else {
-        auto html = std::make_unique<THTMLString>(
-            false, false, nullptr, platform::Point{}, zu::teNone, false, false, zu::afLeft, source,
-            false, platform::clBlack, platform::clBlue, accel, &env);
+        auto html = std::make_unique<THTMLString>(std::move(args));
         html->SetCorrectPlainTextLength(int(flags >> 2) * 4);
         t = std::move(html);
     }

@@ -211,9 +211,8 @@ TEST(Menu, CaptionsShowTheirAmpersands) {
     StartAt(96);
     for (const char16_t* caption : {u"Tisk & kopie", u"Tom &amp; Jerry", u"&Soubor", u"a&&b",
                                     u"&#269;&lt;b&gt;", u"konec&"}) {
-        htmltext::THTMLString text(false, false, nullptr, platform::Point{0, 0}, teNone, false,
-                                   false, afLeft, MenuItemMarkup(caption, false), false,
-                                   platform::clRed, platform::clBlue, true);
+        htmltext::THTMLString text(
+            {.value = MenuItemMarkup(caption, false), .showAccelChar = true});
         EXPECT_EQ(text.PlainText(), caption);
     }
 }

@@ -143,12 +143,12 @@ TEST_F(CaptionFixture, FontIsTheCoreFontColouredByTheControl) {
     EXPECT_EQ(text.InitFontStyle(), 0u);
 
     bool resetSeen = false;
-    caption->OnUpdateFont = [&](TZuCaptionedComponentCaption&, bool reset, std::u16string&,
-                                int& height, platform::Color& color, platform::FontStyles& style) {
+    caption->OnUpdateFont = [&](TZuCaptionedComponentCaption&, bool reset,
+                                platform::FontSpec& font) {
         resetSeen = reset;
-        height *= 2;
-        color = platform::clRed;
-        style = platform::fsBold;
+        font.Height *= 2;
+        font.FontColor = platform::clRed;
+        font.Style = platform::fsBold;
     };
     owner.Invalidations = 0;
     caption->DoUpdateFont(false);

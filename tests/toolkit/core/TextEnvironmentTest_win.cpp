@@ -24,9 +24,8 @@ constexpr Color32 kGreen = platform::MakeColor32(0, 160, 0);
 constexpr int kRippleImage = 590;  // the wavy underline's picture in the 16-pixel list
 
 std::unique_ptr<htmltext::THTMLString> Text(const char16_t* source, bool ripple) {
-    auto t = std::make_unique<htmltext::THTMLString>(false, false, nullptr, platform::Point{},
-                                                     teNone, false, false, afLeft, source, ripple,
-                                                     platform::clBlack, platform::clBlue, false);
+    auto t = std::make_unique<htmltext::THTMLString>(htmltext::THTMLTextArgs{
+        .value = source, .ripple = ripple, .rippleColor = platform::clBlack});
     t->SetPaintRect({10, 10, 200, 60});
     return t;
 }

@@ -58,9 +58,8 @@ bool IsDark(int r, int g, int b) {
 
 std::unique_ptr<THTMLString> Text(const char16_t* source, platform::Rect rect) {
     zu::InstallTextEnvironment();
-    auto t = std::make_unique<THTMLString>(true, true, nullptr, platform::Point{}, zu::teNone,
-                                           false, false, zu::afLeft, source, false,
-                                           platform::clBlack, platform::clBlue, false);
+    auto t = std::make_unique<THTMLString>(
+        THTMLTextArgs{.value = source, .canCreateRGN = true, .canCombineRGN = true});
     t->SetPaintRect(rect);
     return t;
 }

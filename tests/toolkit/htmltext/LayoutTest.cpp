@@ -359,9 +359,8 @@ TEST(Paint, AcceleratorStrikeAndClipping) {
     t->SetOptimizeForSingleDraw(false);
     TFixedCanvas canvas;
     std::u16string url;
-    auto clipping = std::make_unique<THTMLString>(true, true, nullptr, platform::Point{},
-                                                  zu::teNone, false, false, zu::afLeft, u"a", false,
-                                                  platform::clBlack, platform::clBlue, false, &env);
+    auto clipping = std::make_unique<THTMLString>(THTMLTextArgs{
+        .value = u"a", .canCreateRGN = true, .canCombineRGN = true, .environment = &env});
     clipping->SetPaintRect({5, 6, 50, 60});
     clipping->Paint(canvas, true, platform::clWhite, platform::clBlack, platform::clNone,
                     platform::clNone, zu::shmNone, {}, {}, url);

@@ -27,9 +27,13 @@ struct TOptions {
 
 template <class T>
 std::unique_ptr<T> Make(TFixedEnvironment& env, const std::string& source, TOptions o = {}) {
-    auto t = std::make_unique<T>(false, false, nullptr, platform::Point{}, o.ellipsis, o.wordWrap,
-                                 false, o.align, U(source.c_str()), false, platform::clBlack,
-                                 platform::clBlue, o.accel, &env);
+    auto t = std::make_unique<T>(THTMLTextArgs{.value = U(source.c_str()),
+                                               .textEllipsis = o.ellipsis,
+                                               .hAlign = o.align,
+                                               .wordWrap = o.wordWrap,
+                                               .rippleColor = platform::clBlack,
+                                               .showAccelChar = o.accel,
+                                               .environment = &env});
     t->SetPaintRect(o.rect);
     return t;
 }

@@ -167,8 +167,9 @@ TEST_F(TrayShell, BalloonsCarryTheirTextsIconAndCount) {
     TZuTrayIcon tray(nullptr);
     tray.SetVisibleInIconTray(true);
     calls.clear();
-    tray.ShowBalloonHint(u"Karta", u"přiložena karta číslo: " + std::u16string(100, u'1'), abtInfo,
-                         abtNone, 5000, false, false, false, nullptr, -1);
+    tray.ShowBalloonHint({.Title = u"Karta",
+                          .Text = u"přiložena karta číslo: " + std::u16string(100, u'1'),
+                          .IconType = abtInfo});
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].message, static_cast<DWORD>(NIM_MODIFY));
     EXPECT_EQ(calls[0].record.uFlags, static_cast<UINT>(NIF_INFO));
@@ -181,12 +182,15 @@ TEST_F(TrayShell, BalloonsCarryTheirTextsIconAndCount) {
     // A failing balloon changes nothing.
     succeed = false;
     failWith = ERROR_ACCESS_DENIED;
-    tray.ShowBalloonHint(u"Karta", u"x", abtWarning, abtNone, 5000, false, false, false, nullptr,
-                         -1);
+    tray.ShowBalloonHint({.Title = u"Karta", .Text = u"x", .IconType = abtWarning});
     EXPECT_EQ(tray.BalloonCount(), 1);
     succeed = true;
 
-    tray.ShowBalloonHint(u"Karta", u"y", abtWarning, abtNone, 5000, false, true, true, nullptr, -1);
+    tray.ShowBalloonHint({.Title = u"Karta",
+                          .Text = u"y",
+                          .IconType = abtWarning,
+                          .NoSound = true,
+                          .LargeIcons = true});
     EXPECT_EQ(calls.back().record.dwInfoFlags, static_cast<DWORD>(NIIF_WARNING | 0x10 | 0x20));
     EXPECT_EQ(tray.BalloonCount(), 2);
     calls.clear();
@@ -209,8 +213,12 @@ TEST_F(TrayShell, CustomBalloonIconFallsBackByLevel) {
         tray.SetImageListForControl(&list);
         tray.SetVisibleInIconTray(true);
         calls.clear();
-        tray.ShowBalloonHint(u"t", u"x", abtCustom, abtSameAsTray, 1000, false, false, false,
-                             nullptr, 1);
+        tray.ShowBalloonHint({.Title = u"t",
+                              .Text = u"x",
+                              .IconType = abtCustom,
+                              .BackupIconType = abtSameAsTray,
+                              .Delay = 1000,
+                              .CustomIconIndex = 1});
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].record.dwInfoFlags, level >= 4 ? static_cast<DWORD>(NIIF_USER) : 0u);
         if (level == 5) {
@@ -224,7 +232,7 @@ TEST_F(TrayShell, CustomBalloonIconFallsBackByLevel) {
     TZuTrayIcon old(nullptr);
     EXPECT_FALSE(old.BalloonsCanBeShowed());
     calls.clear();
-    old.ShowBalloonHint(u"t", u"x", abtInfo, abtNone, 1000, false, false, false, nullptr, -1);
+    old.ShowBalloonHint({.Title = u"t", .Text = u"x", .IconType = abtInfo, .Delay = 1000});
     EXPECT_TRUE(calls.empty());
 }
 
@@ -414,7 +422,7 @@ TEST_F(TrayShell, WithoutDoubleClickActivationTheClickComesAtOnce) {
 TEST_F(TrayShell, BalloonClickRaisesItsEventThenRemovesTheBalloons) {
     TZuTrayIcon tray(nullptr);
     tray.SetVisibleInIconTray(true);
-    tray.ShowBalloonHint(u"Karta", u"x", abtInfo, abtNone, 5000, false, false, false, nullptr, -1);
+    tray.ShowBalloonHint({.Title = u"Karta", .Text = u"x", .IconType = abtInfo});
     int clicked = 0;
     tray.OnBalloonClick = [&](platform::Component*) {
         ++clicked;

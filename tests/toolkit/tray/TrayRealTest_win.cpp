@@ -68,8 +68,8 @@ TEST(TrayReal, IconIsAddedChangedBallooningAndRemoved) {
     tray->SetIconIndex(1);
     tray->SetHint(u"přiložena karta číslo: 04A21B3C");
     EXPECT_FALSE(tray->RetryTimerRunning());  // every modify got through
-    tray->ShowBalloonHint(u"Karta", u"přiložena karta číslo: 04A21B3C", abtInfo, abtNone, 5000,
-                          false, false, false, nullptr, -1);
+    tray->ShowBalloonHint(
+        {.Title = u"Karta", .Text = u"přiložena karta číslo: 04A21B3C", .IconType = abtInfo});
     EXPECT_EQ(tray->BalloonCount(), 1);
     ASSERT_TRUE(PumpUntil([] { return BalloonShown(u"přiložena karta číslo: 04A21B3C"); }));
 
