@@ -47,6 +47,13 @@ int TCustomZuGroupBox::CaptionBandHeight() const {
     return std::max(16, TextHeightIn(CaptionFontSpec(), kBandSample));
 }
 
+int TCustomZuGroupBox::ButtonsTop() const {
+    platform::FontSpec font;
+    GetCore().SetFontToCoreFont(font);
+    if (FStyle != gpDetail) font.Style |= platform::fsBold;
+    return std::max(16, TextHeightIn(font, kBandSample)) + 2;
+}
+
 void TCustomZuGroupBox::UpdateCaptionFont(bool resetCaptionTextElement, std::u16string& fontName,
                                           int& fontHeight, platform::Color& fontColor,
                                           platform::FontStyles& fontStyle) {
@@ -233,7 +240,7 @@ void TCustomZuRadioGroup::ArrangeButtons() {
     Handle();  // the layout measures real client areas
     if (FAutoSize && GetAlign() != platform::Align::Client) FitToButtons();
     const platform::Rect client = ClientRect();
-    const int t = CaptionBandHeight() + 2;
+    const int t = ButtonsTop();
     const int w = (client.Width() - 16) / FColumns;
     std::vector<int> heights;
     for (TZuGroupButton* b : FButtons) {
@@ -254,7 +261,7 @@ void TCustomZuRadioGroup::ArrangeButtons() {
 void TCustomZuRadioGroup::FitToButtons() {
     const platform::Align align = GetAlign();
     const bool fixedWidth = align == platform::Align::Top || align == platform::Align::Bottom;
-    const int t = CaptionBandHeight() + 2;
+    const int t = ButtonsTop();
     int height = t + 2, width = 0;
     for (TZuGroupButton* b : FButtons) {
         b->SetAutoSizeType(fixedWidth ? asVertical : asBoth);
