@@ -80,6 +80,9 @@ struct Menu : NullInvalid<HMENU> {
 struct Window : NullInvalid<HWND> {
     static void Close(HWND h) { DestroyWindow(h); }
 };
+struct Hook : NullInvalid<HHOOK> {
+    static void Close(HHOOK h) { UnhookWindowsHookEx(h); }
+};
 }  // namespace scoped_traits
 
 // CreateFile and the like: INVALID_HANDLE_VALUE means none.
@@ -103,6 +106,8 @@ using ScopedLocal = ScopedHandle<HLOCAL, scoped_traits::Local>;
 using ScopedImageList = ScopedHandle<HIMAGELIST, scoped_traits::ImageList>;
 using ScopedMenu = ScopedHandle<HMENU, scoped_traits::Menu>;
 using ScopedWindow = ScopedHandle<HWND, scoped_traits::Window>;
+// SetWindowsHookEx.
+using ScopedHook = ScopedHandle<HHOOK, scoped_traits::Hook>;
 
 // A device context of a window (GetDC / ReleaseDC); nullptr: the screen.
 class ScopedGetDC {

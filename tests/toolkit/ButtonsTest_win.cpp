@@ -475,6 +475,53 @@ TEST_F(ButtonsTest, DownAndAltDownOpenTheDropDownMenu) {
     drop->SetDropDownMenu(nullptr);
 }
 
+// The key or click that closes the drop-down menu closes the button's menu state at once: the
+// chosen command (which may open a dialog) and OnAfterDropDownPopup find the button released.
+TEST_F(ButtonsTest, TheKeyThatClosesTheDropDownMenuReleasesTheButtonFirst) {
+    constexpr uint32_t kMenuUp = aibsMenuPoppedUp | aibsDropMarkPressed;
+    auto* drop = Make<TZuImBtn>(100, 200, 75, 25);
+    drop->SetCaption(u"Více");
+    drop->SetBtnStyle(absDropDown);
+    std::vector<std::string> seen;
+    auto state = [drop] { return drop->States() & kMenuUp ? "up" : "released"; };
+    platform::PopupMenu menu(nullptr);
+    platform::MenuItem item;
+    item.Caption = u"Obnovit";
+    item.OnClick = [&](Component*) { seen.push_back(std::string("command ") + state()); };
+    menu.Items.push_back(item);
+    drop->SetDropDownMenu(&menu);
+    drop->OnBeforeDropDownPopup = [&](Component*) {
+        seen.push_back(std::string("before ") + state());
+    };
+    drop->OnAfterDropDownPopup = [&](Component*) {
+        seen.push_back(std::string("after ") + state());
+    };
+    const struct {
+        const char* what;
+        std::vector<WORD> answer;
+        std::vector<std::string> want;
+    } cases[] = {
+        {"Enter on the item",
+         {VK_DOWN, VK_RETURN},
+         {"before up", "command released", "after released"}},
+        {"Escape", {VK_ESCAPE}, {"before up", "after released"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        seen.clear();
+        drop->SetFocus();
+        Pump();
+        MenuUser user(c.answer);
+        realinput::KeyChord({}, VK_DOWN);
+        EXPECT_TRUE(PumpUntil([&] { return seen.size() >= c.want.size(); }))
+            << ::testing::PrintToString(seen);
+        PumpUntil([] { return false; }, 100);
+        EXPECT_EQ(seen, c.want);
+        EXPECT_FALSE(drop->States() & kMenuUp);
+    }
+    drop->SetDropDownMenu(nullptr);
+}
+
 TEST_F(ButtonsTest, ATimerButtonThatCannotHaveFocusLeavesTheFocusWhereItIs) {
     int presses = 0;
     spin->OnPress = [&](Component*) { ++presses; };
