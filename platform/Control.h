@@ -186,6 +186,7 @@ protected:
 private:
     friend struct ControlAccess;
     void HandleMouseMessage(Message& message);
+    void AskForContextMenu(const Message& message);
     void HandlePaint();
     void PointerLeft();
 

@@ -600,6 +600,15 @@ void Control::PointerLeft() {
     MouseLeaveNotify();
 }
 
+// As the system's own windows do, the right release asks for the context menu: the default
+// procedure answers it with WM_CONTEXTMENU, which comes back here (ContextPopup) and, when nothing
+// takes it, goes on to the parent. A window built on a system class has given the release to that
+// class already, which asked for its menu itself.
+void Control::AskForContextMenu(const Message& m) {
+    if (!WindowParams().BaseClass.empty()) return;
+    DefWindowProcW(ExistingHandle(), m.Msg, m.WParam, m.LParam);
+}
+
 bool IsControlMouseMessage(uint32_t msg) {
     switch (msg) {
         case WM_MOUSEMOVE:
@@ -619,6 +628,7 @@ void Control::WndProc(Message& m) {
     if (IsControlMouseMessage(m.Msg)) {
         HandleMouseMessage(m);
         m.Result = 0;
+        if (m.Msg == WM_RBUTTONUP) AskForContextMenu(m);
         return;
     }
     switch (m.Msg) {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <new>
 #include <numbers>
 #include <vector>
 
@@ -101,6 +104,12 @@ Bitmap32 ResampleLanczos(const Bitmap32& src, const Rect& srcRect, int newWidth,
     const int sw = r.Width();
     const int sh = r.Height();
     if (sw == newWidth && sh == newHeight) return src.Copy(r);
+
+    // On 32-bit builds newWidth * sh pixels could wrap around to a small buffer and the passes
+    // would write past it; a size no buffer can hold fails as the bitmaps' own sizes do.
+    if (static_cast<uint64_t>(newWidth) * static_cast<uint64_t>(sh) >
+        std::numeric_limits<size_t>::max() / sizeof(Px))
+        throw std::bad_alloc();
 
     // Horizontal pass: sh rows of newWidth premultiplied pixels.
     std::vector<Px> mid(static_cast<size_t>(newWidth) * sh);

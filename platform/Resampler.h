@@ -12,7 +12,8 @@
 
 namespace platform {
 
-// The whole of `src` scaled to newWidth x newHeight. A size <= 0 gives an empty bitmap.
+// The whole of `src` scaled to newWidth x newHeight. A size <= 0 gives an empty bitmap; a size
+// whose pixels or working rows no memory can hold fails with std::bad_alloc.
 Bitmap32 ResampleLanczos(const Bitmap32& src, int newWidth, int newHeight);
 
 // The part `srcRect` of `src` (clipped to it) scaled to newWidth x newHeight; only pixels inside

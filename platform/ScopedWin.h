@@ -83,6 +83,9 @@ struct Window : NullInvalid<HWND> {
 struct Service : NullInvalid<SC_HANDLE> {
     static void Close(SC_HANDLE h) { CloseServiceHandle(h); }
 };
+struct Hook : NullInvalid<HHOOK> {
+    static void Close(HHOOK h) { UnhookWindowsHookEx(h); }
+};
 }  // namespace scoped_traits
 
 // CreateFile and the like: INVALID_HANDLE_VALUE means none.
@@ -108,6 +111,8 @@ using ScopedMenu = ScopedHandle<HMENU, scoped_traits::Menu>;
 using ScopedWindow = ScopedHandle<HWND, scoped_traits::Window>;
 // The service control manager and its services (OpenSCManager, OpenService).
 using ScopedServiceHandle = ScopedHandle<SC_HANDLE, scoped_traits::Service>;
+// SetWindowsHookEx.
+using ScopedHook = ScopedHandle<HHOOK, scoped_traits::Hook>;
 
 // A device context of a window (GetDC / ReleaseDC); nullptr: the screen.
 class ScopedGetDC {

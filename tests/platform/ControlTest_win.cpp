@@ -1,7 +1,7 @@
 // Child controls: alignment inside the parent's client area (custom alignment too), one window
 // for a child whose window is asked for before its parent's, what a transparent child shows of
-// its parent and of a form, the pointer shape over a control under real mouse input, and a paint
-// that fails.
+// its parent and of a form, the pointer shape over a control under real mouse input, a paint
+// that fails, and the context menu that a real right click asks for.
 
 #include "platform/Control.h"
 
@@ -215,4 +215,51 @@ TEST(Control, FailingPaintIsGivenBackAndReportedOnce) {
     EXPECT_EQ(reports.size(), 1u);
     Component::Free(form);
     App().OnException = nullptr;
+}
+
+// A real right click on a control: its mouse-up, then the context menu asked for at the point,
+// of the control first and, when it does not take it, of its parent; once each.
+TEST(Control, RightClickAsksForTheContextMenuThroughTheParents) {
+    Form* form = BorderlessForm(u"TRightClickForm");
+    form->SetBounds(70, 70, 300, 200);
+    auto* parent = Child(form, form, u"TRightClickParent", {0, 0, 200, 150});
+    auto* child = Child(form, parent, u"TRightClickChild", {20, 30, 120, 90});
+    std::vector<std::string> log;
+    child->OnMouseUp = [&](Component*, MouseButton button, uint32_t, int x, int y) {
+        if (button == MouseButton::Right)
+            log.push_back("child up " + std::to_string(x) + "," + std::to_string(y));
+    };
+    bool childTakes = false;
+    auto asked = [&](const char* who, bool* takes) {
+        return [&log, who, takes](Component*, Point p, bool& handled) {
+            log.push_back(std::string(who) + " menu " + std::to_string(p.X) + "," +
+                          std::to_string(p.Y));
+            if (takes) handled = *takes;
+        };
+    };
+    child->OnContextPopup = asked("child", &childTakes);
+    parent->OnContextPopup = asked("parent", nullptr);
+    form->Show();
+    Pump();
+    const struct {
+        bool childTakes;
+        std::vector<std::string> want;
+    } cases[] = {
+        {true, {"child up 10,20", "child menu 10,20"}},
+        {false, {"child up 10,20", "child menu 10,20", "parent menu 30,50"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.childTakes ? "the child takes it" : "the child leaves it");
+        childTakes = c.childTakes;
+        log.clear();
+        const POINT p = realinput::OnScreen(child->Handle(), 10, 20);
+        realinput::MoveMouseTo(p.x, p.y);
+        realinput::MouseButton(MOUSEEVENTF_RIGHTDOWN);
+        realinput::MouseButton(MOUSEEVENTF_RIGHTUP);
+        EXPECT_TRUE(PumpUntil([&] { return log.size() >= c.want.size(); }))
+            << ::testing::PrintToString(log);
+        PumpUntil([] { return false; }, 200);  // nothing more comes
+        EXPECT_EQ(log, c.want);
+    }
+    Component::Free(form);
 }

@@ -91,8 +91,11 @@ TSheet ScaleSheet(const TSheet& sheet, int from, int to) {
     const int64_t width = int64_t{size.Width / from} * to;
     const int64_t height = int64_t{size.Height / from} * to;
     if (!IsSpriteSheetSize(width, height, to)) return {};
+    // Only the whole cells: a partial last column or row would squeeze them out of place.
+    const platform::Rect cells =
+        platform::Rect::FromSize(0, 0, size.Width / from * from, size.Height / from * from);
     const platform::Bitmap32 scaled = platform::ResampleLanczos(
-        platform::DecodePng(sheet.Bytes), static_cast<int>(width), static_cast<int>(height));
+        platform::DecodePng(sheet.Bytes), cells, static_cast<int>(width), static_cast<int>(height));
     std::vector<uint8_t> bytes = platform::EncodePng(scaled);
     auto image = std::make_shared<const platform::PngCells>(bytes, to);
     return {std::move(bytes), std::move(image)};
@@ -130,9 +133,9 @@ TSheet FindSheet(int size, const std::u16string& folder, const std::u16string& p
 }  // namespace
 
 bool IsSpriteSheetSize(int64_t width, int64_t height, int cell) {
-    return cell > 0 && width >= cell && height >= cell && width % cell == 0 && height % cell == 0 &&
-           width <= MaxSpriteSheetPixels && height <= MaxSpriteSheetPixels &&
-           width * height <= MaxSpriteSheetPixels;
+    // A partial last column or row holds no whole cell: it is no image, the cells before it are.
+    return cell > 0 && width >= cell && height >= cell && width <= MaxSpriteSheetPixels &&
+           height <= MaxSpriteSheetPixels && width * height <= MaxSpriteSheetPixels;
 }
 
 TZuImageList* SharedImageList(TCoreImageListType type, bool clear) {

@@ -8,11 +8,12 @@
 // the sheet holds and the program draws, not the whole sheet decoded (the 128-pixel sheet alone
 // would be 40 MB).
 //
-// A file counts as a sprite sheet of cell size n only when it is a readable PNG image made of
-// whole n x n cells, at least one, and not larger than MaxSpriteSheetPixels. Anything else
-// (garbage, a truncated file, a 1 x 1 picture, a width that is no multiple of the cell) counts as
-// missing, and a failure while loading (an allocation included) leaves the list empty: odd files
-// in the resource folder never stop a start.
+// A file counts as a sprite sheet of cell size n only when it is a readable PNG image holding at
+// least one whole n x n cell and not larger than MaxSpriteSheetPixels. Its images are its whole
+// cells, row by row; what is left of a width or height that is no multiple of n (a partial last
+// column or row) is no image. Anything else (garbage, a truncated file, a 1 x 1 picture) counts
+// as missing, and a failure while loading (an allocation included) leaves the list empty: odd
+// files in the resource folder never stop a start.
 
 #include <cstdint>
 #include <functional>
@@ -31,7 +32,8 @@ using TSpriteProvider = std::function<void(int standardSize, const std::vector<u
 
 // The largest sprite sheet taken, in pixels (a sheet of 128-pixel cells, 32 x 32 of them).
 inline constexpr int64_t MaxSpriteSheetPixels = int64_t{4096} * 4096;
-// Whether a picture of width x height pixels can be a sprite sheet of cells of `cell` pixels.
+// Whether a picture of width x height pixels can be a sprite sheet of cells of `cell` pixels
+// (partial cells at its right and bottom edges left out).
 bool IsSpriteSheetSize(int64_t width, int64_t height, int cell);
 
 // The shared list of the type; with clear it is emptied first and returned even when empty,

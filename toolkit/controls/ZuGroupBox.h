@@ -24,6 +24,9 @@ public:
     void SetGroupStyle(TGroupBoxStyle value);
     // The height of the caption band: the caption font's "0yŠ", at least 16.
     int CaptionBandHeight() const;
+    // Where a radio group's buttons start: the band of the core font's "0yŠ", at least 16, and
+    // 2 more. The buttons line up the same in every group, whatever font the caption has.
+    int ButtonsTop() const;
 
 protected:
     TCustomZuGroupBox(platform::Component* owner, platform::Window* parent,

@@ -45,6 +45,13 @@ int TCustomZuGroupBox::CaptionBandHeight() const {
     return std::max(16, TextHeightIn(CaptionFontSpec(), kBandSample));
 }
 
+int TCustomZuGroupBox::ButtonsTop() const {
+    platform::FontSpec font;
+    GetCore().SetFontToCoreFont(font);
+    if (FStyle != gpDetail) font.Style |= platform::fsBold;
+    return std::max(16, TextHeightIn(font, kBandSample)) + 2;
+}
+
 void TCustomZuGroupBox::UpdateCaptionFont(platform::FontSpec& font) {
     TCustomZuGroupBoxStyleCtrl::UpdateCaptionFont(font);
     if (FStyle != gpDetail) font.Style |= platform::fsBold;

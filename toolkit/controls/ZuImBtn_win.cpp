@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <utility>
 
 #include "platform/Form.h"
 #include "platform/Messages.h"
+#include "platform/ScopedWin.h"
 #include "toolkit/base/ZuImageList.h"
 #include "toolkit/controls/ZuImBtn.h"
 #include "toolkit/controls/ZuStyledPaint.h"
@@ -46,6 +48,47 @@ bool OnlyAlt(uint32_t shift) {
 bool IsAcceleratorOf(TZuCaptionedComponentCaption& caption, char16_t upper) {
     return caption.AcceleratorList().find(upper) != std::u16string::npos;
 }
+
+// The button whose drop-down menu is up (one at a time: the menu runs its own loop).
+TCustomZuImBtn* gMenuButton = nullptr;
+
+// What ends the menu loop for the user: a left press, Enter or Escape, or the system's end of
+// modal states.
+bool EndsMenu(const MSG& msg) {
+    switch (msg.message) {
+        case WM_LBUTTONDOWN:
+        case WM_NCLBUTTONDOWN:
+        case WM_CANCELMODE:
+            return true;
+        case WM_KEYDOWN:
+            return msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE;
+    }
+    return false;
+}
+
+// Sees the messages of the menu's loop, so that the button is released as the menu closes,
+// before the chosen command runs (which may keep the window waiting behind a dialog).
+LRESULT CALLBACK DropDownMenuHook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == MSGF_MENU && gMenuButton && EndsMenu(*reinterpret_cast<const MSG*>(lParam)))
+        gMenuButton->CancelMenu();
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The menu hook of one button for the time its drop-down menu is up.
+class TDropDownMenuHook {
+public:
+    explicit TDropDownMenuHook(TCustomZuImBtn& button)
+        : FPrevious(std::exchange(gMenuButton, &button)),
+          FHook(SetWindowsHookExW(WH_MSGFILTER, &DropDownMenuHook, nullptr, GetCurrentThreadId())) {
+    }
+    ~TDropDownMenuHook() { gMenuButton = FPrevious; }
+    TDropDownMenuHook(const TDropDownMenuHook&) = delete;
+    TDropDownMenuHook& operator=(const TDropDownMenuHook&) = delete;
+
+private:
+    TCustomZuImBtn* FPrevious;
+    platform::ScopedHook FHook;
+};
 
 }  // namespace
 
@@ -242,6 +285,7 @@ void TCustomZuImBtn::CancelMenu() {
 }
 
 void TCustomZuImBtn::OpenDropDownMenu() {
+    const TDropDownMenuHook hook(*this);
     SetState(aibsMenuPoppedUp, true);
     Repaint();
     if (OnBeforeDropDownPopup) OnBeforeDropDownPopup(this);

@@ -1,4 +1,4 @@
-#include <new>
+#include <exception>
 
 #include "platform/Resampler.h"
 #include "toolkit/base/ZuImageList.h"
@@ -146,8 +146,10 @@ void TZuImage::PaintPicture(platform::Canvas& canvas) {
         else
             platform::ResampleLanczos(graphic, dest.Width(), dest.Height())
                 .DrawTo(canvas.Handle(), dest.left, dest.top);
-    } catch (const std::bad_alloc&) {
-        // A picture too large to scale is not drawn.
+    } catch (const std::exception&) {
+        // Whatever keeps the picture from being scaled or drawn (memory, a size beyond what a
+        // bitmap holds) leaves it out of this paint: it is scaled whole before anything is drawn,
+        // so nothing of it shows, and the rest of the control paints as usual.
     }
 }
 

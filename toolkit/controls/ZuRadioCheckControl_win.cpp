@@ -287,11 +287,6 @@ void TCustomZuRadioCheckControl::WndProc(platform::Message& m) {
         case WM_LBUTTONUP:
             ButtonUp(m);
             return;
-        case WM_RBUTTONUP:
-            TZuDataControl::WndProc(m);
-            // As the system's own windows do: the right release asks for the context menu.
-            DefWindowProcW(ExistingHandle(), m.Msg, m.WParam, m.LParam);
-            return;
         case WM_KEYDOWN:
             if (m.WParam == VK_SPACE && Enabled()) {
                 FKeyDown = true;

@@ -142,7 +142,7 @@ void TCustomZuRadioGroup::ArrangeButtons() {
     Handle();  // the layout measures real client areas
     if (FAutoSize && GetAlign() != platform::Align::Client) FitToButtons();
     const platform::Rect client = ClientRect();
-    const int t = CaptionBandHeight() + 2;
+    const int t = ButtonsTop();
     const int w = (client.Width() - 16) / FColumns;
     std::vector<int> heights;
     for (TZuGroupButton* b : FButtons) {
@@ -163,7 +163,7 @@ void TCustomZuRadioGroup::ArrangeButtons() {
 void TCustomZuRadioGroup::FitToButtons() {
     const platform::Align align = GetAlign();
     const bool fixedWidth = align == platform::Align::Top || align == platform::Align::Bottom;
-    const int t = CaptionBandHeight() + 2;
+    const int t = ButtonsTop();
     int height = t + 2, width = 0;
     for (TZuGroupButton* b : FButtons) {
         b->SetAutoSizeType(fixedWidth ? asVertical : asBoth);

@@ -73,10 +73,11 @@ def button_cell(look):
     c.fill(inner, vertical(3, 61, look.body))
     c.fill(inner - Rect(3, 3, 61, 61),
            lambda x, y: look.top if y < 3 else look.bottom if y > 61 else look.side)
-    # Divider: stretched from rows 3..5 on drop-down buttons, and the left edge (rows 2..61) of
-    # the small buttons inside edit fields, so it is a plain line and a lit column on the body.
-    c.fill(Rect(47, 2, 48, 62), look.line)
-    c.fill(Rect(48, 2, 49, 62), look.light)
+    # Divider, x 47..49: stretched from rows 3..5 on drop-down buttons, and the left edge (rows
+    # 2..61) of the small buttons inside edit fields, so it is a plain line between two lit
+    # columns on the body, the same on every row.
+    c.fill(Rect(47, 2, 50, 62), look.light)
+    c.fill(Rect(48, 2, 49, 62), look.line)
     return c
 
 

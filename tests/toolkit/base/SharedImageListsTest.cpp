@@ -137,10 +137,8 @@ TEST_F(SpriteFolder, OddFilesLeaveTheListEmptyAndWriteNothing) {
         {"1 x 1 picture", Text(platform::EncodePng(platform::Bitmap32(1, 1)))},
         {"less than one cell high",
          Text(platform::EncodePng(Sheet(16, 4, 3).Copy(platform::Rect::FromSize(0, 0, 64, 15))))},
-        {"width not a multiple of the cell",
-         Text(platform::EncodePng(platform::Bitmap32(16 * 4 + 5, 16)))},
-        {"height not a multiple of the cell",
-         Text(platform::EncodePng(platform::Bitmap32(16, 16 * 2 + 1)))},
+        {"less than one cell wide",
+         Text(platform::EncodePng(Sheet(16, 4, 3).Copy(platform::Rect::FromSize(0, 0, 15, 48))))},
         {"huge, little data", Text(HeaderOnlyPng(8000, 8000))},
         {"over the sheet limit", Text(HeaderOnlyPng(4096 + 16, 4096))},
         {"beyond the PNG limit", Text(HeaderOnlyPng(100000, 100000))},
@@ -161,6 +159,50 @@ TEST_F(SpriteFolder, OddFilesLeaveTheListEmptyAndWriteNothing) {
             EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
             fs::remove(File(p.file));
         }
+    }
+}
+
+// A sheet wider and higher than its whole cells: the partial last column and row are no images,
+// the whole cells keep their indexes (row x whole columns + column), and a scaled copy is made
+// of the whole cells alone, at their places.
+TEST_F(SpriteFolder, PartialLastColumnAndRowAreNoImages) {
+    const auto ragged = [](int cell, int extraX, int extraY) {
+        const platform::Bitmap32 cells = Sheet(cell, 4, 3);
+        platform::Bitmap32 sheet(cells.Width() + extraX, cells.Height() + extraY,
+                                 platform::MakeColor32(255, 0, 0));
+        sheet.Draw(0, 0, cells, platform::DrawMode::Opaque);
+        return sheet;
+    };
+    const struct {
+        int file, wanted, extraX, extraY;
+    } cases[] = {{16, 16, 5, 0}, {16, 16, 0, 9}, {16, 16, 15, 15}, {48, 40, 47, 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("file i" + std::to_string(c.file) + ", size " + std::to_string(c.wanted) +
+                     ", " + std::to_string(c.extraX) + " x " + std::to_string(c.extraY) + " over");
+        Write(c.file, ragged(c.file, c.extraX, c.extraY));
+        Load(c.wanted);
+        TZuImageList* list = SharedImageList(ilt16, false);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->Count(), 12);
+        const int middle = c.wanted / 2;
+        for (int i : {0, 3, 4, 5, 11}) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(list->GetImage(i).Pixel(middle, middle),
+                      platform::MakeColor32(static_cast<uint8_t>(40 * i), 100, 200));
+            if (c.file == c.wanted) {  // scaled cells blend with their neighbours at the edges
+                EXPECT_EQ(list->GetImage(i).Pixel(c.wanted - 1, c.wanted - 1),
+                          platform::MakeColor32(static_cast<uint8_t>(40 * i), 100, 200))
+                    << "the partial column or row runs into the cell";
+            }
+        }
+        EXPECT_TRUE(list->GetImage(12).Empty());
+        if (c.file != c.wanted) {
+            const platform::Bitmap32 written = platform::LoadPngFile(File(c.wanted));
+            EXPECT_EQ(written.Width(), 4 * c.wanted);
+            EXPECT_EQ(written.Height(), 3 * c.wanted);
+            fs::remove(File(c.wanted));
+        }
+        fs::remove(File(c.file));
     }
 }
 

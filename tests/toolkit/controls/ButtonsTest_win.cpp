@@ -1,8 +1,8 @@
 // Image buttons, check boxes and radio buttons in a real window, driven by real mouse and
 // keyboard input: the events and their order, presses that do not count, Space, Enter and
 // Escape, accelerators, the drop-down menu from the keyboard, links in captions, the check-box
-// menu, the repeat of a held timer button, Tab order, arrow keys in a radio group, read-only
-// and disabled controls, and automatic height.
+// menu, the own menus from the right button, the repeat of a held timer button, Tab order, arrow
+// keys in a radio group, read-only and disabled controls, and automatic height.
 
 #include <gtest/gtest.h>
 
@@ -476,6 +476,53 @@ TEST_F(ButtonsTest, DownAndAltDownOpenTheDropDownMenu) {
     drop->SetDropDownMenu(nullptr);
 }
 
+// The key or click that closes the drop-down menu closes the button's menu state at once: the
+// chosen command (which may open a dialog) and OnAfterDropDownPopup find the button released.
+TEST_F(ButtonsTest, TheKeyThatClosesTheDropDownMenuReleasesTheButtonFirst) {
+    constexpr uint32_t kMenuUp = aibsMenuPoppedUp | aibsDropMarkPressed;
+    auto* drop = Make<TZuImBtn>(100, 200, 75, 25);
+    drop->SetCaption(u"Více");
+    drop->SetBtnStyle(absDropDown);
+    std::vector<std::string> seen;
+    auto state = [drop] { return drop->States() & kMenuUp ? "up" : "released"; };
+    platform::PopupMenu menu(nullptr);
+    platform::MenuItem item;
+    item.Caption = u"Obnovit";
+    item.OnClick = [&](Component*) { seen.push_back(std::string("command ") + state()); };
+    menu.Items.push_back(item);
+    drop->SetDropDownMenu(&menu);
+    drop->OnBeforeDropDownPopup = [&](Component*) {
+        seen.push_back(std::string("before ") + state());
+    };
+    drop->OnAfterDropDownPopup = [&](Component*) {
+        seen.push_back(std::string("after ") + state());
+    };
+    const struct {
+        const char* what;
+        std::vector<WORD> answer;
+        std::vector<std::string> want;
+    } cases[] = {
+        {"Enter on the item",
+         {VK_DOWN, VK_RETURN},
+         {"before up", "command released", "after released"}},
+        {"Escape", {VK_ESCAPE}, {"before up", "after released"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        seen.clear();
+        drop->SetFocus();
+        Pump();
+        MenuUser user(c.answer);
+        realinput::KeyChord({}, VK_DOWN);
+        EXPECT_TRUE(PumpUntil([&] { return seen.size() >= c.want.size(); }))
+            << ::testing::PrintToString(seen);
+        PumpUntil([] { return false; }, 100);
+        EXPECT_EQ(seen, c.want);
+        EXPECT_FALSE(drop->States() & kMenuUp);
+    }
+    drop->SetDropDownMenu(nullptr);
+}
+
 TEST_F(ButtonsTest, ATimerButtonThatCannotHaveFocusLeavesTheFocusWhereItIs) {
     int presses = 0;
     spin->OnPress = [&](Component*) { ++presses; };
@@ -565,6 +612,44 @@ TEST_F(ButtonsTest, TheCheckBoxMenuFromTheRightButton) {
         EXPECT_EQ(user.Enabled().size(), 1u);
     }
     check->SetPopupMenu(nullptr);
+}
+
+// Every kind of button here shows its own popup menu from a real right click, once, and hears
+// the release as its mouse-up before.
+TEST_F(ButtonsTest, EveryButtonShowsItsOwnMenuFromTheRightButton) {
+    platform::PopupMenu own(nullptr);
+    platform::MenuItem item;
+    item.Caption = u"Vlastní";
+    own.Items.push_back(item);
+    const struct {
+        const char* what;
+        TZuBaseControl* control;
+    } cases[] = {{"image button", button},
+                 {"radio button", radio1},
+                 {"timer button", spin},
+                 {"check box", tall}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int ups = 0;
+        c.control->OnMouseUp = [&](Component*, platform::MouseButton b, uint32_t, int, int) {
+            if (b == platform::MouseButton::Right) ++ups;
+        };
+        c.control->SetPopupMenu(&own);
+        {
+            MenuUser user;
+            MoveTo(c.control, 5, 5);
+            realinput::MouseButton(MOUSEEVENTF_RIGHTDOWN);
+            realinput::MouseButton(MOUSEEVENTF_RIGHTUP);
+            EXPECT_TRUE(PumpUntil([&] { return user.Shown() == 1 && !realinput::ShownMenu(); }))
+                << "menus shown: " << user.Shown();
+            PumpUntil([] { return false; }, 200);  // no second one
+            EXPECT_EQ(user.Shown(), 1);
+        }
+        EXPECT_EQ(ups, 1);
+        c.control->SetPopupMenu(nullptr);
+        c.control->OnMouseUp = nullptr;
+        Park();
+    }
 }
 
 // The group operations on values: a group of check boxes (same parent, same GroupIndex).

@@ -1,10 +1,12 @@
 // The radio group in a real window, driven by real input: the buttons it builds from its items,
 // the user's choice (OnChange, then OnClick, also for the item already chosen), arrow keys, the
-// choice from code (clamped, no events; only stored while loading), columns, the buttons' keys
-// heard by the group, a failing handler, and the group box's accelerator.
+// choice from code (clamped, no events; only stored while loading), columns, where the buttons
+// start below the caption, the buttons' keys heard by the group, a failing handler, and the group
+// box's accelerator.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -222,6 +224,32 @@ TEST_F(RadioGroupTest, GroupBoxKeepsItsCaptionAndFrameFromAlignedChildren) {
         PumpUntil([] { return false; }, 600);  // apart from the next click
     }
     EXPECT_EQ(child->Clicks, 1);
+}
+
+// The buttons start below the band of the core font (bold unless the style is gpDetail), so
+// that the caption's own font, large or small, does not move them.
+TEST_F(RadioGroupTest, ButtonsStartBelowTheCoreFontsBand) {
+    const auto bandOf = [](bool bold) {
+        platform::FontSpec font;
+        GetCore().SetFontToCoreFont(font);
+        if (bold) font.Style |= platform::fsBold;
+        platform::MemoryCanvas canvas(1, 1);
+        canvas.SetFont(font);
+        return std::max(16, canvas.TextHeight(u"0yŠ")) + 2;
+    };
+    const struct {
+        TGroupBoxStyle style;
+        int fontHeight;
+    } cases[] = {{gpBox, -9}, {gpBox, -30}, {gpHeader, -30}, {gpDetail, -30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("style " + std::to_string(c.style) + ", font " + std::to_string(c.fontHeight));
+        group->SetGroupStyle(c.style);
+        group->SetFont({u"Tahoma", c.fontHeight, platform::clBlack, 0});
+        group->SetItems({u"binární", u"hexadecimální"});
+        EXPECT_EQ(group->Buttons()[0]->BoundsRect().top, bandOf(c.style != gpDetail));
+        EXPECT_EQ(group->Buttons()[1]->BoundsRect().top, group->Buttons()[0]->BoundsRect().bottom);
+    }
+    EXPECT_GT(group->CaptionBandHeight() + 2, bandOf(false)) << "the large caption's own band";
 }
 
 TEST_F(RadioGroupTest, ItemIndexSetWhileLoadingIsKeptForTheItems) {

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "platform/Png.h"
+#include "platform/Text.h"
 #include "toolkit/style/ZuStyleBasic.h"
 #include "toolkit/style/ZuStyleButtonSheets.h"
 #include "toolkit/style/ZuStyleDialogs.h"
@@ -416,6 +417,25 @@ TEST(StyleSheets, EverySheetHasItsSizeAndMissingOnesFail) {
         for (int y = 0; y < 64; ++y) ASSERT_EQ(platform::AlphaOf(flat.Pixel(x, y)), 0) << x;
     EXPECT_THROW(GetStyleImage(u"ZUSTYLE_NONE"), EZuStyleSheet);
     EXPECT_EQ(StyleSheetCacheStats().Sheets, std::size(cases));
+}
+
+// The divider that drop-down buttons stretch and the small buttons inside edit fields take as
+// their left edge is 3 pixels wide, x 47..49 of each cell: a line between two lit columns, none
+// of them the body beside it.
+TEST(StyleSheets, ButtonDividerCoversItsThreeColumns) {
+    for (const char16_t* name : {ZUSTYLE_BUTTON, ZUSTYLE_BUTTON_APPISMENU}) {
+        const platform::Bitmap32& sheet = GetStyleImage(name);
+        for (int cell = 0; cell < 8; ++cell) {
+            const int x = 66 * cell;
+            for (int y : {3, 30, 60}) {
+                SCOPED_TRACE(platform::Utf16ToUtf8(name) + " cell " + std::to_string(cell) +
+                             " row " + std::to_string(y));
+                EXPECT_NE(sheet.Pixel(x + 47, y), sheet.Pixel(x + 46, y)) << "left of it: body";
+                EXPECT_NE(sheet.Pixel(x + 48, y), sheet.Pixel(x + 47, y)) << "the line";
+                EXPECT_NE(sheet.Pixel(x + 49, y), sheet.Pixel(x + 50, y)) << "right of it: body";
+            }
+        }
+    }
 }
 
 TEST(StylePainters, ButtonBodyKeepsCornersAndStretchesEdges) {
