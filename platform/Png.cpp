@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "platform/BinaryFile.h"
 
@@ -173,33 +174,148 @@ inline uint8_t Paeth(uint8_t a, uint8_t b, uint8_t c) {
     return pb <= pc ? b : c;
 }
 
-// Undoes the filter of one row in place; `prev` is the unfiltered previous row (zeros above the
-// first row). The first bpp bytes have no left neighbour, so they get loops of their own.
-void Unfilter(int type, uint8_t* row, const uint8_t* prev, size_t n, size_t bpp) {
-    const size_t head = std::min(bpp, n);
+// The samples of one pixel (up to 8 bytes) widened to 16 bits, so that the filters of pixels of
+// 3 to 8 bytes work on all bytes of a pixel at once; SIMD where the target has it, plain code
+// where it does not (i686). Vectors go by reference: the i686 ABI has no SSE registers.
+typedef int16_t Lanes __attribute__((vector_size(16)));
+typedef uint8_t PixelBytes __attribute__((vector_size(8)));
+
+template <size_t N>
+inline void LoadPixel(const uint8_t* p, Lanes& v) {
+    PixelBytes bytes{};
+    std::memcpy(&bytes, p, N);
+    v = __builtin_convertvector(bytes, Lanes);
+}
+
+template <size_t N>
+inline void StorePixel(uint8_t* p, const Lanes& v) {
+    const PixelBytes bytes = __builtin_convertvector(v, PixelBytes);
+    std::memcpy(p, &bytes, N);
+}
+
+inline void AbsLanes(Lanes& v) {
+    const Lanes negated = -v;
+    v = v > negated ? v : negated;
+}
+
+// Paeth's predictor without branches: `a` becomes the prediction.
+inline void PaethLanes(Lanes& a, const Lanes& b, const Lanes& c) {
+    Lanes pa = b - c, pb = a - c, pc = pa + pb;
+    AbsLanes(pa);
+    AbsLanes(pb);
+    AbsLanes(pc);
+    const Lanes bOrC = pb <= pc ? b : c;
+    a = pa <= pb && pa <= pc ? a : bOrC;
+}
+
+// The prediction of Sub (1), Average (3) or Paeth (4) from the left, upper and upper-left
+// pixels, into `a`.
+inline void PredictLanes(int type, Lanes& a, const Lanes& b, const Lanes& c) {
+    if (type == 3)
+        a = (a + b) >> 1;
+    else if (type == 4)
+        PaethLanes(a, b, c);
+}
+
+// Decodes the pixel at byte i of `row` from its upper neighbour b; a and c, its left and
+// upper-left neighbours, move on to the next pixel.
+template <size_t N>
+inline void UnfilterPixel(int type, const uint8_t* in, uint8_t* out, size_t i, const Lanes& b,
+                          Lanes& a, Lanes& c) {
+    Lanes x;
+    LoadPixel<N>(in + i, x);
+    PredictLanes(type, a, b, c);
+    a = (a + x) & 0xFF;
+    StorePixel<N>(out + i, a);
+    c = b;
+}
+
+// Sub, Average and Paeth of a row of N-byte pixels, a pixel at a time (each depends on the
+// decoded pixel to its left). `in` may be `out`.
+template <size_t N>
+void UnfilterPixels(int type, const uint8_t* in, uint8_t* out, const uint8_t* prev, size_t n) {
+    Lanes a{}, c{};  // zeros left of the first pixel
+    for (size_t i = 0; i < n; i += N) {
+        Lanes b;
+        LoadPixel<N>(prev + i, b);
+        UnfilterPixel<N>(type, in, out, i, b, a, c);
+    }
+}
+
+// Two rows in place at once, the second one pixel behind the first: its pixel needs only pixels
+// of the first that are decoded already, so the two chains of left neighbours run side by side.
+template <size_t N>
+void UnfilterPixelPair(int t0, uint8_t* r0, const uint8_t* prev, int t1, uint8_t* r1, size_t n) {
+    Lanes a0{}, c0{}, a1{}, c1{}, b0;
+    LoadPixel<N>(prev, b0);
+    UnfilterPixel<N>(t0, r0, r0, 0, b0, a0, c0);
+    for (size_t i = N; i < n; i += N) {
+        const Lanes b1 = a0;  // the first row's pixel above the second row's
+        LoadPixel<N>(prev + i, b0);
+        UnfilterPixel<N>(t0, r0, r0, i, b0, a0, c0);
+        UnfilterPixel<N>(t1, r1, r1, i - N, b1, a1, c1);
+    }
+    UnfilterPixel<N>(t1, r1, r1, n - N, a0, a1, c1);
+}
+
+// Calls f with std::integral_constant<size_t, bpp> where the pixel filters take pixels of bpp
+// bytes; false for other sizes.
+template <class F>
+bool WithPixelSize(size_t bpp, F&& f) {
+    const auto one = [&](auto size) { return bpp == size && (f(size), true); };
+    return one(std::integral_constant<size_t, 3>{}) || one(std::integral_constant<size_t, 4>{}) ||
+           one(std::integral_constant<size_t, 6>{}) || one(std::integral_constant<size_t, 8>{});
+}
+
+// Undoes the filters of two consecutive rows in place where both depend on their left
+// neighbours and pixels are of 3 to 8 bytes; false (nothing done) otherwise.
+bool UnfilterPair(int t0, uint8_t* r0, const uint8_t* prev, int t1, uint8_t* r1, size_t n,
+                  size_t bpp) {
+    const auto chained = [](int t) { return t == 1 || t == 3 || t == 4; };
+    if (!chained(t0) || !chained(t1)) return false;
+    return WithPixelSize(
+        bpp, [&](auto size) { UnfilterPixelPair<decltype(size)::value>(t0, r0, prev, t1, r1, n); });
+}
+
+// Sub, Average and Paeth byte by byte, for pixels of one or two bytes (and packed samples).
+void UnfilterBytes(int type, const uint8_t* in, uint8_t* out, const uint8_t* prev, size_t n,
+                   size_t bpp) {
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t a = i >= bpp ? out[i - bpp] : 0;
+        const uint8_t c = i >= bpp ? prev[i - bpp] : 0;
+        const uint8_t pred = type == 1   ? a
+                             : type == 3 ? static_cast<uint8_t>((unsigned{a} + prev[i]) >> 1)
+                                         : Paeth(a, prev[i], c);
+        out[i] = static_cast<uint8_t>(in[i] + pred);
+    }
+}
+
+// Undoes the filter of one row of n bytes from `in` into `out` (which may be `in`); `prev` is
+// the unfiltered previous row (zeros above the first row).
+void Unfilter(int type, const uint8_t* in, uint8_t* out, const uint8_t* prev, size_t n,
+              size_t bpp) {
     switch (type) {
         case 0:
-            break;
-        case 1:
-            for (size_t i = bpp; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - bpp]);
-            break;
+            if (in != out) std::memcpy(out, in, n);
+            return;
         case 2:
-            for (size_t i = 0; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + prev[i]);
-            break;
+            for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(in[i] + prev[i]);
+            return;
+        case 1:
         case 3:
-            for (size_t i = 0; i < head; ++i)
-                row[i] = static_cast<uint8_t>(row[i] + (prev[i] >> 1));
-            for (size_t i = bpp; i < n; ++i)
-                row[i] = static_cast<uint8_t>(row[i] + ((unsigned{row[i - bpp]} + prev[i]) >> 1));
-            break;
         case 4:
-            for (size_t i = 0; i < head; ++i) row[i] = static_cast<uint8_t>(row[i] + prev[i]);
-            for (size_t i = bpp; i < n; ++i)
-                row[i] = static_cast<uint8_t>(row[i] + Paeth(row[i - bpp], prev[i], prev[i - bpp]));
             break;
         default:
             Fail(u"neznámý typ filtru řádku");
     }
+    const bool byPixels = WithPixelSize(
+        bpp, [&](auto size) { UnfilterPixels<decltype(size)::value>(type, in, out, prev, n); });
+    if (!byPixels) UnfilterBytes(type, in, out, prev, n, bpp);
+}
+
+// The same in place.
+void Unfilter(int type, uint8_t* row, const uint8_t* prev, size_t n, size_t bpp) {
+    Unfilter(type, row, row, prev, n, bpp);
 }
 
 struct Palette {
@@ -299,13 +415,25 @@ size_t DecodePass(const Header& h, const Pass& p, uint8_t* data, const Palette& 
     const size_t bpp = h.FilterStride();
     const std::vector<uint8_t> zeros(rowBytes, 0);
     const uint8_t* prev = zeros.data();
-    for (uint32_t y = 0; y < ht; ++y) {
-        uint8_t* line = data + size_t{y} * (rowBytes + 1);
-        uint8_t* row = line + 1;
-        Unfilter(line[0], row, prev, rowBytes, bpp);
+    const auto convert = [&](const uint8_t* row, uint32_t y) {
         ConvertRow(h, row, w, bmp.PixelPtr(static_cast<int>(p.y0 + y * p.dy)) + p.x0, p.dx, pal,
                    trns);
+    };
+    for (uint32_t y = 0; y < ht;) {
+        uint8_t* line = data + size_t{y} * (rowBytes + 1);
+        uint8_t* row = line + 1;
+        uint8_t* next = row + rowBytes;  // the filter byte of the row below
+        if (y + 1 < ht && UnfilterPair(line[0], row, prev, next[0], next + 1, rowBytes, bpp)) {
+            convert(row, y);
+            convert(next + 1, y + 1);
+            prev = next + 1;
+            y += 2;
+            continue;
+        }
+        Unfilter(line[0], row, prev, rowBytes, bpp);
+        convert(row, y);
         prev = row;
+        ++y;
     }
     return size_t{ht} * (rowBytes + 1);
 }
@@ -549,8 +677,7 @@ Bitmap32 DecodePngRows(const uint8_t* data, size_t size, int firstRow, int rowCo
     const uint32_t end = rowCount == 0 ? h.height : static_cast<uint32_t>(firstRow + rowCount);
     for (uint32_t y = 0; y < end; ++y) {
         const uint8_t* next = rows.Next();
-        std::copy(next + 1, next + 1 + rowBytes, line.begin());
-        Unfilter(next[0], line.data(), prev.data(), rowBytes, bpp);
+        Unfilter(next[0], next + 1, line.data(), prev.data(), rowBytes, bpp);
         if (rowCount > 0 && y >= static_cast<uint32_t>(firstRow))
             ConvertRow(h, line.data(), h.width, band.PixelPtr(static_cast<int>(y) - firstRow), 1,
                        png.pal, png.trns);
