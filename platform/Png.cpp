@@ -591,20 +591,22 @@ public:
     }
     RowInflater& operator=(const RowInflater&) = delete;
 
-    // The next line: filter byte, then the row; valid until the next call. Inflates ahead into
-    // a buffer of several lines, so that zlib works on large pieces.
-    const uint8_t* Next() {
-        if (end_ - begin_ < line_) {
+    // The next line (or `count` lines, one after the other): filter byte, then the row; valid,
+    // and free to be unfiltered in place, until the next call. Inflates ahead into a buffer of
+    // several lines, so that zlib works on large pieces.
+    uint8_t* Next(size_t count = 1) {
+        const size_t want = line_ * count;
+        if (end_ - begin_ < want) {
             std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
             end_ -= begin_;
             begin_ = 0;
-            while (end_ < line_) {
+            while (end_ < want) {
                 if (ended_) Fail(u"obrazová data jsou neúplná");
                 Inflate(buf_.data() + end_, buf_.size() - end_, end_);
             }
         }
-        const uint8_t* line = buf_.data() + begin_;
-        begin_ += line_;
+        uint8_t* line = buf_.data() + begin_;
+        begin_ += want;
         return line;
     }
     // After the last line: the stream must end (data beyond the image is ignored, as the whole
@@ -639,11 +641,56 @@ private:
     bool ended_ = false;
 };
 
+// Whether the compressed data can inflate to the image data at all (deflate's largest ratio is
+// 1032 to 1); an image that cannot is truncated, whatever its data holds.
+bool CanHoldImage(const ParsedPng& png) {
+    constexpr uint64_t kMaxInflateRatio = 1032;
+    return ImageDataSize(png.h) <= (uint64_t{png.idat.size()} + 1) * kMaxInflateRatio;
+}
+
+// A non-interlaced image inflated a pair of rows at a time, straight into the rows its filters
+// are undone in, and converted into `bmp`.
+void DecodeStreamed(const ParsedPng& png, Bitmap32& bmp) {
+    const Header& h = png.h;
+    const size_t rowBytes = static_cast<size_t>(h.RowBytes(h.width));
+    const size_t bpp = h.FilterStride();
+    RowInflater rows(png.idat, rowBytes + 1);
+    std::vector<uint8_t> prev(rowBytes, 0);
+    const auto convert = [&](const uint8_t* row, uint32_t y) {
+        ConvertRow(h, row, h.width, bmp.PixelPtr(static_cast<int>(y)), 1, png.pal, png.trns);
+    };
+    uint32_t y = 0;
+    for (; y + 1 < h.height; y += 2) {
+        uint8_t* line = rows.Next(2);
+        uint8_t* next = line + 1 + rowBytes;
+        if (!UnfilterPair(line[0], line + 1, prev.data(), next[0], next + 1, rowBytes, bpp)) {
+            Unfilter(line[0], line + 1, prev.data(), rowBytes, bpp);
+            Unfilter(next[0], next + 1, line + 1, rowBytes, bpp);
+        }
+        convert(line + 1, y);
+        convert(next + 1, y + 1);
+        std::memcpy(prev.data(), next + 1, rowBytes);
+    }
+    if (y < h.height) {
+        uint8_t* line = rows.Next();
+        Unfilter(line[0], line + 1, prev.data(), rowBytes, bpp);
+        convert(line + 1, y);
+    }
+    rows.CheckEnd();
+}
+
 }  // namespace
 
 Bitmap32 DecodePng(const uint8_t* data, size_t size) {
     ParsedPng png = ParsePng(data, size);
     const Header& h = png.h;
+    if (!h.interlaced && CanHoldImage(png)) {
+        Bitmap32 bmp(static_cast<int>(h.width), static_cast<int>(h.height));
+        DecodeStreamed(png, bmp);
+        return bmp;
+    }
+    // Interlaced rows are spread over the whole data, and data too short for its image fails
+    // before its size is allocated.
     std::vector<uint8_t> raw = Inflate(png.idat, ImageDataSize(h));
     png.idat.clear();
     png.idat.shrink_to_fit();

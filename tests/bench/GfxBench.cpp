@@ -44,8 +44,24 @@ const std::vector<uint8_t>& SheetPng(int size) {
     return png;
 }
 
+// libpng's pixels of the file as ours (0xAARRGGBB).
+Bitmap32 DecodeWithLibpng(const std::vector<uint8_t>& png) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    png_image_begin_read_from_memory(&image, png.data(), png.size());
+    image.format = PNG_FORMAT_BGRA;
+    Bitmap32 out(static_cast<int>(image.width), static_cast<int>(image.height));
+    if (!png_image_finish_read(&image, nullptr, out.Bits(), 0, nullptr)) return Bitmap32();
+    return out;
+}
+
 void BM_DecodePng_Ours(benchmark::State& state) {
     const auto& png = SheetPng(static_cast<int>(state.range(0)));
+    // Speed counts only for the same pixels.
+    if (!(platform::DecodePng(png) == DecodeWithLibpng(png))) {
+        state.SkipWithError("decoded pixels differ from libpng's");
+        return;
+    }
     for (auto _ : state) benchmark::DoNotOptimize(platform::DecodePng(png));
     state.SetBytesProcessed(state.iterations() * state.range(0) * state.range(0) * 4);
 }
