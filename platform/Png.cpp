@@ -220,25 +220,24 @@ inline void PredictLanes(int type, Lanes& a, const Lanes& b, const Lanes& c) {
 // Decodes the pixel at byte i of `row` from its upper neighbour b; a and c, its left and
 // upper-left neighbours, move on to the next pixel.
 template <size_t N>
-inline void UnfilterPixel(int type, const uint8_t* in, uint8_t* out, size_t i, const Lanes& b,
-                          Lanes& a, Lanes& c) {
+inline void UnfilterPixel(int type, uint8_t* row, size_t i, const Lanes& b, Lanes& a, Lanes& c) {
     Lanes x;
-    LoadPixel<N>(in + i, x);
+    LoadPixel<N>(row + i, x);
     PredictLanes(type, a, b, c);
     a = (a + x) & 0xFF;
-    StorePixel<N>(out + i, a);
+    StorePixel<N>(row + i, a);
     c = b;
 }
 
 // Sub, Average and Paeth of a row of N-byte pixels, a pixel at a time (each depends on the
-// decoded pixel to its left). `in` may be `out`.
+// decoded pixel to its left), in place.
 template <size_t N>
-void UnfilterPixels(int type, const uint8_t* in, uint8_t* out, const uint8_t* prev, size_t n) {
+void UnfilterPixels(int type, uint8_t* row, const uint8_t* prev, size_t n) {
     Lanes a{}, c{};  // zeros left of the first pixel
     for (size_t i = 0; i < n; i += N) {
         Lanes b;
         LoadPixel<N>(prev + i, b);
-        UnfilterPixel<N>(type, in, out, i, b, a, c);
+        UnfilterPixel<N>(type, row, i, b, a, c);
     }
 }
 
@@ -248,14 +247,14 @@ template <size_t N>
 void UnfilterPixelPair(int t0, uint8_t* r0, const uint8_t* prev, int t1, uint8_t* r1, size_t n) {
     Lanes a0{}, c0{}, a1{}, c1{}, b0;
     LoadPixel<N>(prev, b0);
-    UnfilterPixel<N>(t0, r0, r0, 0, b0, a0, c0);
+    UnfilterPixel<N>(t0, r0, 0, b0, a0, c0);
     for (size_t i = N; i < n; i += N) {
         const Lanes b1 = a0;  // the first row's pixel above the second row's
         LoadPixel<N>(prev + i, b0);
-        UnfilterPixel<N>(t0, r0, r0, i, b0, a0, c0);
-        UnfilterPixel<N>(t1, r1, r1, i - N, b1, a1, c1);
+        UnfilterPixel<N>(t0, r0, i, b0, a0, c0);
+        UnfilterPixel<N>(t1, r1, i - N, b1, a1, c1);
     }
-    UnfilterPixel<N>(t1, r1, r1, n - N, a0, a1, c1);
+    UnfilterPixel<N>(t1, r1, n - N, a0, a1, c1);
 }
 
 // Calls f with std::integral_constant<size_t, bpp> where the pixel filters take pixels of bpp
@@ -278,28 +277,25 @@ bool UnfilterPair(int t0, uint8_t* r0, const uint8_t* prev, int t1, uint8_t* r1,
 }
 
 // Sub, Average and Paeth byte by byte, for pixels of one or two bytes (and packed samples).
-void UnfilterBytes(int type, const uint8_t* in, uint8_t* out, const uint8_t* prev, size_t n,
-                   size_t bpp) {
+void UnfilterBytes(int type, uint8_t* row, const uint8_t* prev, size_t n, size_t bpp) {
     for (size_t i = 0; i < n; ++i) {
-        const uint8_t a = i >= bpp ? out[i - bpp] : 0;
+        const uint8_t a = i >= bpp ? row[i - bpp] : 0;
         const uint8_t c = i >= bpp ? prev[i - bpp] : 0;
         const uint8_t pred = type == 1   ? a
                              : type == 3 ? static_cast<uint8_t>((unsigned{a} + prev[i]) >> 1)
                                          : Paeth(a, prev[i], c);
-        out[i] = static_cast<uint8_t>(in[i] + pred);
+        row[i] = static_cast<uint8_t>(row[i] + pred);
     }
 }
 
-// Undoes the filter of one row of n bytes from `in` into `out` (which may be `in`); `prev` is
-// the unfiltered previous row (zeros above the first row).
-void Unfilter(int type, const uint8_t* in, uint8_t* out, const uint8_t* prev, size_t n,
-              size_t bpp) {
+// Undoes the filter of one row of n bytes in place; `prev` is the unfiltered previous row (zeros
+// above the first row).
+void Unfilter(int type, uint8_t* row, const uint8_t* prev, size_t n, size_t bpp) {
     switch (type) {
         case 0:
-            if (in != out) std::memcpy(out, in, n);
             return;
         case 2:
-            for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(in[i] + prev[i]);
+            for (size_t i = 0; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + prev[i]);
             return;
         case 1:
         case 3:
@@ -309,13 +305,8 @@ void Unfilter(int type, const uint8_t* in, uint8_t* out, const uint8_t* prev, si
             Fail(u"neznámý typ filtru řádku");
     }
     const bool byPixels = WithPixelSize(
-        bpp, [&](auto size) { UnfilterPixels<decltype(size)::value>(type, in, out, prev, n); });
-    if (!byPixels) UnfilterBytes(type, in, out, prev, n, bpp);
-}
-
-// The same in place.
-void Unfilter(int type, uint8_t* row, const uint8_t* prev, size_t n, size_t bpp) {
-    Unfilter(type, row, row, prev, n, bpp);
+        bpp, [&](auto size) { UnfilterPixels<decltype(size)::value>(type, row, prev, n); });
+    if (!byPixels) UnfilterBytes(type, row, prev, n, bpp);
 }
 
 struct Palette {
@@ -648,34 +639,39 @@ bool CanHoldImage(const ParsedPng& png) {
     return ImageDataSize(png.h) <= (uint64_t{png.idat.size()} + 1) * kMaxInflateRatio;
 }
 
-// A non-interlaced image inflated a pair of rows at a time, straight into the rows its filters
-// are undone in, and converted into `bmp`.
-void DecodeStreamed(const ParsedPng& png, Bitmap32& bmp) {
-    const Header& h = png.h;
+// Rows 0 .. end - 1 of a non-interlaced image, inflated a pair at a time straight into the
+// rows their filters are undone in; take(row, y) gets each row unfiltered.
+template <class Take>
+void UnfilterRows(const Header& h, RowInflater& rows, uint32_t end, Take&& take) {
     const size_t rowBytes = static_cast<size_t>(h.RowBytes(h.width));
     const size_t bpp = h.FilterStride();
-    RowInflater rows(png.idat, rowBytes + 1);
     std::vector<uint8_t> prev(rowBytes, 0);
-    const auto convert = [&](const uint8_t* row, uint32_t y) {
-        ConvertRow(h, row, h.width, bmp.PixelPtr(static_cast<int>(y)), 1, png.pal, png.trns);
-    };
     uint32_t y = 0;
-    for (; y + 1 < h.height; y += 2) {
+    for (; y + 1 < end; y += 2) {
         uint8_t* line = rows.Next(2);
         uint8_t* next = line + 1 + rowBytes;
         if (!UnfilterPair(line[0], line + 1, prev.data(), next[0], next + 1, rowBytes, bpp)) {
             Unfilter(line[0], line + 1, prev.data(), rowBytes, bpp);
             Unfilter(next[0], next + 1, line + 1, rowBytes, bpp);
         }
-        convert(line + 1, y);
-        convert(next + 1, y + 1);
+        take(line + 1, y);
+        take(next + 1, y + 1);
         std::memcpy(prev.data(), next + 1, rowBytes);
     }
-    if (y < h.height) {
+    if (y < end) {
         uint8_t* line = rows.Next();
         Unfilter(line[0], line + 1, prev.data(), rowBytes, bpp);
-        convert(line + 1, y);
+        take(line + 1, y);
     }
+}
+
+// A non-interlaced image decoded into `bmp`.
+void DecodeStreamed(const ParsedPng& png, Bitmap32& bmp) {
+    const Header& h = png.h;
+    RowInflater rows(png.idat, static_cast<size_t>(h.RowBytes(h.width)) + 1);
+    UnfilterRows(h, rows, h.height, [&](const uint8_t* row, uint32_t y) {
+        ConvertRow(h, row, h.width, bmp.PixelPtr(static_cast<int>(y)), 1, png.pal, png.trns);
+    });
     rows.CheckEnd();
 }
 
@@ -716,20 +712,14 @@ Bitmap32 DecodePngRows(const uint8_t* data, size_t size, int firstRow, int rowCo
         return rowCount == 0 ? Bitmap32()
                              : whole.Copy(Rect::FromSize(0, firstRow, whole.Width(), rowCount));
     }
-    const size_t rowBytes = static_cast<size_t>(h.RowBytes(h.width));
-    const size_t bpp = h.FilterStride();
-    RowInflater rows(png.idat, rowBytes + 1);
-    std::vector<uint8_t> prev(rowBytes, 0), line(rowBytes);
+    RowInflater rows(png.idat, static_cast<size_t>(h.RowBytes(h.width)) + 1);
     Bitmap32 band(rowCount == 0 ? 0 : static_cast<int>(h.width), rowCount);
     const uint32_t end = rowCount == 0 ? h.height : static_cast<uint32_t>(firstRow + rowCount);
-    for (uint32_t y = 0; y < end; ++y) {
-        const uint8_t* next = rows.Next();
-        Unfilter(next[0], next + 1, line.data(), prev.data(), rowBytes, bpp);
+    UnfilterRows(h, rows, end, [&](const uint8_t* row, uint32_t y) {
         if (rowCount > 0 && y >= static_cast<uint32_t>(firstRow))
-            ConvertRow(h, line.data(), h.width, band.PixelPtr(static_cast<int>(y) - firstRow), 1,
-                       png.pal, png.trns);
-        std::swap(prev, line);
-    }
+            ConvertRow(h, row, h.width, band.PixelPtr(static_cast<int>(y) - firstRow), 1, png.pal,
+                       png.trns);
+    });
     if (rowCount == 0) rows.CheckEnd();
     return band;
 }

@@ -252,9 +252,9 @@ std::vector<uint8_t> FilterRows(const std::vector<uint8_t>& plain, size_t rowByt
     return out;
 }
 
-// Every filter, after every other, for pixels of every size: the image decodes as its plain
-// (unfiltered) copy does. Rows are decoded in pairs where they can be, so the order of filters and
-// the row a sequence starts on both vary.
+// Every filter, after every other, for pixels of every size: the image, and rows of it alone,
+// decode as its plain (unfiltered) copy does. Rows are decoded in pairs where they can be, so the
+// order of filters and the row a sequence starts on both vary.
 TEST(PngDecode, EveryFilterForEveryPixelSize) {
     const struct {
         uint8_t colorType, depth;
@@ -283,7 +283,13 @@ TEST(PngDecode, EveryFilterForEveryPixelSize) {
                                 Chunk("IDAT", Zlib(FilterRows(plain, rowBytes, bpp, t))),
                                 Chunk("IEND", {})});
                 };
-                EXPECT_EQ(DecodePng(file(shifted)), DecodePng(file({0})));
+                const std::vector<uint8_t> filtered = file(shifted);
+                const Bitmap32 plainImage = DecodePng(file({0}));
+                EXPECT_EQ(DecodePng(filtered), plainImage);
+                // Rows alone, ending on an odd row.
+                EXPECT_EQ(DecodePngRows(filtered.data(), filtered.size(), 2, height - 5),
+                          plainImage.Copy(Rect::FromSize(0, 2, plainImage.Width(), height - 5)));
+                EXPECT_NO_THROW(CheckPng(filtered.data(), filtered.size()));
             }
 }
 
