@@ -97,10 +97,13 @@ Contributions MakeContributions(int srcSize, int dstSize) {
     return c;
 }
 
-// One row through the weights: out[x] is the weighted sum of row[first[x]...], added up in tap
-// order. Four outputs go side by side, each sum a chain of its own, so that the additions'
-// latency overlaps.
-void FilterRow(const Contributions& c, const Px* row, int n, Px* out) {
+// R rows through the weights (rows `stride` apart, results `outStride` apart): out[x] is the
+// weighted sum of row[first[x]...], added up in tap order. Four outputs of each row go side by
+// side, each sum a chain of its own, so that the additions' latency overlaps; the rows share
+// the weights' loads.
+template <int R>
+void FilterRows(const Contributions& c, const Px* row, size_t stride, int n, Px* out,
+                size_t outStride) {
     const size_t taps = static_cast<size_t>(c.taps);
     int x = 0;
     for (; x + 4 <= n; x += 4) {
@@ -108,24 +111,26 @@ void FilterRow(const Contributions& c, const Px* row, int n, Px* out) {
         const Px *s2 = row + c.first[x + 2], *s3 = row + c.first[x + 3];
         const float* w0 = c.weights.data() + x * taps;
         const float *w1 = w0 + taps, *w2 = w1 + taps, *w3 = w2 + taps;
-        Px a0{}, a1{}, a2{}, a3{};
-        for (size_t k = 0; k < taps; ++k) {
-            a0 += s0[k] * w0[k];
-            a1 += s1[k] * w1[k];
-            a2 += s2[k] * w2[k];
-            a3 += s3[k] * w3[k];
-        }
-        out[x] = a0;
-        out[x + 1] = a1;
-        out[x + 2] = a2;
-        out[x + 3] = a3;
+        Px a[R][4] = {};
+        for (size_t k = 0; k < taps; ++k)
+            for (int r = 0; r < R; ++r) {
+                const size_t at = k + r * stride;
+                a[r][0] += s0[at] * w0[k];
+                a[r][1] += s1[at] * w1[k];
+                a[r][2] += s2[at] * w2[k];
+                a[r][3] += s3[at] * w3[k];
+            }
+        for (int r = 0; r < R; ++r)
+            for (int j = 0; j < 4; ++j) out[r * outStride + x + j] = a[r][j];
     }
     for (; x < n; ++x) {
         const Px* s = row + c.first[x];
         const float* w = c.weights.data() + x * taps;
-        Px acc{};
-        for (size_t k = 0; k < taps; ++k) acc += s[k] * w[k];
-        out[x] = acc;
+        for (int r = 0; r < R; ++r) {
+            Px acc{};
+            for (size_t k = 0; k < taps; ++k) acc += s[k + r * stride] * w[k];
+            out[r * outStride + x] = acc;
+        }
     }
 }
 
@@ -181,12 +186,20 @@ Bitmap32 ResampleLanczos(const Bitmap32& src, const Rect& srcRect, int newWidth,
     } else {
         const std::shared_ptr<const Contributions> weightsX = ContributionsFor(sw, newWidth);
         const Contributions& cx = *weightsX;
-        // Zeros past the row's end for the zero weights of the last outputs.
-        std::vector<Px> row(static_cast<size_t>(sw) + cx.taps);
-        for (int y = 0; y < sh; ++y) {
-            const Color32* in = src.PixelPtr(r.top + y) + r.left;
-            ToPremultiplied(in, sw, row.data());
-            FilterRow(cx, row.data(), newWidth, mid.data() + static_cast<size_t>(y) * newWidth);
+        // Two rows at a time, each with zeros past its end for the zero weights of the last
+        // outputs.
+        const size_t stride = static_cast<size_t>(sw) + cx.taps;
+        std::vector<Px> rows(2 * stride);
+        const size_t outStride = static_cast<size_t>(newWidth);
+        int y = 0;
+        for (; y + 2 <= sh; y += 2) {
+            for (int k = 0; k < 2; ++k)
+                ToPremultiplied(src.PixelPtr(r.top + y + k) + r.left, sw, rows.data() + k * stride);
+            FilterRows<2>(cx, rows.data(), stride, newWidth, mid.data() + y * outStride, outStride);
+        }
+        if (y < sh) {
+            ToPremultiplied(src.PixelPtr(r.top + y) + r.left, sw, rows.data());
+            FilterRows<1>(cx, rows.data(), stride, newWidth, mid.data() + y * outStride, outStride);
         }
     }
 
