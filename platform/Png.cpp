@@ -205,7 +205,7 @@ inline void PaethLanes(Lanes& a, const Lanes& b, const Lanes& c) {
     AbsLanes(pb);
     AbsLanes(pc);
     const Lanes bOrC = pb <= pc ? b : c;
-    a = pa <= pb && pa <= pc ? a : bOrC;
+    a = ((pa <= pb) & (pa <= pc)) ? a : bOrC;
 }
 
 // The prediction of Sub (1), Average (3) or Paeth (4) from the left, upper and upper-left
