@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "platform/BinaryFile.h"
 #include "platform/ScopeExit.h"
@@ -171,33 +172,139 @@ inline uint8_t Paeth(uint8_t a, uint8_t b, uint8_t c) {
     return pb <= pc ? b : c;
 }
 
-// Undoes the filter of one row in place; `prev` is the unfiltered previous row (zeros above the
-// first row). The first bpp bytes have no left neighbour, so they get loops of their own.
+// The samples of one pixel (up to 8 bytes) widened to 16 bits, so that the filters of pixels of
+// 3 to 8 bytes work on all bytes of a pixel at once; SIMD where the target has it, plain code
+// where it does not (i686). Vectors go by reference: the i686 ABI has no SSE registers.
+typedef int16_t Lanes __attribute__((vector_size(16)));
+typedef uint8_t PixelBytes __attribute__((vector_size(8)));
+
+template <size_t N>
+inline void LoadPixel(const uint8_t* p, Lanes& v) {
+    PixelBytes bytes{};
+    std::memcpy(&bytes, p, N);
+    v = __builtin_convertvector(bytes, Lanes);
+}
+
+template <size_t N>
+inline void StorePixel(uint8_t* p, const Lanes& v) {
+    const PixelBytes bytes = __builtin_convertvector(v, PixelBytes);
+    std::memcpy(p, &bytes, N);
+}
+
+inline void AbsLanes(Lanes& v) {
+    const Lanes negated = -v;
+    v = v > negated ? v : negated;
+}
+
+// Paeth's predictor without branches: `a` becomes the prediction.
+inline void PaethLanes(Lanes& a, const Lanes& b, const Lanes& c) {
+    Lanes pa = b - c, pb = a - c, pc = pa + pb;
+    AbsLanes(pa);
+    AbsLanes(pb);
+    AbsLanes(pc);
+    const Lanes bOrC = pb <= pc ? b : c;
+    a = ((pa <= pb) & (pa <= pc)) ? a : bOrC;
+}
+
+// The prediction of Sub (1), Average (3) or Paeth (4) from the left, upper and upper-left
+// pixels, into `a`.
+inline void PredictLanes(int type, Lanes& a, const Lanes& b, const Lanes& c) {
+    if (type == 3)
+        a = (a + b) >> 1;
+    else if (type == 4)
+        PaethLanes(a, b, c);
+}
+
+// Decodes the pixel at byte i of `row` from its upper neighbour b; a and c, its left and
+// upper-left neighbours, move on to the next pixel.
+template <size_t N>
+inline void UnfilterPixel(int type, uint8_t* row, size_t i, const Lanes& b, Lanes& a, Lanes& c) {
+    Lanes x;
+    LoadPixel<N>(row + i, x);
+    PredictLanes(type, a, b, c);
+    a = (a + x) & 0xFF;
+    StorePixel<N>(row + i, a);
+    c = b;
+}
+
+// Sub, Average and Paeth of a row of N-byte pixels, a pixel at a time (each depends on the
+// decoded pixel to its left), in place.
+template <size_t N>
+void UnfilterPixels(int type, uint8_t* row, const uint8_t* prev, size_t n) {
+    Lanes a{}, c{};  // zeros left of the first pixel
+    for (size_t i = 0; i < n; i += N) {
+        Lanes b;
+        LoadPixel<N>(prev + i, b);
+        UnfilterPixel<N>(type, row, i, b, a, c);
+    }
+}
+
+// Two rows in place at once, the second one pixel behind the first: its pixel needs only pixels
+// of the first that are decoded already, so the two chains of left neighbours run side by side.
+template <size_t N>
+void UnfilterPixelPair(int t0, uint8_t* r0, const uint8_t* prev, int t1, uint8_t* r1, size_t n) {
+    Lanes a0{}, c0{}, a1{}, c1{}, b0;
+    LoadPixel<N>(prev, b0);
+    UnfilterPixel<N>(t0, r0, 0, b0, a0, c0);
+    for (size_t i = N; i < n; i += N) {
+        const Lanes b1 = a0;  // the first row's pixel above the second row's
+        LoadPixel<N>(prev + i, b0);
+        UnfilterPixel<N>(t0, r0, i, b0, a0, c0);
+        UnfilterPixel<N>(t1, r1, i - N, b1, a1, c1);
+    }
+    UnfilterPixel<N>(t1, r1, n - N, a0, a1, c1);
+}
+
+// Calls f with std::integral_constant<size_t, bpp> where the pixel filters take pixels of bpp
+// bytes; false for other sizes.
+template <class F>
+bool WithPixelSize(size_t bpp, F&& f) {
+    const auto one = [&](auto size) { return bpp == size && (f(size), true); };
+    return one(std::integral_constant<size_t, 3>{}) || one(std::integral_constant<size_t, 4>{}) ||
+           one(std::integral_constant<size_t, 6>{}) || one(std::integral_constant<size_t, 8>{});
+}
+
+// Undoes the filters of two consecutive rows in place where both depend on their left
+// neighbours and pixels are of 3 to 8 bytes; false (nothing done) otherwise.
+bool UnfilterPair(int t0, uint8_t* r0, const uint8_t* prev, int t1, uint8_t* r1, size_t n,
+                  size_t bpp) {
+    const auto chained = [](int t) { return t == 1 || t == 3 || t == 4; };
+    if (!chained(t0) || !chained(t1)) return false;
+    return WithPixelSize(
+        bpp, [&](auto size) { UnfilterPixelPair<decltype(size)::value>(t0, r0, prev, t1, r1, n); });
+}
+
+// Sub, Average and Paeth byte by byte, for pixels of one or two bytes (and packed samples).
+void UnfilterBytes(int type, uint8_t* row, const uint8_t* prev, size_t n, size_t bpp) {
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t a = i >= bpp ? row[i - bpp] : 0;
+        const uint8_t c = i >= bpp ? prev[i - bpp] : 0;
+        const uint8_t pred = type == 1   ? a
+                             : type == 3 ? static_cast<uint8_t>((unsigned{a} + prev[i]) >> 1)
+                                         : Paeth(a, prev[i], c);
+        row[i] = static_cast<uint8_t>(row[i] + pred);
+    }
+}
+
+// Undoes the filter of one row of n bytes in place; `prev` is the unfiltered previous row (zeros
+// above the first row).
 void Unfilter(int type, uint8_t* row, const uint8_t* prev, size_t n, size_t bpp) {
-    const size_t head = std::min(bpp, n);
     switch (type) {
         case 0:
-            break;
-        case 1:
-            for (size_t i = bpp; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - bpp]);
-            break;
+            return;
         case 2:
             for (size_t i = 0; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + prev[i]);
-            break;
+            return;
+        case 1:
         case 3:
-            for (size_t i = 0; i < head; ++i)
-                row[i] = static_cast<uint8_t>(row[i] + (prev[i] >> 1));
-            for (size_t i = bpp; i < n; ++i)
-                row[i] = static_cast<uint8_t>(row[i] + ((unsigned{row[i - bpp]} + prev[i]) >> 1));
-            break;
         case 4:
-            for (size_t i = 0; i < head; ++i) row[i] = static_cast<uint8_t>(row[i] + prev[i]);
-            for (size_t i = bpp; i < n; ++i)
-                row[i] = static_cast<uint8_t>(row[i] + Paeth(row[i - bpp], prev[i], prev[i - bpp]));
             break;
         default:
             Fail(u"neznámý typ filtru řádku");
     }
+    const bool byPixels = WithPixelSize(
+        bpp, [&](auto size) { UnfilterPixels<decltype(size)::value>(type, row, prev, n); });
+    if (!byPixels) UnfilterBytes(type, row, prev, n, bpp);
 }
 
 struct Palette {
@@ -297,13 +404,25 @@ size_t DecodePass(const Header& h, const Pass& p, uint8_t* data, const Palette& 
     const size_t bpp = h.FilterStride();
     const std::vector<uint8_t> zeros(rowBytes, 0);
     const uint8_t* prev = zeros.data();
-    for (uint32_t y = 0; y < ht; ++y) {
-        uint8_t* line = data + size_t{y} * (rowBytes + 1);
-        uint8_t* row = line + 1;
-        Unfilter(line[0], row, prev, rowBytes, bpp);
+    const auto convert = [&](const uint8_t* row, uint32_t y) {
         ConvertRow(h, row, w, bmp.PixelPtr(static_cast<int>(p.y0 + y * p.dy)) + p.x0, p.dx, pal,
                    trns);
+    };
+    for (uint32_t y = 0; y < ht;) {
+        uint8_t* line = data + size_t{y} * (rowBytes + 1);
+        uint8_t* row = line + 1;
+        uint8_t* next = row + rowBytes;  // the filter byte of the row below
+        if (y + 1 < ht && UnfilterPair(line[0], row, prev, next[0], next + 1, rowBytes, bpp)) {
+            convert(row, y);
+            convert(next + 1, y + 1);
+            prev = next + 1;
+            y += 2;
+            continue;
+        }
+        Unfilter(line[0], row, prev, rowBytes, bpp);
+        convert(row, y);
         prev = row;
+        ++y;
     }
     return size_t{ht} * (rowBytes + 1);
 }
@@ -461,20 +580,22 @@ public:
     }
     RowInflater& operator=(const RowInflater&) = delete;
 
-    // The next line: filter byte, then the row; valid until the next call. Inflates ahead into
-    // a buffer of several lines, so that zlib works on large pieces.
-    const uint8_t* Next() {
-        if (end_ - begin_ < line_) {
+    // The next line (or `count` lines, one after the other): filter byte, then the row; valid,
+    // and free to be unfiltered in place, until the next call. Inflates ahead into a buffer of
+    // several lines, so that zlib works on large pieces.
+    uint8_t* Next(size_t count = 1) {
+        const size_t want = line_ * count;
+        if (end_ - begin_ < want) {
             std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
             end_ -= begin_;
             begin_ = 0;
-            while (end_ < line_) {
+            while (end_ < want) {
                 if (ended_) Fail(u"obrazová data jsou neúplná");
                 Inflate(buf_.data() + end_, buf_.size() - end_, end_);
             }
         }
-        const uint8_t* line = buf_.data() + begin_;
-        begin_ += line_;
+        uint8_t* line = buf_.data() + begin_;
+        begin_ += want;
         return line;
     }
     // After the last line: the stream must end (data beyond the image is ignored, as the whole
@@ -509,11 +630,61 @@ private:
     bool ended_ = false;
 };
 
+// Whether the compressed data can inflate to the image data at all (deflate's largest ratio is
+// 1032 to 1); an image that cannot is truncated, whatever its data holds.
+bool CanHoldImage(const ParsedPng& png) {
+    constexpr uint64_t kMaxInflateRatio = 1032;
+    return ImageDataSize(png.h) <= (uint64_t{png.idat.size()} + 1) * kMaxInflateRatio;
+}
+
+// Rows 0 .. end - 1 of a non-interlaced image, inflated a pair at a time straight into the
+// rows their filters are undone in; take(row, y) gets each row unfiltered.
+template <class Take>
+void UnfilterRows(const Header& h, RowInflater& rows, uint32_t end, Take&& take) {
+    const size_t rowBytes = static_cast<size_t>(h.RowBytes(h.width));
+    const size_t bpp = h.FilterStride();
+    std::vector<uint8_t> prev(rowBytes, 0);
+    uint32_t y = 0;
+    for (; y + 1 < end; y += 2) {
+        uint8_t* line = rows.Next(2);
+        uint8_t* next = line + 1 + rowBytes;
+        if (!UnfilterPair(line[0], line + 1, prev.data(), next[0], next + 1, rowBytes, bpp)) {
+            Unfilter(line[0], line + 1, prev.data(), rowBytes, bpp);
+            Unfilter(next[0], next + 1, line + 1, rowBytes, bpp);
+        }
+        take(line + 1, y);
+        take(next + 1, y + 1);
+        std::memcpy(prev.data(), next + 1, rowBytes);
+    }
+    if (y < end) {
+        uint8_t* line = rows.Next();
+        Unfilter(line[0], line + 1, prev.data(), rowBytes, bpp);
+        take(line + 1, y);
+    }
+}
+
+// A non-interlaced image decoded into `bmp`.
+void DecodeStreamed(const ParsedPng& png, Bitmap32& bmp) {
+    const Header& h = png.h;
+    RowInflater rows(png.idat, static_cast<size_t>(h.RowBytes(h.width)) + 1);
+    UnfilterRows(h, rows, h.height, [&](const uint8_t* row, uint32_t y) {
+        ConvertRow(h, row, h.width, bmp.PixelPtr(static_cast<int>(y)), 1, png.pal, png.trns);
+    });
+    rows.CheckEnd();
+}
+
 }  // namespace
 
 Bitmap32 DecodePng(const uint8_t* data, size_t size) {
     ParsedPng png = ParsePng(data, size);
     const Header& h = png.h;
+    if (!h.interlaced && CanHoldImage(png)) {
+        Bitmap32 bmp(static_cast<int>(h.width), static_cast<int>(h.height));
+        DecodeStreamed(png, bmp);
+        return bmp;
+    }
+    // Interlaced rows are spread over the whole data, and data too short for its image fails
+    // before its size is allocated.
     std::vector<uint8_t> raw = Inflate(png.idat, ImageDataSize(h));
     png.idat.clear();
     png.idat.shrink_to_fit();
@@ -539,21 +710,14 @@ Bitmap32 DecodePngRows(const uint8_t* data, size_t size, int firstRow, int rowCo
         return rowCount == 0 ? Bitmap32()
                              : whole.Copy(Rect::FromSize(0, firstRow, whole.Width(), rowCount));
     }
-    const size_t rowBytes = static_cast<size_t>(h.RowBytes(h.width));
-    const size_t bpp = h.FilterStride();
-    RowInflater rows(png.idat, rowBytes + 1);
-    std::vector<uint8_t> prev(rowBytes, 0), line(rowBytes);
+    RowInflater rows(png.idat, static_cast<size_t>(h.RowBytes(h.width)) + 1);
     Bitmap32 band(rowCount == 0 ? 0 : static_cast<int>(h.width), rowCount);
     const uint32_t end = rowCount == 0 ? h.height : static_cast<uint32_t>(firstRow + rowCount);
-    for (uint32_t y = 0; y < end; ++y) {
-        const uint8_t* next = rows.Next();
-        std::copy(next + 1, next + 1 + rowBytes, line.begin());
-        Unfilter(next[0], line.data(), prev.data(), rowBytes, bpp);
+    UnfilterRows(h, rows, end, [&](const uint8_t* row, uint32_t y) {
         if (rowCount > 0 && y >= static_cast<uint32_t>(firstRow))
-            ConvertRow(h, line.data(), h.width, band.PixelPtr(static_cast<int>(y) - firstRow), 1,
-                       png.pal, png.trns);
-        std::swap(prev, line);
-    }
+            ConvertRow(h, row, h.width, band.PixelPtr(static_cast<int>(y) - firstRow), 1, png.pal,
+                       png.trns);
+    });
     if (rowCount == 0) rows.CheckEnd();
     return band;
 }

@@ -1,9 +1,13 @@
 #include "platform/Resampler.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <numbers>
 #include <vector>
@@ -18,13 +22,20 @@ constexpr double kLobes = 3.0;
 // use SIMD where the target has it and plain code where it does not (i686).
 typedef float Px __attribute__((vector_size(16)));
 
+// A pixel's bytes, and the same widened, on their way to floats in one conversion each.
+typedef uint8_t Channels __attribute__((vector_size(4)));
+typedef int32_t Wide __attribute__((vector_size(16)));
+
 // Premultiplies a row. (Vectors are never passed by value: the i686 ABI has no SSE registers.)
 void ToPremultiplied(const Color32* in, int n, Px* out) {
     for (int i = 0; i < n; ++i) {
         const Color32 c = in[i];
-        const float a = static_cast<float>(AlphaOf(c));
-        const float k = a * (1.0f / 255.0f);
-        out[i] = Px{BlueOf(c) * k, GreenOf(c) * k, RedOf(c) * k, a};
+        Channels channels = {BlueOf(c), GreenOf(c), RedOf(c), AlphaOf(c)};
+        if constexpr (std::endian::native == std::endian::little)
+            std::memcpy(&channels, &c, sizeof c);  // the same, in one load
+        const float k = static_cast<float>(AlphaOf(c)) * (1.0f / 255.0f);
+        const Wide wide = __builtin_convertvector(channels, Wide);
+        out[i] = __builtin_convertvector(wide, Px) * Px{k, k, k, 1.0f};
     }
 }
 
@@ -46,22 +57,24 @@ inline Color32 FromPremultiplied(const Px& p) {
 
 // For one output coordinate: the first source index and the weights of the following ones.
 struct Contributions {
-    std::vector<int> first;      // per output index
-    std::vector<int> count;      // per output index
-    std::vector<float> weights;  // count[i] weights per output index, at offset[i]
-    std::vector<size_t> offset;
+    std::vector<int> first;  // per output index
+    std::vector<int> count;  // per output index
+    // `taps` weights per output index: count[i] of them, then zeros, so that a row pass can take
+    // the same number for every output (zero weights leave a sum as it is).
+    int taps = 0;
+    std::vector<float> weights;
 };
 
 Contributions MakeContributions(int srcSize, int dstSize) {
     Contributions c;
     c.first.resize(dstSize);
     c.count.resize(dstSize);
-    c.offset.resize(dstSize);
     const double scale = static_cast<double>(srcSize) / dstSize;
     const double stretch = std::max(scale, 1.0);  // widen the kernel when shrinking
     const double support = kLobes * stretch;
-    std::vector<double> w;
+    std::vector<std::vector<double>> taps(dstSize);
     for (int i = 0; i < dstSize; ++i) {
+        std::vector<double>& w = taps[i];
         const double center = (i + 0.5) * scale - 0.5;
         int lo = static_cast<int>(std::floor(center - support)) + 1;
         int hi = static_cast<int>(std::ceil(center + support)) - 1;
@@ -77,10 +90,70 @@ Contributions MakeContributions(int srcSize, int dstSize) {
         }
         c.first[i] = first;
         c.count[i] = last - first + 1;
-        c.offset[i] = c.weights.size();
-        for (double v : w) c.weights.push_back(static_cast<float>(sum != 0.0 ? v / sum : 0.0));
+        c.taps = std::max(c.taps, c.count[i]);
+        for (double& v : w) v = sum != 0.0 ? v / sum : 0.0;
     }
+    c.weights.assign(static_cast<size_t>(dstSize) * c.taps, 0.0f);
+    for (int i = 0; i < dstSize; ++i)
+        std::copy(taps[i].begin(), taps[i].end(),
+                  c.weights.begin() + static_cast<size_t>(i) * c.taps);
     return c;
+}
+
+// R rows through the weights (rows `stride` apart, results `outStride` apart): out[x] is the
+// weighted sum of row[first[x]...], added up in tap order. Four outputs of each row go side by
+// side, each sum a chain of its own, so that the additions' latency overlaps; the rows share
+// the weights' loads.
+template <int R>
+void FilterRows(const Contributions& c, const Px* row, size_t stride, int n, Px* out,
+                size_t outStride) {
+    const size_t taps = static_cast<size_t>(c.taps);
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        const Px *s0 = row + c.first[x], *s1 = row + c.first[x + 1];
+        const Px *s2 = row + c.first[x + 2], *s3 = row + c.first[x + 3];
+        const float* w0 = c.weights.data() + x * taps;
+        const float *w1 = w0 + taps, *w2 = w1 + taps, *w3 = w2 + taps;
+        Px a[R][4] = {};
+        for (size_t k = 0; k < taps; ++k)
+            for (int r = 0; r < R; ++r) {
+                const size_t at = k + r * stride;
+                a[r][0] += s0[at] * w0[k];
+                a[r][1] += s1[at] * w1[k];
+                a[r][2] += s2[at] * w2[k];
+                a[r][3] += s3[at] * w3[k];
+            }
+        for (int r = 0; r < R; ++r)
+            for (int j = 0; j < 4; ++j) out[r * outStride + x + j] = a[r][j];
+    }
+    for (; x < n; ++x) {
+        const Px* s = row + c.first[x];
+        const float* w = c.weights.data() + x * taps;
+        for (int r = 0; r < R; ++r) {
+            Px acc{};
+            for (size_t k = 0; k < taps; ++k) acc += s[k + r * stride] * w[k];
+            out[r * outStride + x] = acc;
+        }
+    }
+}
+
+// The weights for scaling srcSize to dstSize, kept for the last sizes asked for: sprites and
+// pictures are scaled between the same few sizes again and again, and the kernel's sines cost
+// more than a small scaling itself. Per thread, so that no lock is needed.
+std::shared_ptr<const Contributions> ContributionsFor(int srcSize, int dstSize) {
+    struct Kept {
+        int src = 0, dst = 0;
+        std::shared_ptr<const Contributions> c;
+    };
+    thread_local std::array<Kept, 8> kept;
+    thread_local size_t next = 0;
+    for (const Kept& k : kept)
+        if (k.c && k.src == srcSize && k.dst == dstSize) return k.c;
+    Kept& slot = kept[next];
+    next = (next + 1) % kept.size();
+    slot = {srcSize, dstSize,
+            std::make_shared<const Contributions>(MakeContributions(srcSize, dstSize))};
+    return slot.c;
 }
 
 }  // namespace
@@ -120,19 +193,22 @@ Bitmap32 ResampleLanczos(const Bitmap32& src, const Rect& srcRect, int newWidth,
             ToPremultiplied(in, newWidth, out);
         }
     } else {
-        const Contributions cx = MakeContributions(sw, newWidth);
-        std::vector<Px> row(sw);
-        for (int y = 0; y < sh; ++y) {
-            const Color32* in = src.PixelPtr(r.top + y) + r.left;
-            ToPremultiplied(in, sw, row.data());
-            Px* out = mid.data() + static_cast<size_t>(y) * newWidth;
-            for (int x = 0; x < newWidth; ++x) {
-                const Px* s = row.data() + cx.first[x];
-                const float* w = cx.weights.data() + cx.offset[x];
-                Px acc{};
-                for (int k = 0, n = cx.count[x]; k < n; ++k) acc += s[k] * w[k];
-                out[x] = acc;
-            }
+        const std::shared_ptr<const Contributions> weightsX = ContributionsFor(sw, newWidth);
+        const Contributions& cx = *weightsX;
+        // Two rows at a time, each with zeros past its end for the zero weights of the last
+        // outputs.
+        const size_t stride = static_cast<size_t>(sw) + cx.taps;
+        std::vector<Px> rows(2 * stride);
+        const size_t outStride = static_cast<size_t>(newWidth);
+        int y = 0;
+        for (; y + 2 <= sh; y += 2) {
+            for (int k = 0; k < 2; ++k)
+                ToPremultiplied(src.PixelPtr(r.top + y + k) + r.left, sw, rows.data() + k * stride);
+            FilterRows<2>(cx, rows.data(), stride, newWidth, mid.data() + y * outStride, outStride);
+        }
+        if (y < sh) {
+            ToPremultiplied(src.PixelPtr(r.top + y) + r.left, sw, rows.data());
+            FilterRows<1>(cx, rows.data(), stride, newWidth, mid.data() + y * outStride, outStride);
         }
     }
 
@@ -146,11 +222,12 @@ Bitmap32 ResampleLanczos(const Bitmap32& src, const Rect& srcRect, int newWidth,
         }
         return result;
     }
-    const Contributions cy = MakeContributions(sh, newHeight);
+    const std::shared_ptr<const Contributions> weightsY = ContributionsFor(sh, newHeight);
+    const Contributions& cy = *weightsY;
     std::vector<Px> acc(newWidth);
     for (int y = 0; y < newHeight; ++y) {
         std::fill(acc.begin(), acc.end(), Px{});
-        const float* w = cy.weights.data() + cy.offset[y];
+        const float* w = cy.weights.data() + static_cast<size_t>(y) * cy.taps;
         for (int k = 0, n = cy.count[y]; k < n; ++k) {
             const Px* in = mid.data() + static_cast<size_t>(cy.first[y] + k) * newWidth;
             const float wk = w[k];

@@ -4,6 +4,8 @@
 #include <png.h>
 #include <spng.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -15,6 +17,7 @@ extern "C" {
 
 #include "platform/Png.h"
 #include "platform/Resampler.h"
+#include "tests/platform/PixelDigest.h"
 
 namespace {
 
@@ -44,8 +47,24 @@ const std::vector<uint8_t>& SheetPng(int size) {
     return png;
 }
 
+// libpng's pixels of the file as ours (0xAARRGGBB).
+Bitmap32 DecodeWithLibpng(const std::vector<uint8_t>& png) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    png_image_begin_read_from_memory(&image, png.data(), png.size());
+    image.format = PNG_FORMAT_BGRA;
+    Bitmap32 out(static_cast<int>(image.width), static_cast<int>(image.height));
+    if (!png_image_finish_read(&image, nullptr, out.Bits(), 0, nullptr)) return Bitmap32();
+    return out;
+}
+
 void BM_DecodePng_Ours(benchmark::State& state) {
     const auto& png = SheetPng(static_cast<int>(state.range(0)));
+    // Speed counts only for the same pixels.
+    if (!(platform::DecodePng(png) == DecodeWithLibpng(png))) {
+        state.SkipWithError("decoded pixels differ from libpng's");
+        return;
+    }
     for (auto _ : state) benchmark::DoNotOptimize(platform::DecodePng(png));
     state.SetBytesProcessed(state.iterations() * state.range(0) * state.range(0) * 4);
 }
@@ -89,11 +108,67 @@ void BM_EncodePng_Ours(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(platform::EncodePng(b));
 }
 
+// Digests of the benchmark's results as the plain filter gave them.
+uint64_t ReferenceDigest(int sw, int sh, int dw, int dh) {
+    static const std::map<std::array<int, 4>, uint64_t> digests = {
+        {{16, 16, 24, 24}, 13000598172202116670ull},
+        {{48, 48, 40, 40}, 8114355648981812135ull},
+        {{256, 256, 34, 40}, 11256994159412185836ull},
+        {{512, 512, 768, 768}, 2467222168816937317ull},
+        {{1024, 1024, 640, 640}, 12106094947938692005ull},
+    };
+    const auto it = digests.find({sw, sh, dw, dh});
+    return it == digests.end() ? 0 : it->second;
+}
+
+// swscale's Lanczos of the whole bitmap, packed BGRA as ours.
+Bitmap32 ScaleWithSwscale(const Bitmap32& src, int dw, int dh) {
+    const int sw = src.Width(), sh = src.Height();
+    SwsContext* ctx = sws_getContext(sw, sh, AV_PIX_FMT_BGRA, dw, dh, AV_PIX_FMT_BGRA,
+                                     SWS_LANCZOS | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr,
+                                     nullptr, nullptr);
+    Bitmap32 out(dw, dh);
+    if (!ctx) return Bitmap32();
+    const uint8_t* inPlanes[4] = {reinterpret_cast<const uint8_t*>(src.Bits())};
+    const int inStrides[4] = {sw * 4};
+    uint8_t* outPlanes[4] = {reinterpret_cast<uint8_t*>(out.Bits())};
+    const int outStrides[4] = {dw * 4};
+    sws_scale(ctx, inPlanes, inStrides, 0, sh, outPlanes, outStrides);
+    sws_freeContext(ctx);
+    return out;
+}
+
+// The largest difference of a channel between ours and swscale's: alpha everywhere, colours where
+// both are opaque (swscale filters colours unpremultiplied, so they part at transparent edges).
+int LargestDifference(const Bitmap32& ours, const Bitmap32& theirs) {
+    int worst = 0;
+    for (int y = 0; y < ours.Height(); ++y)
+        for (int x = 0; x < ours.Width(); ++x) {
+            const platform::Color32 a = ours.Pixel(x, y), b = theirs.Pixel(x, y);
+            const auto diff = [](int u, int v) { return std::abs(u - v); };
+            worst = std::max(worst, diff(platform::AlphaOf(a), platform::AlphaOf(b)));
+            if (platform::AlphaOf(a) < 255 || platform::AlphaOf(b) < 255) continue;
+            worst = std::max({worst, diff(platform::RedOf(a), platform::RedOf(b)),
+                              diff(platform::GreenOf(a), platform::GreenOf(b)),
+                              diff(platform::BlueOf(a), platform::BlueOf(b))});
+        }
+    return worst;
+}
+
 // Arguments: source width, source height, target width, target height.
 void BM_Lanczos_Ours(benchmark::State& state) {
     const Bitmap32 src =
         SpriteSheet(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const int dw = static_cast<int>(state.range(2)), dh = static_cast<int>(state.range(3));
+    const Bitmap32 once = platform::ResampleLanczos(src, dw, dh);
+    // Speed counts only for the same pixels: those of the plain filter (a sum per output pixel,
+    // weights computed each time), recorded here. swscale's differ (it filters colours
+    // unpremultiplied and places its taps its own way): its largest difference is shown.
+    if (PixelDigest(once) != ReferenceDigest(src.Width(), src.Height(), dw, dh)) {
+        state.SkipWithError("scaled pixels differ from the reference");
+        return;
+    }
+    state.counters["diff_swscale"] = LargestDifference(once, ScaleWithSwscale(src, dw, dh));
     for (auto _ : state) benchmark::DoNotOptimize(platform::ResampleLanczos(src, dw, dh));
 }
 

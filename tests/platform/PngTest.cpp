@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -219,6 +221,76 @@ TEST(PngDecode, HandMadeFileDecodes) {
     EXPECT_EQ(b.Pixel(1, 0), MakeColor32(5, 6, 7, 8));
     EXPECT_EQ(b.Pixel(0, 1), MakeColor32(9, 9, 9, 9));
     EXPECT_EQ(b.Pixel(1, 1), MakeColor32(10, 10, 10, 10));  // Sub filter adds the left pixel
+}
+
+// Filters as the format defines them, byte by byte, to make filtered rows from plain ones.
+uint8_t PaethOf(int a, int b, int c) {
+    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    if (pa <= pb && pa <= pc) return static_cast<uint8_t>(a);
+    return static_cast<uint8_t>(pb <= pc ? b : c);
+}
+
+std::vector<uint8_t> FilterRows(const std::vector<uint8_t>& plain, size_t rowBytes, size_t bpp,
+                                const std::vector<int>& types) {
+    std::vector<uint8_t> out;
+    const std::vector<uint8_t> zeros(rowBytes, 0);
+    for (size_t y = 0; y * rowBytes < plain.size(); ++y) {
+        const uint8_t* row = plain.data() + y * rowBytes;
+        const uint8_t* up = y == 0 ? zeros.data() : row - rowBytes;
+        const int type = types[y % types.size()];
+        out.push_back(static_cast<uint8_t>(type));
+        for (size_t i = 0; i < rowBytes; ++i) {
+            const int a = i >= bpp ? row[i - bpp] : 0, b = up[i], c = i >= bpp ? up[i - bpp] : 0;
+            const int pred = type == 1   ? a
+                             : type == 2 ? b
+                             : type == 3 ? (a + b) / 2
+                             : type == 4 ? PaethOf(a, b, c)
+                                         : 0;
+            out.push_back(static_cast<uint8_t>(row[i] - pred));
+        }
+    }
+    return out;
+}
+
+// Every filter, after every other, for pixels of every size: the image, and rows of it alone,
+// decode as its plain (unfiltered) copy does. Rows are decoded in pairs where they can be, so the
+// order of filters and the row a sequence starts on both vary.
+TEST(PngDecode, EveryFilterForEveryPixelSize) {
+    const struct {
+        uint8_t colorType, depth;
+        size_t bitsPerPixel;
+    } formats[] = {{0, 8, 8},   {4, 8, 16},  {2, 8, 24},  {6, 8, 32}, {0, 16, 16},
+                   {4, 16, 32}, {2, 16, 48}, {6, 16, 64}, {0, 1, 1},  {3, 4, 4}};
+    const std::vector<int> types = {4, 4, 1, 1, 3, 3, 4, 1, 3, 4, 3, 1, 0, 4, 2, 1, 0, 2, 1, 4};
+    std::mt19937 rng(7);
+    for (const auto& f : formats)
+        for (uint32_t width : {1u, 2u, 37u})
+            for (size_t shift : {0u, 1u}) {
+                SCOPED_TRACE(testing::Message() << int{f.colorType} << "/" << int{f.depth} << " "
+                                                << width << " px, shift " << shift);
+                const uint32_t height = static_cast<uint32_t>(types.size());
+                const size_t rowBytes = (width * f.bitsPerPixel + 7) / 8;
+                const size_t bpp = std::max<size_t>(1, f.bitsPerPixel / 8);
+                std::vector<uint8_t> plain(rowBytes * height);
+                for (uint8_t& v : plain) v = static_cast<uint8_t>(rng() & 0xFF);
+                std::vector<int> shifted(types.begin() + shift, types.end());
+                shifted.insert(shifted.end(), types.begin(), types.begin() + shift);
+                std::vector<uint8_t> palette(3 * 16);
+                for (uint8_t& v : palette) v = static_cast<uint8_t>(rng() & 0xFF);
+                const auto file = [&](const std::vector<int>& t) {
+                    return Cat({kSig, Ihdr(width, height, f.depth, f.colorType),
+                                f.colorType == 3 ? Chunk("PLTE", palette) : std::vector<uint8_t>{},
+                                Chunk("IDAT", Zlib(FilterRows(plain, rowBytes, bpp, t))),
+                                Chunk("IEND", {})});
+                };
+                const std::vector<uint8_t> filtered = file(shifted);
+                const Bitmap32 plainImage = DecodePng(file({0}));
+                EXPECT_EQ(DecodePng(filtered), plainImage);
+                // Rows alone, ending on an odd row.
+                EXPECT_EQ(DecodePngRows(filtered.data(), filtered.size(), 2, height - 5),
+                          plainImage.Copy(Rect::FromSize(0, 2, plainImage.Width(), height - 5)));
+                EXPECT_NO_THROW(CheckPng(filtered.data(), filtered.size()));
+            }
 }
 
 TEST(PngDecode, CorruptFilesAreErrors) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <random>
 
+#include "PixelDigest.h"
+
 namespace {
 
 using platform::AlphaOf;
@@ -203,6 +205,34 @@ TEST(Lanczos, SourceRectangleLimitsTheSampling) {
     // A rectangle reaching outside the bitmap is clipped to it.
     const Bitmap32 clipped = ResampleLanczos(sheet, Rect{25, -5, 40, 5}, 3, 3);
     EXPECT_EQ(clipped, Bitmap32(3, 3, 0xFF0000FF));
+}
+
+// The scaled pixels of sprites and pictures stay exactly what they have been (drawn pictures are
+// compared to recorded ones), whatever way the filter is computed: scaling up and down, each
+// direction alone, tiny and large sizes, and a part of a sheet.
+TEST(Lanczos, ScaledPixelsAreUnchanged) {
+    const struct {
+        int sw, sh, dw, dh;
+        uint64_t digest;
+    } cases[] = {
+        {16, 16, 24, 24, 1122598243240144953ull},   {48, 48, 40, 40, 3497265277098713344ull},
+        {256, 256, 34, 40, 3942800637348892455ull}, {512, 512, 768, 768, 2871715992631799505ull},
+        {7, 5, 1, 1, 3524894060770391355ull},       {1, 1, 5, 9, 18110213037682160552ull},
+        {100, 3, 3, 100, 13771070291902199414ull},  {3, 5, 200, 1, 6315503052353661097ull},
+        {64, 32, 20, 45, 2172574085127374416ull},   {13, 13, 64, 64, 2493058616032261496ull},
+        {30, 20, 30, 47, 10536748082618508003ull},  {30, 20, 61, 20, 9068965942525527578ull},
+        {2, 2, 3, 3, 12156839679910421374ull},      {16, 16, 20, 20, 13303838095733066787ull},
+        {16, 16, 32, 32, 12720124394716300985ull},  {64, 64, 16, 16, 1302729866638848930ull},
+    };
+    // Twice over: weights made afresh, then weights kept from before.
+    for (int round = 0; round < 2; ++round)
+        for (const auto& c : cases) {
+            const Bitmap32 out = ResampleLanczos(Random(c.sw, c.sh, 11), c.dw, c.dh);
+            EXPECT_EQ(PixelDigest(out), c.digest)
+                << c.sw << "x" << c.sh << " -> " << c.dw << "x" << c.dh << ", round " << round;
+        }
+    const Bitmap32 part = ResampleLanczos(Random(40, 40, 12), Rect{5, 6, 35, 29}, 17, 40);
+    EXPECT_EQ(PixelDigest(part), 16226230991303497890ull);
 }
 
 }  // namespace

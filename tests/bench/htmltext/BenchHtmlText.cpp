@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <linebreak.h>
 
+#include <cstdio>
+#include <map>
 #include <string>
 
 #include "platform/Text.h"
@@ -84,6 +86,115 @@ const std::u16string& Plain() {
     return plain;
 }
 
+// Where our break analysis and libunibreak's part on the plain text: for each pair of
+// characters (the one before and the one after the position) the positions where one allows a
+// break (or demands one) and the other does not. The speed figures below count only as the same
+// work where this is empty or explained.
+struct BreakDifference {
+    size_t at;  // kept only where asked for (0 otherwise), so that equal pairs group together
+    char16_t before, after;
+    bool oursAllow, theirsAllow;
+    bool oursMust, theirsMust;
+    auto operator<=>(const BreakDifference&) const = default;
+};
+
+std::map<BreakDifference, int> BreakDifferences(const std::u16string& text,
+                                                bool keepPositions = false) {
+    TBreakClassArray classes;
+    TBreakActionArray actions;
+    std::vector<int> starts;
+    AnalyzeBreaks(text, classes, actions, starts);
+    init_linebreak();
+    std::vector<char> breaks(text.size());
+    set_linebreaks_utf16(reinterpret_cast<const utf16_t*>(text.data()), text.size(), "cs",
+                         breaks.data());
+    std::map<BreakDifference, int> differences;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (breaks[i] == LINEBREAK_INSIDEACHAR) continue;
+        const BreakDifference d{
+            keepPositions ? i : 0,
+            text[i],
+            i + 1 < text.size() ? text[i + 1] : u'\0',
+            BreakAllowed(actions[i]),
+            breaks[i] == LINEBREAK_ALLOWBREAK || breaks[i] == LINEBREAK_MUSTBREAK,
+            actions[i] == baExplicit,
+            breaks[i] == LINEBREAK_MUSTBREAK};
+        if (d.oursAllow != d.theirsAllow || d.oursMust != d.theirsMust) ++differences[d];
+    }
+    return differences;
+}
+
+std::string Shown(char16_t c) {
+    if (c == 0) return "(end)";
+    if (c >= 0x21 && c < 0x7F) return std::string(1, static_cast<char>(c));
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(c));
+    return hex;
+}
+
+// One character of a text, a surrogate pair as its code point.
+std::string Shown(const std::u16string& c) {
+    if (c.size() != 2) return Shown(c.front());
+    const unsigned cp = 0x10000 + ((c[0] - 0xD800u) << 10) + (c[1] - 0xDC00u);
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "U+%04X", cp);
+    return hex;
+}
+
+std::string Verdict(bool allow, bool must) {
+    return must ? "must" : allow ? "may" : "no";
+}
+
+constexpr const char* kClassNames[] = {"OP", "CL", "QU", "GL", "NS", "EX", "SY", "IS", "PR",
+                                       "PO", "NU", "AL", "ID", "IN", "HY", "BA", "BB", "B2",
+                                       "ZW", "CM", "WJ", "H2", "H3", "JL", "JV", "JT", "SA",
+                                       "BK", "SP", "LF", "NL", "CR", "SG", "CB", "AI", "XX"};
+
+// Beyond the benchmark's text: every pair of classes, as a text of two characters (the first
+// character of each class in our table; for SG a whole surrogate pair), where the two part at the
+// position between them.
+void ReportClassPairDifferences() {
+    std::map<int, std::u16string> first;
+    for (char32_t c = 0x09; c < 0x10000; ++c)
+        first.emplace(BreakClassOf(static_cast<char16_t>(c)),
+                      std::u16string(1, static_cast<char16_t>(c)));
+    first[bcSG] = u"\U0001F600";
+    int shown = 0;
+    for (const auto& [a, ta] : first)
+        for (const auto& [b, tb] : first) {
+            const auto differences = BreakDifferences(ta + tb, true);
+            for (const auto& [d, n] : differences) {
+                if (d.at != ta.size() - 1) continue;  // not between the two
+                std::fprintf(stderr, "%s%s %s (%s %s): ours %s theirs %s",
+                             shown % 4 ? "   " : "\n  ", kClassNames[a], kClassNames[b],
+                             Shown(ta).c_str(), Shown(tb).c_str(),
+                             Verdict(d.oursAllow, d.oursMust).c_str(),
+                             Verdict(d.theirsAllow, d.theirsMust).c_str());
+                ++shown;
+            }
+        }
+    std::fprintf(stderr, "\n%d of %zu class pairs differ\n", shown, first.size() * first.size());
+}
+
+// Reported once, before the figures.
+int ReportBreakDifferences() {
+    static const int count = [] {
+        const auto differences = BreakDifferences(Plain());
+        int total = 0;
+        for (const auto& [d, n] : differences) total += n;
+        std::fprintf(stderr, "break analysis vs libunibreak on %zu units: %d positions differ\n",
+                     Plain().size(), total);
+        for (const auto& [d, n] : differences)
+            std::fprintf(stderr, "  %6s | %-6s  ours %-4s theirs %-4s  %d times\n",
+                         Shown(d.before).c_str(), Shown(d.after).c_str(),
+                         Verdict(d.oursAllow, d.oursMust).c_str(),
+                         Verdict(d.theirsAllow, d.theirsMust).c_str(), n);
+        ReportClassPairDifferences();
+        return total;
+    }();
+    return count;
+}
+
 void BM_BreakAnalysis(benchmark::State& state) {
     const std::u16string& text = Plain();
     TBreakClassArray classes;
@@ -94,6 +205,7 @@ void BM_BreakAnalysis(benchmark::State& state) {
         benchmark::DoNotOptimize(actions.data());
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * text.size());
+    state.counters["differ_libunibreak"] = ReportBreakDifferences();
 }
 BENCHMARK(BM_BreakAnalysis)->Unit(benchmark::kMicrosecond);
 
@@ -107,6 +219,7 @@ void BM_BreakAnalysisLibunibreak(benchmark::State& state) {
         benchmark::DoNotOptimize(breaks.data());
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * text.size());
+    state.counters["differ_libunibreak"] = ReportBreakDifferences();
 }
 BENCHMARK(BM_BreakAnalysisLibunibreak)->Unit(benchmark::kMicrosecond);
 
