@@ -160,6 +160,7 @@ TEST(MainLayout, HintsOfTheControls) {
         int id;
         const wchar_t* hint;
     } cases[] = {
+        {idVyberCtecku, L"Z vybrané čtečky karet se budou číst data\r\n[Sim Reader 0]"},
         {idObnovSeznamKaret, L"Obnoví seznam všech připojených čteček karet"},
         {idWindows, L"Čtečka se po startu systému automaticky spustí a skryje do stavové lišty"},
         {idUpozorneni, L"Po načtení čísla karty se přehraje zvukové upozornění"},
