@@ -9,6 +9,10 @@
 
 #include "../platform/WinPump.h"
 #include "platform/Application.h"
+#include "platform/Bitmap32.h"
+#include "platform/ScopedWin.h"
+#include "toolkit/controls/ZuComboBox.h"
+#include "toolkit/controls/ZuEdit.h"
 #include "toolkit/controls/ZuLabel.h"
 #include "toolkit/controls/ZuPanel.h"
 #include "toolkit/controls/ZuStartup.h"
@@ -144,6 +148,77 @@ TEST_F(FormTest, CreatedForALanguageScan) {
     EXPECT_EQ(form->Owner(), parent);
     EXPECT_EQ(form->scannedIn, static_cast<HWND>(parent->Handle()));
     platform::Component::Free(parent);
+}
+
+namespace {
+
+// How many pixels of the edit part show about that colour (text strokes, smoothed or not).
+int PixelsOfColour(HWND window, COLORREF color) {
+    RECT client{};
+    GetClientRect(window, &client);
+    platform::Bitmap32 picture(client.right, client.bottom);
+    {
+        const platform::ScopedGetDC dc(window);
+        picture.CopyFrom(dc.get(), 0, 0);
+    }
+    int count = 0;
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right - 24; ++x) {  // not the combo box's button
+            const platform::Color32 c = picture.Pixel(x, y);
+            if (std::abs(platform::RedOf(c) - GetRValue(color)) < 48 &&
+                std::abs(platform::GreenOf(c) - GetGValue(color)) < 48 &&
+                std::abs(platform::BlueOf(c) - GetBValue(color)) < 48)
+                ++count;
+        }
+    return count;
+}
+
+}  // namespace
+
+// Every edit-like control writes its text in the scheme's edit font colour, and follows the
+// scheme when that colour changes; an invalid value keeps its error colour.
+TEST_F(FormTest, SchemesEditFontColourIsTheTextColourOfEveryEdit) {
+    auto* form = new TZuForm(nullptr);
+    form->SetBorderStyle(platform::BorderStyle::None);
+    form->SetBounds(60, 60, 320, 120);
+    auto* edit = new TCustomZuEdit(form, form);
+    edit->SetBounds(10, 10, 280, 24);
+    auto* combo = new TZuComboBox(form, form);
+    combo->SetBounds(10, 50, 280, 24);
+    const std::vector<std::pair<const char*, TZuLabeledEditControl*>> edits = {{"edit", edit},
+                                                                               {"combo", combo}};
+    for (const auto& [name, control] : edits) {
+        control->SetLabelVisible(false);
+        control->EndLoading();
+        control->SetText(u"MMMMMMMM WWWWWWWW");
+    }
+    auto* style = new TZuveroStyle(nullptr);
+    style->SetColor(TZuveroColor::ColEditFont, RGB(0, 160, 0));
+    form->SetZuveroStyle(style);
+    form->Show();
+    for (const COLORREF colour : {RGB(0, 160, 0), RGB(0, 0, 200)}) {
+        style->SetColor(TZuveroColor::ColEditFont, colour);
+        for (const auto& [name, control] : edits) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(colour));
+            EXPECT_EQ(control->EditFontColor(), colour);
+            HWND window = static_cast<HWND>(control->Handle());
+            int inColour = 0, black = 0;
+            EXPECT_TRUE(PumpUntil([&] {
+                inColour = PixelsOfColour(window, colour);
+                black = PixelsOfColour(window, RGB(0, 0, 0));
+                return inColour > 40 && black == 0;
+            })) << "pixels in the colour "
+                << inColour << ", black " << black;
+        }
+    }
+    // Invalid (required and empty): the error colour while focused, whatever the scheme says.
+    edit->SetText(u"");
+    edit->SetRequiredValue(true);
+    edit->SetFocus();
+    EXPECT_TRUE(PumpUntil([&] { return edit->Focused(); }));
+    EXPECT_EQ(edit->Font().FontColor, edit->Colors().ColorError);
+    platform::Component::Free(form);
+    platform::Component::Free(style);
 }
 
 TEST_F(FormTest, KeepsTheLastWheelMessage) {

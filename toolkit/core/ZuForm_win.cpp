@@ -127,10 +127,11 @@ void TZuForm::ApplyStyle(const TZuveroStyle* style) {
             colors.ColorFocused = style->Color(C::ColEditFocused);
             colors.ColorChanged = style->Color(C::ColEditChanged);
             colors.ColorReadOnly = style->Color(C::ColEditReadOnly);
-            if (dynamic_cast<TZuLabeledEditControl*>(data))
-                colors.ColorError = style->Color(C::ColLabelHot);
+            auto* edit = dynamic_cast<TZuLabeledEditControl*>(data);
+            if (edit) colors.ColorError = style->Color(C::ColLabelHot);
             data->SetColors(colors);
             data->SetColor(v);
+            if (edit) edit->SetEditFontColor(style->Color(C::ColEditFont));
         } else if (auto* box = dynamic_cast<TCustomZuPanelBoxStyleCtrl*>(component)) {
             platform::FontSpec font = box->Font();
             font.FontColor = style->Color(C::ColLabelFont);
