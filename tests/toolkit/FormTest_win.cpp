@@ -11,6 +11,7 @@
 #include "platform/Application.h"
 #include "platform/Bitmap32.h"
 #include "platform/ScopedWin.h"
+#include "platform/Text.h"
 #include "toolkit/controls/ZuComboBox.h"
 #include "toolkit/controls/ZuEdit.h"
 #include "toolkit/controls/ZuLabel.h"
@@ -230,4 +231,157 @@ TEST_F(FormTest, KeepsTheLastWheelMessage) {
     EXPECT_EQ(form->LastWheelMessage().WParam, MAKEWPARAM(0, WHEEL_DELTA));
     EXPECT_EQ(form->LastWheelMessage().LParam, MAKELPARAM(10, 20));
     platform::Component::Free(form);
+}
+
+// ---- Stored layouts (resources of this test, FormLayouts.rc) and the window defaults.
+
+namespace {
+
+class TLayoutBase : public TZuForm {
+public:
+    static const TZuClass Class;
+    const TZuClass* ClassType() const override { return &Class; }
+    explicit TLayoutBase(platform::Component* owner, std::u16string name = u"TLayoutBase")
+        : TZuForm(owner, std::move(name)) {}
+};
+const TZuClass TLayoutBase::Class{u"TLayoutBase", &TZuForm::Class};
+
+template <const char16_t* Name, class Base>
+class TLayoutClass : public Base {
+public:
+    static inline const TZuClass Class{Name, &Base::Class};
+    const TZuClass* ClassType() const override { return &Class; }
+    explicit TLayoutClass(platform::Component* owner, std::u16string name = Name)
+        : Base(owner, std::move(name)) {
+        ++Alive;
+    }
+    ~TLayoutClass() override { --Alive; }
+    static inline int Alive = 0;
+};
+constexpr char16_t kDerived[] = u"TLayoutDerived";
+constexpr char16_t kBelowDerived[] = u"TLayoutBelowDerived";
+constexpr char16_t kMissing[] = u"TLayoutMissing";
+constexpr char16_t kBad[] = u"TLayoutBad";
+using TLayoutDerived = TLayoutClass<kDerived, TLayoutBase>;
+using TLayoutBelowDerived = TLayoutClass<kBelowDerived, TLayoutDerived>;  // no layout of its own
+using TLayoutMissing = TLayoutClass<kMissing, TZuForm>;
+using TLayoutBad = TLayoutClass<kBad, TZuForm>;
+
+HWND HandleOf(platform::Window* w) {
+    return static_cast<HWND>(w->Handle());
+}
+
+}  // namespace
+
+// Each class's layout is read from the one below the form base down to the form's own (a class
+// without one is passed over); what the layout sets holds, except the window defaults.
+TEST_F(FormTest, StoredLayoutsReadClassByClass) {
+    auto* base = TZuForm::Create<TLayoutBase>(nullptr);
+    EXPECT_EQ(platform::Utf16ToUtf8(base->Caption()), "Nastavení řetečky");
+    const platform::Rect client = base->ClientRect();
+    EXPECT_EQ(client.Width(), 300);
+    EXPECT_EQ(client.Height(), 120);
+    EXPECT_EQ(base->GetColor(), 0xD0FFFFu);
+    EXPECT_EQ(base->Tag(), 7);
+    EXPECT_EQ(base->TranslateType(), trNone);
+    const LONG_PTR style = GetWindowLongPtrW(HandleOf(base), GWL_STYLE);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+    platform::Component::Free(base);
+
+    for (auto* form :
+         std::initializer_list<TZuForm*>{TZuForm::Create<TLayoutDerived>(nullptr),
+                                         TZuForm::Create<TLayoutBelowDerived>(nullptr)}) {
+        SCOPED_TRACE(platform::Utf16ToUtf8(form->ClassType()->Name));
+        EXPECT_EQ(platform::Utf16ToUtf8(form->Caption()), "Odvozený");
+        EXPECT_EQ(form->ClientRect().Width(), 300);
+        EXPECT_EQ(form->ClientRect().Height(), 90);
+        EXPECT_EQ(form->Tag(), 7);
+        platform::Component::Free(form);
+    }
+}
+
+// A class with no layout anywhere in its line, and a layout with a value out of range: the
+// platform's errors, the form freed.
+TEST_F(FormTest, StoredLayoutsMissingOrBadRefuseTheForm) {
+    try {
+        TZuForm::Create<TLayoutMissing>(nullptr);
+        ADD_FAILURE() << "no error without a layout";
+    } catch (const EZuResNotFound& e) {
+        EXPECT_EQ(platform::Utf16ToUtf8(e.Message()), "Resource TLayoutMissing not found");
+    }
+    try {
+        TZuForm::Create<TLayoutBad>(nullptr);
+        ADD_FAILURE() << "no error for a bad value";
+    } catch (const EZuReadError& e) {
+        EXPECT_EQ(platform::Utf16ToUtf8(e.Message()),
+                  "Error reading TLayoutBad: line 3: TLayoutBad.AlphaBlendValue: Invalid property "
+                  "value");
+    }
+    EXPECT_EQ(TLayoutMissing::Alive, 0);
+    EXPECT_EQ(TLayoutBad::Alive, 0);
+}
+
+// Every toolkit form starts with the same window, made empty or from a layout that asks for
+// the opposite of each.
+TEST_F(FormTest, WindowDefaultsOverTheStoredLayout) {
+    for (const bool fromLayout : {false, true}) {
+        SCOPED_TRACE(fromLayout ? "from its layout" : "empty");
+        TZuForm* form = fromLayout ? TZuForm::Create<TLayoutBase>(nullptr) : new TZuForm(nullptr);
+        const TZuFormLook& look = form->Look();
+        const struct {
+            const char* property;
+            int64_t is, want;
+        } cases[] = {
+            {"DoubleBuffered", look.DoubleBuffered, true},
+            {"AutoScroll", look.AutoScroll, false},
+            {"AlphaBlend", look.AlphaBlend, false},
+            {"AlphaBlendValue", look.AlphaBlendValue, 255},
+            {"TransparentColor", look.TransparentColor, false},
+            {"TransparentColorValue", look.TransparentColorValue, 0},
+            {"ParentFont", look.ParentFont, false},
+            {"ScreenSnap", look.ScreenSnap, false},
+            {"SnapBuffer", look.SnapBuffer, 10},
+            {"ShowHint", look.ShowHint, true},
+            {"centred on the owner", form->CenterOnOwner, true},
+            {"ReadOnly", form->ReadOnly(), false},
+            {"first shown", form->FirstShown(), false},
+            {"layered window",
+             (GetWindowLongPtrW(HandleOf(form), GWL_EXSTYLE) & WS_EX_LAYERED) != 0, false},
+        };
+        for (const auto& c : cases) EXPECT_EQ(c.is, c.want) << c.property;
+        platform::Component::Free(form);
+    }
+}
+
+// Alpha blending set after creation reaches the window.
+TEST_F(FormTest, AlphaBlendingOfTheWindow) {
+    auto* form = new TZuForm(nullptr);
+    TZuFormLook look = form->Look();
+    look.AlphaBlend = true;
+    look.AlphaBlendValue = 128;
+    form->SetLook(look);
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(HandleOf(form), nullptr, &alpha, &flags));
+    EXPECT_EQ(alpha, 128);
+    EXPECT_EQ(flags, static_cast<DWORD>(LWA_ALPHA));
+    look.AlphaBlend = false;
+    form->SetLook(look);
+    EXPECT_FALSE(GetWindowLongPtrW(HandleOf(form), GWL_EXSTYLE) & WS_EX_LAYERED);
+    platform::Component::Free(form);
+}
+
+// A dialog whose layout asks for the screen's centre opens centred on its owner form.
+TEST_F(FormTest, LayoutsScreenCentreGivesWayToTheOwner) {
+    auto* owner = new TZuForm(nullptr);
+    owner->SetBounds(20, 20, 400, 300);
+    owner->Show();
+    auto* dialog = TZuForm::Create<TLayoutBase>(owner);
+    dialog->Show();
+    ASSERT_TRUE(PumpUntil([&] { return dialog->FirstShown(); }));
+    const platform::Rect o = owner->BoundsRect(), d = dialog->BoundsRect();
+    EXPECT_LE(std::abs((d.left + d.right) - (o.left + o.right)), 1);
+    EXPECT_LE(std::abs((d.top + d.bottom) - (o.top + o.bottom)), 1);
+    platform::Component::Free(owner);
 }
