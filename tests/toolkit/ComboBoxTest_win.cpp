@@ -858,21 +858,19 @@ TEST_F(ComboBoxTest, OpeningOnARememberedEntryKeepsItsItemSelected) {
 
 namespace {
 
+BOOL CALLBACK FindShownHint(HWND w, LPARAM out) {
+    wchar_t name[32];
+    if (GetClassNameW(w, name, 32) && std::wstring(name) == L"THintWindow" && IsWindowVisible(w)) {
+        *reinterpret_cast<HWND*>(out) = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // The platform's hint window of this process while it is shown (nullptr otherwise).
 HWND ShownHintWindow() {
     HWND found = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM out) -> BOOL {
-            wchar_t name[32];
-            if (GetClassNameW(w, name, 32) && std::wstring(name) == L"THintWindow" &&
-                IsWindowVisible(w)) {
-                *reinterpret_cast<HWND*>(out) = w;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnumThreadWindows(GetCurrentThreadId(), &FindShownHint, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 

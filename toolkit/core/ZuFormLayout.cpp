@@ -195,13 +195,17 @@ E Named(const TLayoutValue& v, const std::array<const char16_t*, N>& names) {
 
 platform::Color ColorOf(const TLayoutValue& v) {
     using namespace platform;
-    static const std::map<std::u16string, Color> names = {
-        {u"clBlack", clBlack},        {u"clWhite", clWhite},
-        {u"clRed", clRed},            {u"clBlue", clBlue},
-        {u"clNone", clNone},          {u"clDefault", clDefault},
-        {u"clWindow", clWindow},      {u"clWindowText", clWindowText},
-        {u"clBtnFace", clBtnFace},    {u"clBtnShadow", clBtnShadow},
-        {u"clBtnHighlight", clBtnHighlight}};
+    static const std::map<std::u16string, Color> names = {{u"clBlack", clBlack},
+                                                          {u"clWhite", clWhite},
+                                                          {u"clRed", clRed},
+                                                          {u"clBlue", clBlue},
+                                                          {u"clNone", clNone},
+                                                          {u"clDefault", clDefault},
+                                                          {u"clWindow", clWindow},
+                                                          {u"clWindowText", clWindowText},
+                                                          {u"clBtnFace", clBtnFace},
+                                                          {u"clBtnShadow", clBtnShadow},
+                                                          {u"clBtnHighlight", clBtnHighlight}};
     if (v.Type == TLayoutValue::Kind::Name) {
         const auto it = names.find(v.Text);
         if (it == names.end()) Invalid();
@@ -253,8 +257,7 @@ const std::map<std::u16string, TSetter>& Setters() {
         {u"Height", Coordinate(&L::Height, 0)},
         {u"ClientWidth", Coordinate(&L::ClientWidth, 0)},
         {u"ClientHeight", Coordinate(&L::ClientHeight, 0)},
-        {u"Tag",
-         [](L& l, const TLayoutValue& v) { l.Tag = IntegerIn(v, INT32_MIN, INT32_MAX); }},
+        {u"Tag", [](L& l, const TLayoutValue& v) { l.Tag = IntegerIn(v, INT32_MIN, INT32_MAX); }},
         {u"Caption", Store(&L::Caption, &TextOf)},
         {u"Style", Store(&L::Style, &TextOf)},
         {u"Color", Store(&L::Color, &ColorOf)},
@@ -263,18 +266,19 @@ const std::map<std::u16string, TSetter>& Setters() {
         {u"BorderStyle",
          [](L& l, const TLayoutValue& v) {
              l.BorderStyle = Named<TZuLayoutBorderStyle>(
-                 v, std::array{u"bsNone", u"bsSingle", u"bsSizeable", u"bsDialog",
-                               u"bsToolWindow"});
+                 v,
+                 std::array{u"bsNone", u"bsSingle", u"bsSizeable", u"bsDialog", u"bsToolWindow"});
          }},
         {u"Position",
          [](L& l, const TLayoutValue& v) {
-             l.Position = Named<TZuLayoutPosition>(
-                 v, std::array{u"poDesigned", u"poScreenCenter", u"poOwnerFormCenter",
-                               u"poMainFormCenter"});
+             l.Position =
+                 Named<TZuLayoutPosition>(v, std::array{u"poDesigned", u"poScreenCenter",
+                                                        u"poOwnerFormCenter", u"poMainFormCenter"});
          }},
         {u"TranslateType",
          [](L& l, const TLayoutValue& v) {
-             l.TranslateType = Named<TTranslateType>(v, std::array{u"trNone", u"trAll", u"trBasic"});
+             l.TranslateType =
+                 Named<TTranslateType>(v, std::array{u"trNone", u"trAll", u"trBasic"});
          }},
         {u"TranslateModul",
          [](L& l, const TLayoutValue& v) {
@@ -292,8 +296,7 @@ const std::map<std::u16string, TSetter>& Setters() {
         {u"ScreenSnap", Store(&L::ScreenSnap, &Boolean)},
         {u"AlphaBlendValue",
          [](L& l, const TLayoutValue& v) { l.AlphaBlendValue = IntegerIn(v, 0, 255); }},
-        {u"SnapBuffer",
-         [](L& l, const TLayoutValue& v) { l.SnapBuffer = IntegerIn(v, 0, 32767); }},
+        {u"SnapBuffer", [](L& l, const TLayoutValue& v) { l.SnapBuffer = IntegerIn(v, 0, 32767); }},
     };
     return setters;
 }
