@@ -1,6 +1,7 @@
 // The toolkit form base under Wine: its after-show events, translations through the main form
-// (and without one), the colour scheme applied by the components' tags, and the kept copy of the
-// last wheel message.
+// (and without one), the colour scheme applied by the components' tags (the edits' text colour
+// seen on screen), the kept copy of the last wheel message, stored layouts (this test's own
+// resources, FormLayouts.rc), the window defaults over them, alpha blending and screen snapping.
 
 #include <windows.h>
 
@@ -384,4 +385,35 @@ TEST_F(FormTest, LayoutsScreenCentreGivesWayToTheOwner) {
     EXPECT_LE(std::abs((d.left + d.right) - (o.left + o.right)), 1);
     EXPECT_LE(std::abs((d.top + d.bottom) - (o.top + o.bottom)), 1);
     platform::Component::Free(owner);
+}
+
+// With ScreenSnap a place within SnapBuffer pixels of the work area's edges moves onto them;
+// without it (the default) the form stays where it is put.
+TEST_F(FormTest, ScreenSnapToTheWorkAreasEdges) {
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    auto* form = new TZuForm(nullptr);
+    form->SetBorderStyle(platform::BorderStyle::Single);
+    form->Handle();
+    const struct {
+        bool snap;
+        int x, y;          // asked for
+        int wantX, wantY;  // got
+    } cases[] = {
+        {false, work.left + 7, work.top + 30, work.left + 7, work.top + 30},
+        {true, work.left + 7, work.top + 30, work.left, work.top + 30},
+        {true, work.left + 11, work.top - 10, work.left + 11, work.top},
+        {true, work.right - 205, work.bottom - 112, work.right - 200, work.bottom - 112},
+        {true, work.right - 190, work.bottom - 91, work.right - 200, work.bottom - 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        TZuFormLook look = form->Look();
+        look.ScreenSnap = c.snap;
+        form->SetLook(look);
+        form->SetBounds(c.x, c.y, 200, 100);
+        EXPECT_EQ(form->BoundsRect().left, c.wantX);
+        EXPECT_EQ(form->BoundsRect().top, c.wantY);
+    }
+    platform::Component::Free(form);
 }

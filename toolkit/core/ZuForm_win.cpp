@@ -183,6 +183,32 @@ void TZuForm::HandleCreated() {
     ApplyLayered();
 }
 
+namespace {
+
+// `pos` moved onto `edge` when it lies within `buffer` pixels of it.
+int Snapped(int pos, int edge, int buffer) {
+    return std::abs(pos - edge) <= buffer ? edge : pos;
+}
+
+// A place within `buffer` pixels of the work area's edges moves onto them.
+void SnapToWorkArea(WINDOWPOS& pos, int buffer, const platform::Rect& bounds) {
+    if (pos.flags & SWP_NOMOVE) return;
+    const bool keepsSize = (pos.flags & SWP_NOSIZE) != 0;
+    const int width = keepsSize ? bounds.Width() : pos.cx;
+    const int height = keepsSize ? bounds.Height() : pos.cy;
+    const RECT place{pos.x, pos.y, pos.x + width, pos.y + height};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+    const RECT& work = monitor.rcWork;
+    pos.x = Snapped(pos.x, work.left, buffer);
+    pos.x = Snapped(pos.x + width, work.right, buffer) - width;
+    pos.y = Snapped(pos.y, work.top, buffer);
+    pos.y = Snapped(pos.y + height, work.bottom, buffer) - height;
+}
+
+}  // namespace
+
 void TZuForm::ApplyLayered() {
     if (!HandleAllocated()) return;
     HWND window = static_cast<HWND>(Handle());
@@ -443,6 +469,11 @@ void TZuForm::WndProc(platform::Message& m) {
             break;
         case WM_MOUSEWHEEL:
             FXCMWheelMsg = m;
+            break;
+        case WM_WINDOWPOSCHANGING:
+            if (FLook.ScreenSnap)
+                SnapToWorkArea(*reinterpret_cast<WINDOWPOS*>(m.LParam), FLook.SnapBuffer,
+                               BoundsRect());
             break;
         case WM_CLOSE:
             // Closing a modal form ends its loop with mrCancel.
