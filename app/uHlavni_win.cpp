@@ -94,7 +94,7 @@ void LoadPicture(zu::TZuImage& image, const std::u16string& resource) {
 }
 
 // An option box keeps its designed width unless its caption needs more on one line (a wider
-// font than the designer's): then it takes that width, over the logo's empty margin.
+// font than the designer's): then it takes that width (the logo's box makes room).
 void WidenToCaption(zu::TZuCheckBox& box) {
     const platform::Rect designed = box.BoundsRect();
     const zu::TAutoSizeType type = box.AutoSizeType();
@@ -104,6 +104,15 @@ void WidenToCaption(zu::TZuCheckBox& box) {
     box.SetAutoSizeType(type);
     box.SetBounds(designed.left, designed.top, std::max(designed.Width(), needed),
                   designed.Height());
+}
+
+// The logo's box starts where the widest option ends when a caption needs more than the
+// designed width (its right edge stays): the captions stay whole and the logo's box is its own.
+void YieldToOptions(zu::TZuImage& logo, std::initializer_list<const zu::TZuCheckBox*> boxes) {
+    const platform::Rect designed = logo.BoundsRect();
+    int left = designed.left;
+    for (const zu::TZuCheckBox* box : boxes) left = std::max(left, box->BoundsRect().right);
+    logo.SetBounds(left, designed.top, designed.right - left, designed.Height());
 }
 
 void OpenAddress(const std::u16string& address) {
@@ -270,13 +279,12 @@ void TfrmHlavni::CreateOptions() {
     imgFormat = image(4, 148, 84);
     imgLogo = new zu::TZuImage(this, zunlZvuk);
     imgLogo->SetDesignBounds(327, 25, 170, 156);
+    YieldToOptions(*imgLogo, {zuchckbxWindows, zuchckbxUpozorneni, zuchckbxDisableSystemSounds,
+                              zuchckbxCRLF, zuchckbxBallon});
     LoadPicture(*imgLogo, u"VUZEDO_LOGO");
     imgLogo->SetCenter(true);
     imgLogo->SetProportional(true);
     imgLogo->SetHTMLEnabledForHint(zu::hhemHtml);
-    // Below the options: a caption that reaches into the logo's empty margin stays visible.
-    SetWindowPos(static_cast<HWND>(imgLogo->Handle()), HWND_BOTTOM, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ShowHintOf(*imgLogo, LogoHint());
     // The help line along the bottom of the options area, 15 high: as wide as its text, centred.
     zulblHelp = new zu::TZuLabel(this, zunlZvuk);

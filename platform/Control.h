@@ -180,7 +180,7 @@ protected:
     // colour of its own elsewhere).
     virtual bool FollowsParentColor() const { return parentColor_; }
     // The hint for the pointer at a client position; the default shows HintText below the
-    // pointer. Return false for no hint.
+    // pointer, or the parent's hint when the control has none. Return false for no hint.
     virtual bool GetHintInfo(Point clientPos, HintInfo& info);
 
 private:

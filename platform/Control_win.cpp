@@ -476,6 +476,11 @@ void Control::PaintBackground(Canvas& canvas, const Rect& rect) {
 }
 
 bool Control::GetHintInfo(Point clientPos, HintInfo& info) {
+    // A control without a hint of its own shows its parent's, so that the parts a control is
+    // made of (a combo box's button) show the whole control's hint.
+    if (hint_.empty())
+        if (auto* parent = dynamic_cast<Control*>(parent_))
+            return parent->GetHintInfo(parent->ScreenToClient(ClientToScreen(clientPos)), info);
     const size_t bar = hint_.find(u'|');
     info.Text = bar == std::u16string::npos ? hint_ : hint_.substr(0, bar);
     const Point screen = ClientToScreen(clientPos);

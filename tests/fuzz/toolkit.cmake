@@ -6,3 +6,5 @@ vuzedo_fuzzer(NAME fuzz_combo_settings SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_co
               LIBS toolkit_controls)
 vuzedo_fuzzer(NAME fuzz_combo_items SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_combo_items.cpp
               LIBS toolkit_controls)
+vuzedo_fuzzer(NAME fuzz_form_layout SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_form_layout.cpp
+              LIBS toolkit_core)

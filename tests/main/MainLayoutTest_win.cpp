@@ -21,10 +21,12 @@ struct Place {
     RECT rect;  // left, top, right, bottom
     const wchar_t* text;
     // A box sized to its caption: as high as its one line needs (up to the designed height),
-    // and wider than designed when its caption needs it, up to the logo's picture (which starts
-    // 21 pixels into the logo).
+    // and wider than designed exactly when its caption needs it.
     bool box = false;
 };
+
+// The logo's box as designed; it starts further right when an option's caption needs the room.
+constexpr int kLogoLeft = 327, kLogoRight = 497;
 
 constexpr RECT At(int x, int y, int w, int h) {
     return {x, y, x + w, y + h};
@@ -54,7 +56,7 @@ const Place kPlaces[] = {
      L"zobrazovat bublinu s informacemi", true},
     {"format group", idFormat, L"TZuRadioGroup", At(24, 152, 298, 99), L"Formát čísla karty"},
     {"format image", idImgFormat, L"TZuImage", At(4, 200, 16, 16), L""},
-    {"logo", idLogo, L"TZuImage", At(327, 77, 170, 156), L""},
+    {"logo", idLogo, L"TZuImage", {kLogoLeft, 77, kLogoRight, 77 + 156}, L""},
     {"lower bevel", idBevel2, L"TZuBevel", At(0, 270, 504, 8), L""},
     {"status line", idChipID, L"TZuLabel", At(0, 278, 504, 15), L"vyberte čtečku ..."},
 };
@@ -112,11 +114,28 @@ bool PointOnItself(HWND control, POINT& at) {
 
 }  // namespace
 
+// The rightmost column of a box where its caption's text shows (darker than the face), in the
+// window's client coordinates; -1 when none.
+int CaptionInkRight(HWND main, const RECT& box) {
+    const RECT client = ClientOnScreen(main);
+    const RECT onScreen{client.left + box.left, client.top + box.top, client.left + box.right,
+                        client.top + box.bottom};
+    const platform::Bitmap32 picture = SteadyPicture([&] { return onScreen; });
+    for (int x = picture.Width() - 1; x >= 0; --x)
+        for (int y = 0; y < picture.Height(); ++y)
+            if (platform::GreenOf(picture.Pixel(x, y)) < 128) return box.left + x;
+    return -1;
+}
+
 TEST(MainLayout, ControlsInTheirPlaces) {
     MainWindowShown shown;
     HWND main = shown.Main();
     ASSERT_TRUE(main);
-    RECT logo = PlaceOf(main, ControlById(main, idLogo));
+    PointerAway();
+    // Widest option: where the logo's box starts.
+    int widest = kLogoLeft;
+    for (const Place& p : kPlaces)
+        if (p.box) widest = std::max<int>(widest, PlaceOf(main, ControlById(main, p.id)).right);
     for (const Place& p : kPlaces) {
         SCOPED_TRACE(p.name);
         HWND control = ControlById(main, p.id);
@@ -124,9 +143,16 @@ TEST(MainLayout, ControlsInTheirPlaces) {
         EXPECT_EQ(ClassOf(control), p.cls);
         const RECT r = PlaceOf(main, control);
         RECT want = p.rect;
+        if (p.id == idLogo) want.left = widest;
         if (p.box) {
-            if (r.right > want.right && r.right <= logo.left + 21) want.right = r.right;
             if (r.bottom < want.bottom && r.bottom - r.top >= 13) want.bottom = r.bottom;
+            if (r.right > want.right) {
+                // Wider only as far as its caption needs: the text ends at its right edge,
+                // inside the focus frame's margin (a box a word wider would fail).
+                const int ink = CaptionInkRight(main, r);
+                EXPECT_GE(ink, r.right - 6) << "text ends at " << ink << ", box at " << r.right;
+                want.right = r.right;
+            }
         }
         EXPECT_EQ(Describe(r), Describe(want));
         EXPECT_EQ(WideToUtf8(PlainText(WindowText(control))), WideToUtf8(p.text));
@@ -135,11 +161,12 @@ TEST(MainLayout, ControlsInTheirPlaces) {
     const RECT help = PlaceOf(main, ControlById(main, idHelp));
     EXPECT_EQ(help.bottom, 270);
     EXPECT_LE(std::abs(help.left - (504 - help.right)), 1) << Describe(help);
-    // No option box reaches into the next row (18 pixels down) or into the logo's picture.
+    // No option box reaches into the next row (18 pixels down) or into the logo's box.
+    const RECT logo = PlaceOf(main, ControlById(main, idLogo));
     for (int id : {idWindows, idUpozorneni, idDisableSystemSounds, idCRLF, idBallon}) {
         const RECT box = PlaceOf(main, ControlById(main, id));
         EXPECT_LE(box.bottom - box.top, 19) << id;
-        EXPECT_LE(box.right, logo.left + 21) << id;
+        EXPECT_LE(box.right, logo.left) << id;
     }
 }
 
@@ -160,6 +187,7 @@ TEST(MainLayout, HintsOfTheControls) {
         int id;
         const wchar_t* hint;
     } cases[] = {
+        {idVyberCtecku, L"Z vybrané čtečky karet se budou číst data\r\n[Sim Reader 0]"},
         {idObnovSeznamKaret, L"Obnoví seznam všech připojených čteček karet"},
         {idWindows, L"Čtečka se po startu systému automaticky spustí a skryje do stavové lišty"},
         {idUpozorneni, L"Po načtení čísla karty se přehraje zvukové upozornění"},

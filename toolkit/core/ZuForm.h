@@ -1,9 +1,10 @@
 #pragma once
 // TZuForm: the base of the toolkit's own forms (the message dialog's among them). It registers
-// with the core, centres itself on its owner form, talks to the application's main form through a
-// few window messages (colour scheme, translation, new form), runs after-show events once the form
-// is visible, runs a modal loop, cascades read-only and enabled states to its children and checks
-// its data controls. TZuveroStyle is a colour scheme such a form can apply to its controls.
+// with the core, reads the stored layouts of its classes (ZuFormLayout.h) under the same window
+// defaults for every form, centres itself on its owner form, talks to the application's main form
+// through a few window messages (colour scheme, translation, new form), runs after-show events once
+// the form is visible, runs a modal loop, cascades read-only and enabled states to its children and
+// checks its data controls. TZuveroStyle is a colour scheme such a form can apply to its controls.
 
 #include <array>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/Control.h"
+#include "platform/Exceptions.h"
 #include "platform/Form.h"
 #include "toolkit/base/ZuChildOperations.h"
 #include "toolkit/base/ZuCore.h"
@@ -153,6 +155,35 @@ enum TModalResult : int {
 
 // ---- The form.
 
+// A form class without a stored layout was created as if it had one.
+class EZuResNotFound : public platform::Exception {
+public:
+    using Exception::Exception;
+};
+// A stored layout that cannot be read.
+class EZuReadError : public platform::Exception {
+public:
+    using Exception::Exception;
+};
+
+// How a toolkit form's window looks; every toolkit form starts with these, whatever its stored
+// layout says.
+struct TZuFormLook {
+    bool DoubleBuffered = true;
+    bool AutoScroll = false;
+    bool AlphaBlend = false;  // the whole window AlphaBlendValue opaque
+    int AlphaBlendValue = 255;
+    bool TransparentColor = false;  // TransparentColorValue shows through
+    platform::Color TransparentColorValue = 0;
+    bool ParentFont = false;
+    bool ScreenSnap = false;  // snaps to the work area's edges within SnapBuffer pixels
+    int SnapBuffer = 10;
+    bool ShowHint = true;
+    friend bool operator==(const TZuFormLook&, const TZuFormLook&) = default;
+};
+
+struct TZuFormLayout;
+
 class TZuForm : public platform::Form, public TZuStyledObject, public TZuChildOperations {
 public:
     static const TZuClass Class;
@@ -169,8 +200,21 @@ public:
         return form;
     }
 
+    // A form of class F as its stored layouts describe it (ReadStoredLayouts), with the window
+    // defaults over them, then AfterConstruction. A form whose layouts cannot be read is freed
+    // and the error raised (EZuResNotFound, EZuReadError). `new F` makes an empty form.
+    template <class F, class... A>
+    static F* Create(A&&... args) {
+        F* form = new F(std::forward<A>(args)...);
+        form->LoadStoredLayouts();
+        return form;
+    }
+
     // Runs after the constructors of the whole class: recolouring and the new-form message.
     virtual void AfterConstruction();
+
+    const TZuFormLook& Look() const { return FLook; }
+    void SetLook(const TZuFormLook& value);
 
     const std::u16string& Style() const { return FStyle; }
     void SetStyle(const std::u16string& value) { FStyle = value; }
@@ -235,9 +279,17 @@ protected:
 
     void BeforeDestruction() override;
     void Notification(platform::Component* component, platform::Operation operation) override;
+    void HandleCreated() override;
 
 private:
     void ZuveroStyleChange();
+    // The stored layout of every class from the one below TZuForm down to the form's own, in that
+    // order; a class without one is passed over, but one of them must have it.
+    void ReadStoredLayouts();
+    void ApplyLayout(const TZuFormLayout& layout);
+    void LoadStoredLayouts();
+    void SetWindowDefaults();
+    void ApplyLayered();
 
     TZuveroStyle* FZuveroStyle = nullptr;
     std::unique_ptr<TZuveroStyleChangeLink> FZuveroStyleChangeLink;
@@ -249,6 +301,7 @@ private:
     TRecTrConst TrConst;
     platform::Message FXCMWheelMsg{};
     bool FFirstShow = false;
+    TZuFormLook FLook;
     bool FPlaced = false;
     bool FInModal = false;
     // The child that had the focus when the form was last deactivated.

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "platform/Application.h"
+#include "platform/Resource.h"
 #include "toolkit/core/ZuControlChild.h"
 #include "toolkit/core/ZuForm.h"
+#include "toolkit/core/ZuFormLayout.h"
 #include "toolkit/core/ZuLabeledEdit.h"
 
 namespace zu {
@@ -67,6 +69,159 @@ TZuForm::TZuForm(platform::Component* owner, std::u16string className)
       FZuveroStyleChangeLink(std::make_unique<TZuveroStyleChangeLink>()) {
     GetCore().RegisterNewZuForm(this);
     FZuveroStyleChangeLink->OnChange = [this](platform::Component*) { ZuveroStyleChange(); };
+    SetWindowDefaults();
+}
+
+void TZuForm::LoadStoredLayouts() {
+    try {
+        ReadStoredLayouts();
+        SetWindowDefaults();
+        AfterConstruction();
+    } catch (...) {
+        platform::Component::Free(this);
+        throw;
+    }
+}
+
+void TZuForm::ReadStoredLayouts() {
+    std::vector<const TZuClass*> chain;
+    for (const TZuClass* c = ClassType(); c && c != &TZuForm::Class; c = c->Parent)
+        chain.push_back(c);
+    bool found = false;
+    for (auto c = chain.rbegin(); c != chain.rend(); ++c) {
+        const std::vector<uint8_t> bytes = platform::ResourceData((*c)->Name);
+        if (bytes.empty()) continue;
+        const TZuFormLayoutRead read = ReadFormLayout(bytes, (*c)->Name);
+        if (!read.Layout) throw EZuReadError(read.Error);
+        ApplyLayout(*read.Layout);
+        found = true;
+    }
+    if (!found)
+        throw EZuResNotFound(u"Resource " + std::u16string(ClassType()->Name) + u" not found");
+}
+
+namespace {
+
+platform::BorderStyle PlatformBorderStyle(TZuLayoutBorderStyle style) {
+    switch (style) {
+        case TZuLayoutBorderStyle::None:
+            return platform::BorderStyle::None;
+        case TZuLayoutBorderStyle::Single:
+            return platform::BorderStyle::Single;
+        case TZuLayoutBorderStyle::Dialog:
+            return platform::BorderStyle::Dialog;
+        case TZuLayoutBorderStyle::ToolWindow:
+            return platform::BorderStyle::ToolWindow;
+        default:
+            return platform::BorderStyle::Sizeable;
+    }
+}
+
+// A form's look with what a layout says of it.
+TZuFormLook LookWith(TZuFormLook look, const TZuFormLayout& l) {
+    look.DoubleBuffered = l.DoubleBuffered.value_or(look.DoubleBuffered);
+    look.AutoScroll = l.AutoScroll.value_or(look.AutoScroll);
+    look.AlphaBlend = l.AlphaBlend.value_or(look.AlphaBlend);
+    look.AlphaBlendValue = l.AlphaBlendValue.value_or(look.AlphaBlendValue);
+    look.TransparentColor = l.TransparentColor.value_or(look.TransparentColor);
+    look.TransparentColorValue = l.TransparentColorValue.value_or(look.TransparentColorValue);
+    look.ParentFont = l.ParentFont.value_or(look.ParentFont);
+    look.ScreenSnap = l.ScreenSnap.value_or(look.ScreenSnap);
+    look.SnapBuffer = l.SnapBuffer.value_or(look.SnapBuffer);
+    look.ShowHint = l.ShowHint.value_or(look.ShowHint);
+    return look;
+}
+
+}  // namespace
+
+void TZuForm::ApplyLayout(const TZuFormLayout& l) {
+    Handle();  // sizes of the client area need the window
+    if (l.BorderStyle) SetBorderStyle(PlatformBorderStyle(*l.BorderStyle));
+    if (l.BorderIcons)
+        SetBorderIcons(
+            {l.BorderIcons->SystemMenu, l.BorderIcons->Minimize, l.BorderIcons->Maximize});
+    const platform::Rect b = BoundsRect();
+    SetBounds(l.Left.value_or(b.left), l.Top.value_or(b.top), l.Width.value_or(b.Width()),
+              l.Height.value_or(b.Height()));
+    if (l.ClientWidth || l.ClientHeight) {
+        const platform::Rect c = ClientRect();
+        SetClientSize(l.ClientWidth.value_or(c.Width()), l.ClientHeight.value_or(c.Height()));
+    }
+    if (l.Caption) SetCaption(*l.Caption);
+    if (l.Color) SetColor(*l.Color);
+    if (l.Tag) SetTag(*l.Tag);
+    if (l.Style) SetStyle(*l.Style);
+    if (l.TranslateType) SetTranslateType(*l.TranslateType);
+    if (l.TranslateModul) SetTranslateModul(*l.TranslateModul);
+    if (l.Position) {
+        CenterOnOwner = *l.Position == TZuLayoutPosition::OwnerFormCenter ||
+                        *l.Position == TZuLayoutPosition::MainFormCenter;
+        SetPosition(*l.Position == TZuLayoutPosition::ScreenCenter
+                        ? platform::FormPosition::ScreenCenter
+                        : platform::FormPosition::Designed);
+    }
+    if (l.ReadOnly) SetReadOnly(*l.ReadOnly);
+    if (l.Enabled) SetEnabled(*l.Enabled);
+    SetLook(LookWith(FLook, l));
+}
+
+void TZuForm::SetWindowDefaults() {
+    SetLook(TZuFormLook{});
+    CenterOnOwner = true;
+    SetReadOnly(false);
+    FFirstShow = false;
+}
+
+void TZuForm::SetLook(const TZuFormLook& value) {
+    if (value == FLook) return;
+    FLook = value;
+    ApplyLayered();
+}
+
+void TZuForm::HandleCreated() {
+    platform::Form::HandleCreated();
+    ApplyLayered();
+}
+
+namespace {
+
+// `pos` moved onto `edge` when it lies within `buffer` pixels of it.
+int Snapped(int pos, int edge, int buffer) {
+    return std::abs(pos - edge) <= buffer ? edge : pos;
+}
+
+// A place within `buffer` pixels of the work area's edges moves onto them.
+void SnapToWorkArea(WINDOWPOS& pos, int buffer, const platform::Rect& bounds) {
+    if (pos.flags & SWP_NOMOVE) return;
+    const bool keepsSize = (pos.flags & SWP_NOSIZE) != 0;
+    const int width = keepsSize ? bounds.Width() : pos.cx;
+    const int height = keepsSize ? bounds.Height() : pos.cy;
+    const RECT place{pos.x, pos.y, pos.x + width, pos.y + height};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+    const RECT& work = monitor.rcWork;
+    pos.x = Snapped(pos.x, work.left, buffer);
+    pos.x = Snapped(pos.x + width, work.right, buffer) - width;
+    pos.y = Snapped(pos.y, work.top, buffer);
+    pos.y = Snapped(pos.y + height, work.bottom, buffer) - height;
+}
+
+}  // namespace
+
+void TZuForm::ApplyLayered() {
+    if (!HandleAllocated()) return;
+    HWND window = static_cast<HWND>(Handle());
+    const bool layered = FLook.AlphaBlend || FLook.TransparentColor;
+    const LONG_PTR ex = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    SetWindowLongPtrW(window, GWL_EXSTYLE,
+                      layered ? ex | WS_EX_LAYERED : ex & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
+    if (!layered) return;
+    DWORD flags = 0;
+    if (FLook.AlphaBlend) flags |= LWA_ALPHA;
+    if (FLook.TransparentColor) flags |= LWA_COLORKEY;
+    SetLayeredWindowAttributes(window, platform::ColorToRGB(FLook.TransparentColorValue),
+                               static_cast<BYTE>(FLook.AlphaBlendValue), flags);
 }
 
 TZuForm::~TZuForm() {
@@ -127,10 +282,11 @@ void TZuForm::ApplyStyle(const TZuveroStyle* style) {
             colors.ColorFocused = style->Color(C::ColEditFocused);
             colors.ColorChanged = style->Color(C::ColEditChanged);
             colors.ColorReadOnly = style->Color(C::ColEditReadOnly);
-            if (dynamic_cast<TZuLabeledEditControl*>(data))
-                colors.ColorError = style->Color(C::ColLabelHot);
+            auto* edit = dynamic_cast<TZuLabeledEditControl*>(data);
+            if (edit) colors.ColorError = style->Color(C::ColLabelHot);
             data->SetColors(colors);
             data->SetColor(v);
+            if (edit) edit->SetEditFontColor(style->Color(C::ColEditFont));
         } else if (auto* control = dynamic_cast<TZuBaseControl*>(component)) {
             control->ApplyStyleColors(v, style->Color(C::ColLabelFont));
         }
@@ -306,6 +462,11 @@ void TZuForm::WndProc(platform::Message& m) {
             break;
         case WM_MOUSEWHEEL:
             FXCMWheelMsg = m;
+            break;
+        case WM_WINDOWPOSCHANGING:
+            if (FLook.ScreenSnap)
+                SnapToWorkArea(*reinterpret_cast<WINDOWPOS*>(m.LParam), FLook.SnapBuffer,
+                               BoundsRect());
             break;
         case WM_CLOSE:
             // Closing a modal form ends its loop with mrCancel.

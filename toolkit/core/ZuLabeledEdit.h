@@ -304,6 +304,9 @@ public:
 
     // The font of the edit part: the core font, coloured by validity and CheckingValue.
     const platform::FontSpec& Font() const { return FFont; }
+    // The colour of a valid value's text that is not being checked (a colour scheme's edit font).
+    platform::Color EditFontColor() const { return FEditFontColor; }
+    void SetEditFontColor(platform::Color value);
 
     void ChangeScale(int m, int d) override;
     void Loaded() override;
@@ -453,6 +456,7 @@ private:
     platform::WindowHandle FFocusPartner = nullptr;  // the other window of a focus change
     TZuCaptionLinks FAnchors{*this, *this};
     platform::FontSpec FFont;
+    platform::Color FEditFontColor = platform::clBlack;
 };
 
 }  // namespace zu

@@ -408,7 +408,7 @@ void TZuLabeledEditControl::ApplyLabelFont(htmltext::THTMLTextString& text,
         (FRequiredValue || FCheckingValue) ? platform::FontStyles{platform::fsBold} : 0;
     const platform::Color color = FEnter           ? enterColor
                                   : FCheckingValue ? platform::clBlue
-                                                   : platform::clBlack;
+                                                   : FEditFontColor;
     SetInitialFont(text, std::move(name), height, color, style);
 }
 
@@ -471,12 +471,18 @@ void TZuLabeledEditControl::ApplyTextColor() {
     if (UseTextRecoloring())
         font.FontColor = !FValid          ? Colors().ColorError
                          : FCheckingValue ? platform::clBlue
-                                          : platform::clBlack;
+                                          : FEditFontColor;
     else
-        font.FontColor = FFont.FontColor;
+        font.FontColor = FEditFontColor;
     if (font == FFont) return;
     FFont = font;
     if (HandleAllocated()) InvalidateRect(ExistingHandle(), nullptr, FALSE);
+}
+
+void TZuLabeledEditControl::SetEditFontColor(platform::Color value) {
+    if (value == FEditFontColor) return;
+    FEditFontColor = value;
+    ApplyTextColor();
 }
 
 void TZuLabeledEditControl::SetFontColor(platform::Color color) {

@@ -853,3 +853,63 @@ TEST_F(ComboBoxTest, OpeningOnARememberedEntryKeepsItsItemSelected) {
     EXPECT_EQ(log, std::vector<std::string>{"drop"});
     Press(VK_ESCAPE);
 }
+
+namespace {
+
+BOOL CALLBACK FindShownHint(HWND w, LPARAM out) {
+    wchar_t name[32];
+    if (GetClassNameW(w, name, 32) && std::wstring(name) == L"THintWindow" && IsWindowVisible(w)) {
+        *reinterpret_cast<HWND*>(out) = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The platform's hint window of this process while it is shown (nullptr otherwise).
+HWND ShownHintWindow() {
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), &FindShownHint, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+std::u16string WindowTextOf(HWND w) {
+    wchar_t text[512];
+    const int n = GetWindowTextW(w, text, 512);
+    return std::u16string(reinterpret_cast<const char16_t*>(text), static_cast<size_t>(n));
+}
+
+}  // namespace
+
+// The hint (with the chosen entry) shows with the pointer over the edit field, its button and its
+// title, as for any control: the button has no hint of its own.
+TEST_F(ComboBoxTest, HintShowsOverTheFieldTheButtonAndTheTitle) {
+    combo->SetHint(u"Z vybrané čtečky karet se budou číst data");
+    combo->SetItemIndex(1);
+    RECT whole{};
+    GetWindowRect(combo->Handle(), &whole);
+    const struct {
+        const char* part;
+        POINT at;
+    } parts[] = {
+        {"field", {whole.left + 60, whole.bottom - 8}},
+        {"button", ButtonOnScreen()},
+        {"title", {whole.left + 30, whole.top + 6}},
+    };
+    for (const auto& p : parts) {
+        SCOPED_TRACE(p.part);
+        realinput::MoveMouseTo(0, 0);
+        ASSERT_TRUE(PumpUntil([] { return ShownHintWindow() == nullptr; }));
+        realinput::MoveMouseTo(p.at.x - 2, p.at.y);
+        realinput::MoveMouseTo(p.at.x, p.at.y);
+        std::u16string seen;
+        EXPECT_TRUE(PumpUntil([&] {
+            HWND hint = ShownHintWindow();
+            seen = hint ? WindowTextOf(hint) : u"";
+            return !seen.empty();
+        })) << "no hint at "
+            << p.at.x << "," << p.at.y;
+        EXPECT_EQ(platform::Utf16ToUtf8(seen),
+                  "Z vybrané čtečky karet se budou číst data\r\n[Čtečka karet OMNIKEY 5021-CL 1]");
+    }
+    realinput::MoveMouseTo(0, 0);
+}

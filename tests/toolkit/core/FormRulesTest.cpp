@@ -5,6 +5,7 @@
 
 #include "platform/Text.h"
 #include "toolkit/core/ZuForm.h"
+#include "toolkit/core/ZuFormLayout.h"
 
 using namespace zu;
 
@@ -72,4 +73,87 @@ TEST(FormRules, SchemeTellsItsClients) {
 
     platform::Component::Free(style);
     EXPECT_EQ(link.Sender(), nullptr);
+}
+
+// Stored layouts: values of every kind read; a layout with any fault refused whole, saying where.
+TEST(FormRules, StoredLayoutsReadOrRefused) {
+    auto read = [](const std::string& body, const std::u16string& cls = u"TTestForm") {
+        const std::string text = "object TestForm: TTestForm\n" + body + "end\n";
+        return ReadFormLayout(std::vector<uint8_t>(text.begin(), text.end()), cls);
+    };
+    const TZuFormLayoutRead good = read(
+        "  Left = -20\n  ClientWidth = $12C\n  Caption = 'Ob'#283'd ''dnes'''\n"
+        "  Color = clBtnFace\n  TransparentColorValue = $00FF8000\n"
+        "  BorderIcons = [biSystemMenu, biMaximize]\n  BorderIcons = [biSystemMenu]\n"
+        "  BorderStyle = bsToolWindow\n  Position = poOwnerFormCenter\n"
+        "  TranslateModul = trmZuvero\n  ReadOnly = True\n  AlphaBlendValue = 0\n");
+    ASSERT_TRUE(good.Layout) << platform::Utf16ToUtf8(good.Error);
+    const TZuFormLayout& l = *good.Layout;
+    EXPECT_EQ(l.Left, -20);
+    EXPECT_EQ(l.ClientWidth, 300);
+    EXPECT_EQ(l.Caption, u"Oběd 'dnes'");
+    EXPECT_EQ(l.Color, platform::clBtnFace);
+    EXPECT_EQ(l.TransparentColorValue, 0xFF8000u);
+    EXPECT_EQ(l.BorderIcons, (TZuLayoutBorderIcons{true, false, false}));  // the last one holds
+    EXPECT_EQ(l.BorderStyle, TZuLayoutBorderStyle::ToolWindow);
+    EXPECT_EQ(l.Position, TZuLayoutPosition::OwnerFormCenter);
+    EXPECT_EQ(l.TranslateModul, trmZuvero);
+    EXPECT_EQ(l.ReadOnly, true);
+    EXPECT_EQ(l.AlphaBlendValue, 0);
+    EXPECT_FALSE(l.Top);
+    EXPECT_TRUE(read("").Layout);
+
+    const struct {
+        std::string body;
+        const char* error;
+    } bad[] = {
+        {"  AlphaBlendValue = 256\n", "line 2: TTestForm.AlphaBlendValue: Invalid property value"},
+        {"  ClientWidth = -1\n", "line 2: TTestForm.ClientWidth: Invalid property value"},
+        {"  Left = 99999999999\n", "line 2: a number out of range"},
+        {"  Caption = 12\n", "line 2: TTestForm.Caption: Invalid property value"},
+        {"  Caption = 'no end\n", "line 2: an unfinished text"},
+        {"  Caption = #70000\n", "line 2: a character code out of range"},
+        {"  AlphaBlend = Yes\n", "line 2: TTestForm.AlphaBlend: Invalid property value"},
+        {"  Color = clPurple\n", "line 2: TTestForm.Color: Invalid property value"},
+        {"  Color = $01000000\n", "line 2: TTestForm.Color: Invalid property value"},
+        {"  BorderIcons = [biHelp]\n", "line 2: TTestForm.BorderIcons: Invalid property value"},
+        {"  BorderIcons = [biSystemMenu\n", "line 3: \",\" expected"},
+        {"  Position = poDefault\n", "line 2: TTestForm.Position: Invalid property value"},
+        {"  Font.Name = 'Tahoma'\n", "line 2: Property Font.Name does not exist"},
+        {"  Left 10\n", "line 2: \"=\" expected"},
+        {"  Left =\n", "line 2: TTestForm.Left: Invalid property value"},
+        {"  object Button1: TZuButton\n  end\n", "line 2: a component inside the form"},
+    };
+    for (const auto& c : bad) {
+        const TZuFormLayoutRead r = read(c.body);
+        EXPECT_FALSE(r.Layout) << c.body;
+        EXPECT_EQ(platform::Utf16ToUtf8(r.Error).rfind(
+                      std::string("Error reading TTestForm: ") + c.error, 0),
+                  0u)
+            << platform::Utf16ToUtf8(r.Error);
+    }
+    // Another class's layout, none at all, no end, text after it, too long.
+    const struct {
+        std::string text;
+        const char* error;
+    } whole[] = {
+        {"object F: TOtherForm\nend\n", "line 1: the layout of another class"},
+        {"", "line 1: a name expected"},
+        {"object F: TTestForm\n  Left = 1\n", "line 3: \"end\" expected"},
+        {"object F: TTestForm\nend\nend\n", "line 3: text after \"end\""},
+        {"form F: TTestForm\nend\n", "line 1: \"object\" expected"},
+    };
+    for (const auto& c : whole) {
+        const TZuFormLayoutRead r =
+            ReadFormLayout(std::vector<uint8_t>(c.text.begin(), c.text.end()), u"TTestForm");
+        EXPECT_FALSE(r.Layout) << c.text;
+        EXPECT_EQ(platform::Utf16ToUtf8(r.Error),
+                  std::string("Error reading TTestForm: ") + c.error);
+    }
+    std::string huge = "object F: TTestForm\n";
+    huge.resize(kMaxFormLayoutBytes + 1, ' ');
+    EXPECT_EQ(
+        platform::Utf16ToUtf8(
+            ReadFormLayout(std::vector<uint8_t>(huge.begin(), huge.end()), u"TTestForm").Error),
+        "Error reading TTestForm: the layout is too long");
 }
