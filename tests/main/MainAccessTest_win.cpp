@@ -307,7 +307,7 @@ TEST_F(MainAccess, TheStatusLinesNewTextIsAnnounced) {
     ASSERT_TRUE(WaitFor([&] { return Read(status).Name == L"čtečka není připojena ..."; }))
         << accessible::Describe(Read(status));
     EXPECT_TRUE(WaitFor([&] { return events.Seen(EVENT_OBJECT_NAMECHANGE, status); }))
-        << events.Describe();
+        << events.Describe(status);
 }
 
 TEST_F(MainAccess, TheFocusMovedByTheKeyboardIsAnnouncedAndRead) {

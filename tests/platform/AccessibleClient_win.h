@@ -170,9 +170,12 @@ public:
                 return true;
         return false;
     }
-    std::string Describe() const {
+    // The events received, those of `only` when given (with the number of all of them).
+    std::string Describe(HWND only = nullptr) const {
         std::string out;
+        if (only) out = std::to_string(Events().size()) + " events in all; of this window:\n";
         for (const Event& e : Events()) {
+            if (only && e.Window != only) continue;
             char line[96];
             snprintf(line, sizeof line, "0x%04lX hwnd=%p obj=%ld child=%ld\n",
                      static_cast<unsigned long>(e.Type), static_cast<void*>(e.Window),

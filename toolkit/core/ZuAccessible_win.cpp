@@ -355,6 +355,11 @@ bool ComReady() {
     return ready;
 }
 
+// The messages of CreateWindowEx before the window is complete.
+bool IsCreationMessage(UINT message) {
+    return message == WM_NCCREATE || message == WM_NCCALCSIZE || message == WM_CREATE;
+}
+
 intptr_t AnswerGetObject(HWND window, const platform::Message& m) {
     if (static_cast<LONG>(m.LParam) != OBJID_CLIENT || !ComReady()) return 0;
     auto* object = new TZuAccessibleObject(window);
@@ -368,6 +373,10 @@ intptr_t AnswerGetObject(HWND window, const platform::Message& m) {
 bool AnswerAccessibleMessage(platform::Window& window, TZuAccessibleSource& source,
                              platform::Message& m) {
     if (!window.HandleAllocated()) return false;
+    // A tool may read the window from its first message on, so a change made before its first
+    // paint or request (a status text set twice on a busy start) is announced as well.
+    if (!source.FAccAnnounced && !IsCreationMessage(m.Msg))
+        AnnounceAccessibleChanges(window, source);
     if (m.Msg == WM_GETOBJECT) {
         AnnounceAccessibleChanges(window, source);  // a tool that asks first hears of changes
         m.Result = AnswerGetObject(static_cast<HWND>(window.ExistingHandle()), m);
