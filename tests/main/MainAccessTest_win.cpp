@@ -3,8 +3,10 @@
 // and the win events an out-of-context hook receives.
 
 #include "../platform/AccessibleClient_win.h"
+#include "../toolkit/Golden.h"
 #include "../toolkit/RealInput_win.h"
 #include "ProgramHarness.h"
+#include "ScreenPictures.h"
 
 using namespace harness;
 
@@ -292,6 +294,81 @@ TEST_F(MainAccess, TabReachesEveryControlInTurn) {
     // One of the format group's buttons (the checked one) takes the group's turn.
     EXPECT_NE(std::find(order.begin(), order.end(), FormatButton(L"hexadecimální")), order.end())
         << ids;
+}
+
+// What one Tab stop looks like with the focus and without it.
+struct TabStopLook {
+    HWND window;
+    std::string name;
+    platform::Bitmap32 focused;
+    platform::Bitmap32 unfocused;
+};
+
+platform::Bitmap32 PictureOf(HWND window) {
+    return SteadyPicture([window] {
+        RECT r{};
+        GetWindowRect(window, &r);
+        return r;
+    });
+}
+
+// The window opened and first worked with the mouse, as Windows leaves it with keyboard cues
+// off (focus frames hidden), then Tab from stop to stop with real key presses: each stop looks
+// different while it has the focus, and its focused look is the golden picture. The combo box's
+// look with the focus holds a blinking caret, so it is compared but has no picture.
+TEST_F(MainAccess, EveryTabStopShowsItsFocus) {
+    HWND start = folder.Control(idVyberCtecku);
+    ASSERT_TRUE(realinput::ClickOn(start));
+    ASSERT_TRUE(WaitFor([&] { return GetFocusedOf(main) == start; }));
+    // What Windows does to a window worked with the mouse while keyboard cues are off (Wine 8
+    // keeps no such state); the toolkit's controls show the focus whatever it says.
+    SendMessageW(main, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+    PointerAway();  // nothing lit up under the pointer
+    const std::pair<int, const char*> named[] = {{idVyberCtecku, "reader"},
+                                                 {idObnovSeznamKaret, "refresh"},
+                                                 {idWindows, "autostart"},
+                                                 {idUpozorneni, "sound"},
+                                                 {idDisableSystemSounds, "systemsounds"},
+                                                 {idCRLF, "enter"},
+                                                 {idBallon, "balloon"}};
+    const auto nameOf = [&](HWND window) -> std::string {
+        for (const auto& [id, name] : named)
+            if (folder.Control(id) == window) return name;
+        int n = 1;
+        for (HWND c = GetWindow(GetParent(window), GW_CHILD); c && c != window;
+             c = GetWindow(c, GW_HWNDNEXT))
+            ++n;
+        return "format_" + std::to_string(n);
+    };
+    std::vector<TabStopLook> stops{{start, "reader", {}, {}}};
+    for (int i = 0; i < 20; ++i) {
+        realinput::KeyChord({}, VK_TAB);
+        HWND now = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            now = GetFocusedOf(main);
+            return now && now != stops.back().window;
+        })) << "Tab did not move on from "
+            << stops.back().name;
+        stops.back().unfocused = PictureOf(stops.back().window);
+        if (now == start) {
+            stops.front().focused = PictureOf(start);
+            break;
+        }
+        stops.push_back({now, nameOf(now), PictureOf(now), {}});
+    }
+    std::string names;
+    for (const TabStopLook& stop : stops) names += stop.name + " ";
+    ASSERT_EQ(GetFocusedOf(main), start) << "Tab did not come round; stops: " << names;
+    ASSERT_GE(stops.size(), 8u) << names;
+    for (const TabStopLook& stop : stops) {
+        SCOPED_TRACE(stop.name);
+        ASSERT_FALSE(stop.focused.Empty());
+        ASSERT_FALSE(stop.unfocused.Empty());
+        EXPECT_GT(golden::CountDifferences(stop.focused, stop.unfocused, 0), 0)
+            << "the control looks the same with the focus and without it";
+        if (stop.window != start)
+            golden::ExpectMatches("main_focus_" + stop.name + "_96", stop.focused);
+    }
 }
 
 TEST_F(MainAccess, AGroupWithoutADefaultActionRefusesIt) {
