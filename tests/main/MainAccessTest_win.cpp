@@ -239,6 +239,83 @@ TEST_F(MainAccessList, TheOpenListsItemsAreReadAndChosen) {
         << ReadFileBytes(folder.Path(L"nastaveni.ini"));
 }
 
+// The combo box's parts as the system's combo box shows them to tools: the edit field, the open
+// button and the list, reached by their number, by counting and by navigating.
+TEST_F(MainAccessList, TheComboBoxsPartsAreItsChildren) {
+    HWND combo = folder.Control(idVyberCtecku);
+    accessible::Object object(combo);
+    ASSERT_TRUE(object) << std::hex << object.Result();
+    ASSERT_EQ(object.ChildCount(), 3);
+    RECT place{};
+    GetWindowRect(combo, &place);
+    const auto inside = [&place](const RECT& r) {
+        return r.right > r.left && r.bottom > r.top && r.left >= place.left &&
+               r.right <= place.right && r.top >= place.top && r.bottom <= place.bottom;
+    };
+
+    const accessible::Reading edit = object.Read(1);
+    EXPECT_EQ(edit.Result, S_OK) << accessible::Describe(edit);
+    EXPECT_EQ(edit.Role, ROLE_SYSTEM_TEXT) << accessible::Describe(edit);
+    EXPECT_EQ(edit.Name, L"Výběr čtečky karet");
+    EXPECT_EQ(edit.Value, L"Sim Reader 0");
+    EXPECT_NE(edit.State & STATE_SYSTEM_FOCUSABLE, 0) << accessible::Describe(edit);
+    EXPECT_TRUE(inside(edit.Location)) << Describe(edit.Location) << " outside " << Describe(place);
+    EXPECT_EQ(object.Child(1).Result(), S_FALSE);  // a part of the box, no object of its own
+
+    accessible::Object button = object.Child(2);
+    ASSERT_TRUE(button) << std::hex << button.Result();
+    accessible::Reading b = button.Read();
+    EXPECT_EQ(b.Role, ROLE_SYSTEM_PUSHBUTTON) << accessible::Describe(b);
+    EXPECT_EQ(b.Name, L"Otevřít");
+    EXPECT_EQ(b.DefaultAction, L"Stisknout");
+    EXPECT_TRUE(inside(b.Location)) << Describe(b.Location) << " outside " << Describe(place);
+    EXPECT_GE(b.Location.left, edit.Location.right);  // right of the field
+
+    // The list while closed: an invisible part.
+    const accessible::Reading closed = object.Read(3);
+    EXPECT_EQ(closed.Role, ROLE_SYSTEM_LIST) << accessible::Describe(closed);
+    EXPECT_EQ(closed.Name, L"Výběr čtečky karet");
+    EXPECT_NE(closed.State & STATE_SYSTEM_INVISIBLE, 0) << accessible::Describe(closed);
+    EXPECT_EQ(object.Child(3).Result(), S_FALSE);
+
+    // First, next, next, last and back.
+    const auto first = object.Navigate(NAVDIR_FIRSTCHILD);
+    EXPECT_EQ(first.Result, S_OK);
+    EXPECT_EQ(first.Child, 1);
+    EXPECT_FALSE(first.Target);
+    const auto second = object.Navigate(NAVDIR_NEXT, 1);
+    ASSERT_TRUE(second.Target) << std::hex << second.Result;
+    EXPECT_EQ(second.Target->Read().Role, ROLE_SYSTEM_PUSHBUTTON);
+    EXPECT_EQ(object.Navigate(NAVDIR_NEXT, 2).Child, 3);
+    EXPECT_EQ(object.Navigate(NAVDIR_NEXT, 3).Result, S_FALSE);
+    EXPECT_EQ(object.Navigate(NAVDIR_LASTCHILD).Child, 3);
+    EXPECT_TRUE(object.Navigate(NAVDIR_PREVIOUS, 3).Target);
+    EXPECT_EQ(object.Navigate(NAVDIR_PREVIOUS, 1).Result, S_FALSE);
+
+    // The button pressed as a tool presses it opens the list: then an object of its own, below
+    // the box, with the readers as its items, and the button now closes it.
+    EXPECT_EQ(button.DoDefaultAction(), S_OK);
+    EXPECT_TRUE(WaitFor([&] { return (object.Read(3).State & STATE_SYSTEM_INVISIBLE) == 0; }))
+        << accessible::Describe(object.Read(3));
+    accessible::Object list = object.Child(3);
+    ASSERT_TRUE(list) << std::hex << list.Result();
+    const accessible::Reading open = list.Read();
+    EXPECT_EQ(open.Role, ROLE_SYSTEM_LIST) << accessible::Describe(open);
+    EXPECT_GE(open.Location.top, edit.Location.bottom) << Describe(open.Location);
+    ASSERT_EQ(list.ChildCount(), 2);
+    EXPECT_EQ(list.Read(2).Name, L"Sim Reader 1");
+    const auto last = object.Navigate(NAVDIR_LASTCHILD);
+    ASSERT_TRUE(last.Target) << std::hex << last.Result;
+    EXPECT_EQ(last.Target->ChildCount(), 2);
+    EXPECT_TRUE(WaitFor([&] { return button.Read().Name == L"Zavřít"; }))
+        << accessible::Describe(button.Read());
+
+    EXPECT_EQ(object.DoDefaultAction(2), S_OK);  // the button as the box's part
+    EXPECT_TRUE(WaitFor([&] { return (object.Read(3).State & STATE_SYSTEM_INVISIBLE) != 0; }))
+        << accessible::Describe(object.Read(3));
+    EXPECT_EQ(object.Read(1).Value, L"Sim Reader 0");
+}
+
 TEST_F(MainAccessList, TheKeyboardsWayThroughTheListIsAnnounced) {
     HWND combo = folder.Control(idVyberCtecku);
     ASSERT_TRUE(realinput::ClickOn(combo));

@@ -8,6 +8,7 @@
 // windows.h first
 #include <oleacc.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,20 @@ public:
                                              kIidAccessible, &p);
         if (SUCCEEDED(result_)) object_ = static_cast<IAccessible*>(p);
     }
+    // An object a tool was handed (by get_accChild or accNavigate); the reference is taken over.
+    explicit Object(IDispatch* handed) {
+        if (!handed) return;
+        void* p = nullptr;
+        result_ = handed->QueryInterface(kIidAccessible, &p);
+        if (SUCCEEDED(result_)) object_ = static_cast<IAccessible*>(p);
+        handed->Release();
+    }
+    Object() = default;
     ~Object() {
         if (object_) object_->Release();
+    }
+    Object(Object&& other) noexcept : result_(other.result_), object_(other.object_) {
+        other.object_ = nullptr;
     }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -71,7 +84,7 @@ public:
             return r;
         }
         r.Result = S_OK;
-        VARIANT self = Child(child);
+        VARIANT self = ChildId(child);
         VARIANT v;
         VariantInit(&v);
         Note(r, object_->get_accRole(self, &v));
@@ -91,16 +104,45 @@ public:
         return r;
     }
     HRESULT DoDefaultAction(LONG child = CHILDID_SELF) const {
-        return object_ ? object_->accDoDefaultAction(Child(child)) : result_;
+        return object_ ? object_->accDoDefaultAction(ChildId(child)) : result_;
     }
     LONG ChildCount() const {
         LONG n = -1;
         if (object_) object_->get_accChildCount(&n);
         return n;
     }
+    // A child as an object of its own (get_accChild); an empty object whose Result is S_FALSE
+    // for a simple element.
+    Object Child(LONG child) const {
+        IDispatch* handed = nullptr;
+        const HRESULT hr = object_ ? object_->get_accChild(ChildId(child), &handed) : result_;
+        if (handed) return Object(handed);
+        Object simple;
+        simple.result_ = hr;
+        return simple;
+    }
+    // Where accNavigate leads from `start`: Result, and a simple child's id or an object.
+    struct Step {
+        HRESULT Result = E_FAIL;
+        LONG Child = CHILDID_SELF;       // for a simple element
+        std::unique_ptr<Object> Target;  // for an object of its own
+    };
+    Step Navigate(LONG direction, LONG start = CHILDID_SELF) const {
+        Step step;
+        if (!object_) return step;
+        VARIANT to;
+        VariantInit(&to);
+        step.Result = object_->accNavigate(direction, ChildId(start), &to);
+        if (to.vt == VT_I4) step.Child = to.lVal;
+        if (to.vt == VT_DISPATCH && to.pdispVal)
+            step.Target = std::make_unique<Object>(to.pdispVal);  // takes the reference
+        else
+            VariantClear(&to);
+        return step;
+    }
 
 private:
-    static VARIANT Child(LONG child) {
+    static VARIANT ChildId(LONG child) {
         VARIANT v;
         VariantInit(&v);
         v.vt = VT_I4;
