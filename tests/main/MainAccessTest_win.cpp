@@ -270,6 +270,15 @@ TEST_F(MainAccessList, TheComboBoxsPartsAreItsChildren) {
     EXPECT_EQ(b.DefaultAction, L"Stisknout");
     EXPECT_TRUE(inside(b.Location)) << Describe(b.Location) << " outside " << Describe(place);
     EXPECT_GE(b.Location.left, edit.Location.right);  // right of the field
+    // What a tool finds under the pointer.
+    const auto middle = [](const RECT& r) {
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    };
+    const POINT onButton = middle(b.Location), onEdit = middle(edit.Location);
+    const auto hitButton = object.HitTest(onButton.x, onButton.y);
+    ASSERT_TRUE(hitButton.Target) << std::hex << hitButton.Result;
+    EXPECT_EQ(hitButton.Target->Read().Role, ROLE_SYSTEM_PUSHBUTTON);
+    EXPECT_EQ(object.HitTest(onEdit.x, onEdit.y).Child, 1);
 
     // The list while closed: an invisible part.
     const accessible::Reading closed = object.Read(3);

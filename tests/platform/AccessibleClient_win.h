@@ -121,24 +121,24 @@ public:
         simple.result_ = hr;
         return simple;
     }
-    // Where accNavigate leads from `start`: Result, and a simple child's id or an object.
+    // Where accNavigate (or accHitTest) leads: Result, and a simple child's id or an object.
     struct Step {
         HRESULT Result = E_FAIL;
         LONG Child = CHILDID_SELF;       // for a simple element
         std::unique_ptr<Object> Target;  // for an object of its own
     };
     Step Navigate(LONG direction, LONG start = CHILDID_SELF) const {
-        Step step;
-        if (!object_) return step;
         VARIANT to;
         VariantInit(&to);
-        step.Result = object_->accNavigate(direction, ChildId(start), &to);
-        if (to.vt == VT_I4) step.Child = to.lVal;
-        if (to.vt == VT_DISPATCH && to.pdispVal)
-            step.Target = std::make_unique<Object>(to.pdispVal);  // takes the reference
-        else
-            VariantClear(&to);
-        return step;
+        const HRESULT hr = object_ ? object_->accNavigate(direction, ChildId(start), &to) : result_;
+        return Arrived(hr, to);
+    }
+    // What lies at a point of the screen (accHitTest).
+    Step HitTest(LONG x, LONG y) const {
+        VARIANT at;
+        VariantInit(&at);
+        const HRESULT hr = object_ ? object_->accHitTest(x, y, &at) : result_;
+        return Arrived(hr, at);
     }
 
 private:
@@ -148,6 +148,16 @@ private:
         v.vt = VT_I4;
         v.lVal = child;
         return v;
+    }
+    static Step Arrived(HRESULT hr, VARIANT& v) {
+        Step step;
+        step.Result = hr;
+        if (v.vt == VT_I4) step.Child = v.lVal;
+        if (v.vt == VT_DISPATCH && v.pdispVal)
+            step.Target = std::make_unique<Object>(v.pdispVal);  // takes the reference
+        else
+            VariantClear(&v);
+        return step;
     }
     // S_FALSE (nothing to say) is an answer, not a failure.
     static void Note(Reading& r, HRESULT hr) {

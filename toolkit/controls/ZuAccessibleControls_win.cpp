@@ -137,6 +137,7 @@ void TCustomZuCombo::DescribeAccessibleItem(int index, TZuAccessibleInfo& info) 
             info.Value = whole.Value;
             info.KeyboardShortcut = whole.KeyboardShortcut;
             info.State = whole.State & ~(assExpanded | assCollapsed | assHot);
+            if (!HasEditWindow()) info.State |= assReadOnly;  // a list to choose from only
             break;
         case cpButton:
             Button1().DescribeAccessible(info);

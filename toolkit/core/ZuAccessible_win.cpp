@@ -252,17 +252,7 @@ public:
             if (start.lVal > count) return E_INVALIDARG;
             const LONG to = NavigationTarget(direction, start.lVal, count);
             if (to < 1 || to > count) return S_FALSE;
-            IDispatch* object = nullptr;
-            const HRESULT hr = ChildObject(*source, to, &object);
-            if (FAILED(hr)) return hr;
-            if (object) {
-                out->vt = VT_DISPATCH;
-                out->pdispVal = object;
-            } else {
-                out->vt = VT_I4;
-                out->lVal = to;
-            }
-            return S_OK;
+            return GiveChild(*source, to, out);
         });
     }
     HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* out) override {
@@ -273,13 +263,12 @@ public:
             if (!source) return RPC_E_DISCONNECTED;
             const platform::Rect r = ClientOnScreen();
             if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) return S_FALSE;
-            out->vt = VT_I4;
-            out->lVal = CHILDID_SELF;
+            LONG hit = CHILDID_SELF;
             for (int i = 0, n = source->AccessibleItemCount(); i < n; ++i) {
                 const platform::Rect b = source->AccessibleItemBounds(i);
-                if (x >= b.left && x < b.right && y >= b.top && y < b.bottom) out->lVal = i + 1;
+                if (x >= b.left && x < b.right && y >= b.top && y < b.bottom) hit = i + 1;
             }
-            return S_OK;
+            return GiveChild(*source, hit, out);
         });
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
@@ -326,6 +315,20 @@ private:
         if (!c) return E_INVALIDARG;
         return AccessibleObjectFromWindow(c, OBJID_WINDOW, IID_IDispatch,
                                           reinterpret_cast<void**>(out));
+    }
+    // A child as a tool is given it: its own object, or its number when it has none.
+    HRESULT GiveChild(const TZuAccessibleSource& source, LONG child, VARIANT* out) const {
+        IDispatch* object = nullptr;
+        const HRESULT hr = child == CHILDID_SELF ? S_FALSE : ChildObject(source, child, &object);
+        if (FAILED(hr)) return hr;
+        if (object) {
+            out->vt = VT_DISPATCH;
+            out->pdispVal = object;
+        } else {
+            out->vt = VT_I4;
+            out->lVal = child;
+        }
+        return S_OK;
     }
     // The child a logical direction leads to from `from` (CHILDID_SELF or a child), 0 for none.
     static LONG NavigationTarget(LONG direction, LONG from, LONG count) {
