@@ -25,6 +25,33 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM list) {
     return TRUE;
 }
 
+struct ShownWindows {
+    DWORD processId;
+    std::string found;
+};
+
+BOOL CALLBACK NoteShownWindow(HWND w, LPARAM data) {
+    auto* s = reinterpret_cast<ShownWindows*>(data);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid != s->processId || !IsWindowVisible(w)) return TRUE;
+    wchar_t cls[128] = {};
+    GetClassNameW(w, cls, 128);
+    s->found += WideToUtf8(cls) + " '" + WideToUtf8(WindowText(w)) + "'";
+    for (HWND c = FindWindowExW(w, nullptr, L"Static", nullptr); c;
+         c = FindWindowExW(w, c, L"Static", nullptr))
+        s->found += " '" + WideToUtf8(WindowText(c)) + "'";
+    s->found += "; ";
+    return TRUE;
+}
+
+// The shown top-level windows of a process, by class and text (a message box with its texts).
+std::string ShownWindowsOf(DWORD processId) {
+    ShownWindows search{processId, {}};
+    EnumWindows(&NoteShownWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found.empty() ? "none" : search.found;
+}
+
 // The program with a reader, ENTER off, balloons on and the hexadecimal format.
 class MainAccess : public ::testing::Test {
 protected:
@@ -44,8 +71,29 @@ protected:
             if (Read(c).Name == caption) return c;
         return nullptr;
     }
-    bool SettingsSay(const std::string& line) {
-        return ReadFileBytes(folder.Path(L"nastaveni.ini")).find(line) != std::string::npos;
+    // The close box hides the program, which saves its settings: true when the saved file says
+    // every line. The file is read once it has been replaced: under Wine a file that is open
+    // (even for reading, sharing everything) cannot be replaced, so reading it while the
+    // program saves would make the save fail.
+    bool ClosedSavingSettings(std::initializer_list<std::string> lines) {
+        const ULONGLONG before = SettingsWritten();
+        PostMessageW(main, WM_CLOSE, 0, 0);
+        if (!WaitFor([&] { return SettingsWritten() != before; })) return false;
+        const std::string ini = ReadFileBytes(folder.Path(L"nastaveni.ini"));
+        for (const std::string& line : lines)
+            if (ini.find(line) == std::string::npos) return false;
+        return true;
+    }
+    ULONGLONG SettingsWritten() {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        GetFileAttributesExW(folder.Path(L"nastaveni.ini").c_str(), GetFileExInfoStandard, &data);
+        return (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+               data.ftLastWriteTime.dwLowDateTime;
+    }
+    // What the file and the program's windows show, when the settings were not saved.
+    std::string SettingsSeen() {
+        return ReadFileBytes(folder.Path(L"nastaveni.ini")) +
+               "shown windows: " + ShownWindowsOf(folder.Program().id);
     }
 
     accessible::ComApartment apartment;
@@ -139,10 +187,8 @@ TEST_F(MainAccess, TheDefaultActionChangesTheSettingAndIsAnnounced) {
         << events.Describe();
     EXPECT_EQ(Read(FormatButton(L"hexadecimální")).State & STATE_SYSTEM_CHECKED, 0);
 
-    // The program took both as the user's: the close box hides it with the settings saved.
-    PostMessageW(main, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(WaitFor([&] { return SettingsSay("crlf=1") && SettingsSay("format=3"); }))
-        << ReadFileBytes(folder.Path(L"nastaveni.ini"));
+    // The program took both as the user's.
+    EXPECT_TRUE(ClosedSavingSettings({"crlf=1", "format=3"})) << SettingsSeen();
 }
 
 TEST_F(MainAccess, TheReaderChoiceIsAComboBoxThatOpensAndClosesItsList) {
@@ -234,9 +280,7 @@ TEST_F(MainAccessList, TheOpenListsItemsAreReadAndChosen) {
     // The window is closed (and the settings saved) once the choice has landed: the field may
     // show the row while the list is still being put away.
     EXPECT_TRUE(WaitFor([&] { return SendMessageW(combo, CB_GETCURSEL, 0, 0) == 1; }));
-    PostMessageW(main, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(WaitFor([&] { return SettingsSay("vuzedo=Sim Reader 1"); }))
-        << ReadFileBytes(folder.Path(L"nastaveni.ini"));
+    EXPECT_TRUE(ClosedSavingSettings({"vuzedo=Sim Reader 1"})) << SettingsSeen();
 }
 
 // The combo box's parts as the system's combo box shows them to tools: the edit field, the open
