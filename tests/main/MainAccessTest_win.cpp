@@ -3,8 +3,10 @@
 // and the win events an out-of-context hook receives.
 
 #include "../platform/AccessibleClient_win.h"
+#include "../toolkit/Golden.h"
 #include "../toolkit/RealInput_win.h"
 #include "ProgramHarness.h"
+#include "ScreenPictures.h"
 
 using namespace harness;
 
@@ -21,6 +23,33 @@ HWND GetFocusedOf(HWND window) {
 BOOL CALLBACK CollectWindow(HWND window, LPARAM list) {
     reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
     return TRUE;
+}
+
+struct ShownWindows {
+    DWORD processId;
+    std::string found;
+};
+
+BOOL CALLBACK NoteShownWindow(HWND w, LPARAM data) {
+    auto* s = reinterpret_cast<ShownWindows*>(data);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid != s->processId || !IsWindowVisible(w)) return TRUE;
+    wchar_t cls[128] = {};
+    GetClassNameW(w, cls, 128);
+    s->found += WideToUtf8(cls) + " '" + WideToUtf8(WindowText(w)) + "'";
+    for (HWND c = FindWindowExW(w, nullptr, L"Static", nullptr); c;
+         c = FindWindowExW(w, c, L"Static", nullptr))
+        s->found += " '" + WideToUtf8(WindowText(c)) + "'";
+    s->found += "; ";
+    return TRUE;
+}
+
+// The shown top-level windows of a process, by class and text (a message box with its texts).
+std::string ShownWindowsOf(DWORD processId) {
+    ShownWindows search{processId, {}};
+    EnumWindows(&NoteShownWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found.empty() ? "none" : search.found;
 }
 
 // The program with a reader, ENTER off, balloons on and the hexadecimal format.
@@ -42,8 +71,29 @@ protected:
             if (Read(c).Name == caption) return c;
         return nullptr;
     }
-    bool SettingsSay(const std::string& line) {
-        return ReadFileBytes(folder.Path(L"nastaveni.ini")).find(line) != std::string::npos;
+    // The close box hides the program, which saves its settings: true when the saved file says
+    // every line. The file is read once it has been replaced: under Wine a file that is open
+    // (even for reading, sharing everything) cannot be replaced, so reading it while the
+    // program saves would make the save fail.
+    bool ClosedSavingSettings(std::initializer_list<std::string> lines) {
+        const ULONGLONG before = SettingsWritten();
+        PostMessageW(main, WM_CLOSE, 0, 0);
+        if (!WaitFor([&] { return SettingsWritten() != before; })) return false;
+        const std::string ini = ReadFileBytes(folder.Path(L"nastaveni.ini"));
+        for (const std::string& line : lines)
+            if (ini.find(line) == std::string::npos) return false;
+        return true;
+    }
+    ULONGLONG SettingsWritten() {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        GetFileAttributesExW(folder.Path(L"nastaveni.ini").c_str(), GetFileExInfoStandard, &data);
+        return (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+               data.ftLastWriteTime.dwLowDateTime;
+    }
+    // What the file and the program's windows show, when the settings were not saved.
+    std::string SettingsSeen() {
+        return ReadFileBytes(folder.Path(L"nastaveni.ini")) +
+               "shown windows: " + ShownWindowsOf(folder.Program().id);
     }
 
     accessible::ComApartment apartment;
@@ -137,10 +187,8 @@ TEST_F(MainAccess, TheDefaultActionChangesTheSettingAndIsAnnounced) {
         << events.Describe();
     EXPECT_EQ(Read(FormatButton(L"hexadecimální")).State & STATE_SYSTEM_CHECKED, 0);
 
-    // The program took both as the user's: the close box hides it with the settings saved.
-    PostMessageW(main, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(WaitFor([&] { return SettingsSay("crlf=1") && SettingsSay("format=3"); }))
-        << ReadFileBytes(folder.Path(L"nastaveni.ini"));
+    // The program took both as the user's.
+    EXPECT_TRUE(ClosedSavingSettings({"crlf=1", "format=3"})) << SettingsSeen();
 }
 
 TEST_F(MainAccess, TheReaderChoiceIsAComboBoxThatOpensAndClosesItsList) {
@@ -232,9 +280,93 @@ TEST_F(MainAccessList, TheOpenListsItemsAreReadAndChosen) {
     // The window is closed (and the settings saved) once the choice has landed: the field may
     // show the row while the list is still being put away.
     EXPECT_TRUE(WaitFor([&] { return SendMessageW(combo, CB_GETCURSEL, 0, 0) == 1; }));
-    PostMessageW(main, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(WaitFor([&] { return SettingsSay("vuzedo=Sim Reader 1"); }))
-        << ReadFileBytes(folder.Path(L"nastaveni.ini"));
+    EXPECT_TRUE(ClosedSavingSettings({"vuzedo=Sim Reader 1"})) << SettingsSeen();
+}
+
+// The combo box's parts as the system's combo box shows them to tools: the edit field, the open
+// button and the list, reached by their number, by counting and by navigating.
+TEST_F(MainAccessList, TheComboBoxsPartsAreItsChildren) {
+    HWND combo = folder.Control(idVyberCtecku);
+    accessible::Object object(combo);
+    ASSERT_TRUE(object) << std::hex << object.Result();
+    ASSERT_EQ(object.ChildCount(), 3);
+    RECT place{};
+    GetWindowRect(combo, &place);
+    const auto inside = [&place](const RECT& r) {
+        return r.right > r.left && r.bottom > r.top && r.left >= place.left &&
+               r.right <= place.right && r.top >= place.top && r.bottom <= place.bottom;
+    };
+
+    const accessible::Reading edit = object.Read(1);
+    EXPECT_EQ(edit.Result, S_OK) << accessible::Describe(edit);
+    EXPECT_EQ(edit.Role, ROLE_SYSTEM_TEXT) << accessible::Describe(edit);
+    EXPECT_EQ(edit.Name, L"Výběr čtečky karet");
+    EXPECT_EQ(edit.Value, L"Sim Reader 0");
+    EXPECT_NE(edit.State & STATE_SYSTEM_FOCUSABLE, 0) << accessible::Describe(edit);
+    EXPECT_TRUE(inside(edit.Location)) << Describe(edit.Location) << " outside " << Describe(place);
+    EXPECT_EQ(object.Child(1).Result(), S_FALSE);  // a part of the box, no object of its own
+
+    accessible::Object button = object.Child(2);
+    ASSERT_TRUE(button) << std::hex << button.Result();
+    accessible::Reading b = button.Read();
+    EXPECT_EQ(b.Role, ROLE_SYSTEM_PUSHBUTTON) << accessible::Describe(b);
+    EXPECT_EQ(b.Name, L"Otevřít");
+    EXPECT_EQ(b.DefaultAction, L"Stisknout");
+    EXPECT_TRUE(inside(b.Location)) << Describe(b.Location) << " outside " << Describe(place);
+    EXPECT_GE(b.Location.left, edit.Location.right);  // right of the field
+    // What a tool finds under the pointer.
+    const auto middle = [](const RECT& r) {
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    };
+    const POINT onButton = middle(b.Location), onEdit = middle(edit.Location);
+    const auto hitButton = object.HitTest(onButton.x, onButton.y);
+    ASSERT_TRUE(hitButton.Target) << std::hex << hitButton.Result;
+    EXPECT_EQ(hitButton.Target->Read().Role, ROLE_SYSTEM_PUSHBUTTON);
+    EXPECT_EQ(object.HitTest(onEdit.x, onEdit.y).Child, 1);
+
+    // The list while closed: an invisible part.
+    const accessible::Reading closed = object.Read(3);
+    EXPECT_EQ(closed.Role, ROLE_SYSTEM_LIST) << accessible::Describe(closed);
+    EXPECT_EQ(closed.Name, L"Výběr čtečky karet");
+    EXPECT_NE(closed.State & STATE_SYSTEM_INVISIBLE, 0) << accessible::Describe(closed);
+    EXPECT_EQ(object.Child(3).Result(), S_FALSE);
+
+    // First, next, next, last and back.
+    const auto first = object.Navigate(NAVDIR_FIRSTCHILD);
+    EXPECT_EQ(first.Result, S_OK);
+    EXPECT_EQ(first.Child, 1);
+    EXPECT_FALSE(first.Target);
+    const auto second = object.Navigate(NAVDIR_NEXT, 1);
+    ASSERT_TRUE(second.Target) << std::hex << second.Result;
+    EXPECT_EQ(second.Target->Read().Role, ROLE_SYSTEM_PUSHBUTTON);
+    EXPECT_EQ(object.Navigate(NAVDIR_NEXT, 2).Child, 3);
+    EXPECT_EQ(object.Navigate(NAVDIR_NEXT, 3).Result, S_FALSE);
+    EXPECT_EQ(object.Navigate(NAVDIR_LASTCHILD).Child, 3);
+    EXPECT_TRUE(object.Navigate(NAVDIR_PREVIOUS, 3).Target);
+    EXPECT_EQ(object.Navigate(NAVDIR_PREVIOUS, 1).Result, S_FALSE);
+
+    // The button pressed as a tool presses it opens the list: then an object of its own, below
+    // the box, with the readers as its items, and the button now closes it.
+    EXPECT_EQ(button.DoDefaultAction(), S_OK);
+    EXPECT_TRUE(WaitFor([&] { return (object.Read(3).State & STATE_SYSTEM_INVISIBLE) == 0; }))
+        << accessible::Describe(object.Read(3));
+    accessible::Object list = object.Child(3);
+    ASSERT_TRUE(list) << std::hex << list.Result();
+    const accessible::Reading open = list.Read();
+    EXPECT_EQ(open.Role, ROLE_SYSTEM_LIST) << accessible::Describe(open);
+    EXPECT_GE(open.Location.top, edit.Location.bottom) << Describe(open.Location);
+    ASSERT_EQ(list.ChildCount(), 2);
+    EXPECT_EQ(list.Read(2).Name, L"Sim Reader 1");
+    const auto last = object.Navigate(NAVDIR_LASTCHILD);
+    ASSERT_TRUE(last.Target) << std::hex << last.Result;
+    EXPECT_EQ(last.Target->ChildCount(), 2);
+    EXPECT_TRUE(WaitFor([&] { return button.Read().Name == L"Zavřít"; }))
+        << accessible::Describe(button.Read());
+
+    EXPECT_EQ(object.DoDefaultAction(2), S_OK);  // the button as the box's part
+    EXPECT_TRUE(WaitFor([&] { return (object.Read(3).State & STATE_SYSTEM_INVISIBLE) != 0; }))
+        << accessible::Describe(object.Read(3));
+    EXPECT_EQ(object.Read(1).Value, L"Sim Reader 0");
 }
 
 TEST_F(MainAccessList, TheKeyboardsWayThroughTheListIsAnnounced) {
@@ -294,6 +426,81 @@ TEST_F(MainAccess, TabReachesEveryControlInTurn) {
         << ids;
 }
 
+// What one Tab stop looks like with the focus and without it.
+struct TabStopLook {
+    HWND window;
+    std::string name;
+    platform::Bitmap32 focused;
+    platform::Bitmap32 unfocused;
+};
+
+platform::Bitmap32 PictureOf(HWND window) {
+    return SteadyPicture([window] {
+        RECT r{};
+        GetWindowRect(window, &r);
+        return r;
+    });
+}
+
+// The window opened and first worked with the mouse, as Windows leaves it with keyboard cues
+// off (focus frames hidden), then Tab from stop to stop with real key presses: each stop looks
+// different while it has the focus, and its focused look is the golden picture. The combo box's
+// look with the focus holds a blinking caret, so it is compared but has no picture.
+TEST_F(MainAccess, EveryTabStopShowsItsFocus) {
+    HWND start = folder.Control(idVyberCtecku);
+    ASSERT_TRUE(realinput::ClickOn(start));
+    ASSERT_TRUE(WaitFor([&] { return GetFocusedOf(main) == start; }));
+    // What Windows does to a window worked with the mouse while keyboard cues are off (Wine 8
+    // keeps no such state); the toolkit's controls show the focus whatever it says.
+    SendMessageW(main, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+    PointerAway();  // nothing lit up under the pointer
+    const std::pair<int, const char*> named[] = {{idVyberCtecku, "reader"},
+                                                 {idObnovSeznamKaret, "refresh"},
+                                                 {idWindows, "autostart"},
+                                                 {idUpozorneni, "sound"},
+                                                 {idDisableSystemSounds, "systemsounds"},
+                                                 {idCRLF, "enter"},
+                                                 {idBallon, "balloon"}};
+    const auto nameOf = [&](HWND window) -> std::string {
+        for (const auto& [id, name] : named)
+            if (folder.Control(id) == window) return name;
+        int n = 1;
+        for (HWND c = GetWindow(GetParent(window), GW_CHILD); c && c != window;
+             c = GetWindow(c, GW_HWNDNEXT))
+            ++n;
+        return "format_" + std::to_string(n);
+    };
+    std::vector<TabStopLook> stops{{start, "reader", {}, {}}};
+    for (int i = 0; i < 20; ++i) {
+        realinput::KeyChord({}, VK_TAB);
+        HWND now = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            now = GetFocusedOf(main);
+            return now && now != stops.back().window;
+        })) << "Tab did not move on from "
+            << stops.back().name;
+        stops.back().unfocused = PictureOf(stops.back().window);
+        if (now == start) {
+            stops.front().focused = PictureOf(start);
+            break;
+        }
+        stops.push_back({now, nameOf(now), PictureOf(now), {}});
+    }
+    std::string names;
+    for (const TabStopLook& stop : stops) names += stop.name + " ";
+    ASSERT_EQ(GetFocusedOf(main), start) << "Tab did not come round; stops: " << names;
+    ASSERT_GE(stops.size(), 8u) << names;
+    for (const TabStopLook& stop : stops) {
+        SCOPED_TRACE(stop.name);
+        ASSERT_FALSE(stop.focused.Empty());
+        ASSERT_FALSE(stop.unfocused.Empty());
+        EXPECT_GT(golden::CountDifferences(stop.focused, stop.unfocused, 0), 0)
+            << "the control looks the same with the focus and without it";
+        if (stop.window != start)
+            golden::ExpectMatches("main_focus_" + stop.name + "_96", stop.focused);
+    }
+}
+
 TEST_F(MainAccess, AGroupWithoutADefaultActionRefusesIt) {
     EXPECT_EQ(accessible::Object(folder.Control(idFormat)).DoDefaultAction(),
               DISP_E_MEMBERNOTFOUND);
@@ -307,7 +514,7 @@ TEST_F(MainAccess, TheStatusLinesNewTextIsAnnounced) {
     ASSERT_TRUE(WaitFor([&] { return Read(status).Name == L"čtečka není připojena ..."; }))
         << accessible::Describe(Read(status));
     EXPECT_TRUE(WaitFor([&] { return events.Seen(EVENT_OBJECT_NAMECHANGE, status); }))
-        << events.Describe();
+        << events.Describe(status);
 }
 
 TEST_F(MainAccess, TheFocusMovedByTheKeyboardIsAnnouncedAndRead) {

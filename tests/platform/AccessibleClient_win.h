@@ -8,6 +8,7 @@
 // windows.h first
 #include <oleacc.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,20 @@ public:
                                              kIidAccessible, &p);
         if (SUCCEEDED(result_)) object_ = static_cast<IAccessible*>(p);
     }
+    // An object a tool was handed (by get_accChild or accNavigate); the reference is taken over.
+    explicit Object(IDispatch* handed) {
+        if (!handed) return;
+        void* p = nullptr;
+        result_ = handed->QueryInterface(kIidAccessible, &p);
+        if (SUCCEEDED(result_)) object_ = static_cast<IAccessible*>(p);
+        handed->Release();
+    }
+    Object() = default;
     ~Object() {
         if (object_) object_->Release();
+    }
+    Object(Object&& other) noexcept : result_(other.result_), object_(other.object_) {
+        other.object_ = nullptr;
     }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -71,7 +84,7 @@ public:
             return r;
         }
         r.Result = S_OK;
-        VARIANT self = Child(child);
+        VARIANT self = ChildId(child);
         VARIANT v;
         VariantInit(&v);
         Note(r, object_->get_accRole(self, &v));
@@ -91,21 +104,60 @@ public:
         return r;
     }
     HRESULT DoDefaultAction(LONG child = CHILDID_SELF) const {
-        return object_ ? object_->accDoDefaultAction(Child(child)) : result_;
+        return object_ ? object_->accDoDefaultAction(ChildId(child)) : result_;
     }
     LONG ChildCount() const {
         LONG n = -1;
         if (object_) object_->get_accChildCount(&n);
         return n;
     }
+    // A child as an object of its own (get_accChild); an empty object whose Result is S_FALSE
+    // for a simple element.
+    Object Child(LONG child) const {
+        IDispatch* handed = nullptr;
+        const HRESULT hr = object_ ? object_->get_accChild(ChildId(child), &handed) : result_;
+        if (handed) return Object(handed);
+        Object simple;
+        simple.result_ = hr;
+        return simple;
+    }
+    // Where accNavigate (or accHitTest) leads: Result, and a simple child's id or an object.
+    struct Step {
+        HRESULT Result = E_FAIL;
+        LONG Child = CHILDID_SELF;       // for a simple element
+        std::unique_ptr<Object> Target;  // for an object of its own
+    };
+    Step Navigate(LONG direction, LONG start = CHILDID_SELF) const {
+        VARIANT to;
+        VariantInit(&to);
+        const HRESULT hr = object_ ? object_->accNavigate(direction, ChildId(start), &to) : result_;
+        return Arrived(hr, to);
+    }
+    // What lies at a point of the screen (accHitTest).
+    Step HitTest(LONG x, LONG y) const {
+        VARIANT at;
+        VariantInit(&at);
+        const HRESULT hr = object_ ? object_->accHitTest(x, y, &at) : result_;
+        return Arrived(hr, at);
+    }
 
 private:
-    static VARIANT Child(LONG child) {
+    static VARIANT ChildId(LONG child) {
         VARIANT v;
         VariantInit(&v);
         v.vt = VT_I4;
         v.lVal = child;
         return v;
+    }
+    static Step Arrived(HRESULT hr, VARIANT& v) {
+        Step step;
+        step.Result = hr;
+        if (v.vt == VT_I4) step.Child = v.lVal;
+        if (v.vt == VT_DISPATCH && v.pdispVal)
+            step.Target = std::make_unique<Object>(v.pdispVal);  // takes the reference
+        else
+            VariantClear(&v);
+        return step;
     }
     // S_FALSE (nothing to say) is an answer, not a failure.
     static void Note(Reading& r, HRESULT hr) {
@@ -170,9 +222,12 @@ public:
                 return true;
         return false;
     }
-    std::string Describe() const {
+    // The events received, those of `only` when given (with the number of all of them).
+    std::string Describe(HWND only = nullptr) const {
         std::string out;
+        if (only) out = std::to_string(Events().size()) + " events in all; of this window:\n";
         for (const Event& e : Events()) {
+            if (only && e.Window != only) continue;
             char line[96];
             snprintf(line, sizeof line, "0x%04lX hwnd=%p obj=%ld child=%ld\n",
                      static_cast<unsigned long>(e.Type), static_cast<void*>(e.Window),

@@ -119,6 +119,70 @@ void TCustomZuCombo::DoAccessibleDefaultAction() {
     if (Enabled() && !ReadOnly()) ButtonOperation();
 }
 
+namespace {
+
+enum TComboPart { cpEdit, cpButton, cpList };
+
+}  // namespace
+
+// The edit field carries the name and the text; the button and the open list are controls of
+// their own, and the closed list is an invisible part.
+void TCustomZuCombo::DescribeAccessibleItem(int index, TZuAccessibleInfo& info) const {
+    TZuAccessibleInfo whole;
+    DescribeAccessible(whole);
+    const TZuAccStates common = whole.State & (assUnavailable | assInvisible);
+    switch (index) {
+        case cpEdit:
+            info.Role = TZuAccRole::Text;
+            info.Name = whole.Name;
+            info.Value = whole.Value;
+            info.KeyboardShortcut = whole.KeyboardShortcut;
+            info.State = whole.State & ~(assExpanded | assCollapsed | assHot);
+            if (!HasEditWindow()) info.State |= assReadOnly;  // a list to choose from only
+            break;
+        case cpButton:
+            Button1().DescribeAccessible(info);
+            info.State = (info.State & ~assFocusable) | common;
+            info.DefaultAction = whole.DefaultAction;
+            break;
+        case cpList:
+            info.Role = TZuAccRole::List;
+            info.Name = whole.Name;
+            info.State = DroppedDown() ? common : common | assInvisible;
+            break;
+    }
+}
+
+platform::Rect TCustomZuCombo::AccessibleItemBounds(int index) const {
+    const platform::Window* part = nullptr;
+    platform::Rect r;
+    if (index == cpEdit) {
+        r = EditRect();
+        part = this;
+    } else if (index == cpButton) {
+        r = Button1().ClientRect();
+        part = &Button1();
+    } else if (DroppedDown() && DropDownPanel()) {
+        r = DropDownPanel()->ClientRect();
+        part = DropDownPanel();
+    }
+    if (!part) return {};
+    const platform::Point origin = part->ClientToScreen({r.left, r.top});
+    return {origin.X, origin.Y, origin.X + r.Width(), origin.Y + r.Height()};
+}
+
+void TCustomZuCombo::DoAccessibleItemDefaultAction(int index) {
+    if (index == cpButton) DoAccessibleDefaultAction();
+}
+
+platform::WindowHandle TCustomZuCombo::AccessibleItemWindow(int index) const {
+    if (index == cpButton)
+        return Button1().HandleAllocated() ? Button1().ExistingHandle() : nullptr;
+    if (index == cpList && DroppedDown() && DropDownPanel() && DropDownPanel()->HandleAllocated())
+        return DropDownPanel()->ExistingHandle();
+    return nullptr;
+}
+
 // The drop-down list: a list named as its combo box, one item a row; an item's default action
 // chooses it, as a click on the row does.
 void TCustomZuComboBoxPanel::DescribeAccessible(TZuAccessibleInfo& info) const {

@@ -93,6 +93,13 @@ public:
     void SetDroppedDown(bool value);
     void DescribeAccessible(TZuAccessibleInfo& info) const override;
     void DoAccessibleDefaultAction() override;
+    // Its parts, as the system's combo box shows them to tools: the edit field, the open button
+    // and the list.
+    int AccessibleItemCount() const override { return 3; }
+    void DescribeAccessibleItem(int index, TZuAccessibleInfo& info) const override;
+    platform::Rect AccessibleItemBounds(int index) const override;
+    void DoAccessibleItemDefaultAction(int index) override;
+    platform::WindowHandle AccessibleItemWindow(int index) const override;
     // The drop-down window while it exists (it is made anew at every opening).
     TCustomZuComboPanel* DropDownPanel() const { return FDropDownPanel.get(); }
 

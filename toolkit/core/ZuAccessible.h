@@ -32,7 +32,8 @@ enum class TZuAccRole {
     Graphic,
     MenuPopup,
     MenuItem,
-    Separator
+    Separator,
+    Text  // an edit field
 };
 
 // State bits, a set as the accessible object reports it.
@@ -87,6 +88,12 @@ public:
         return {};
     }
     virtual void DoAccessibleItemDefaultAction(int index) { (void)index; }
+    // The window of an item that is a control of its own (a combo box's button, its open list):
+    // a tool is handed that window's object for it. Null for an item without one.
+    virtual platform::WindowHandle AccessibleItemWindow(int index) const {
+        (void)index;
+        return nullptr;
+    }
     // The item that has the keyboard's attention (-1: none); its changes are announced.
     virtual int AccessibleFocusedItem() const { return -1; }
 

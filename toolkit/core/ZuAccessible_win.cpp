@@ -65,6 +65,8 @@ LONG RoleOf(TZuAccRole role) {
             return ROLE_SYSTEM_MENUITEM;
         case TZuAccRole::Separator:
             return ROLE_SYSTEM_SEPARATOR;
+        case TZuAccRole::Text:
+            return ROLE_SYSTEM_TEXT;
     }
     return ROLE_SYSTEM_CLIENT;
 }
@@ -157,10 +159,7 @@ public:
         return Safely([&]() -> HRESULT {
             TZuAccessibleSource* source = Source();
             if (!source) return RPC_E_DISCONNECTED;
-            *count = source->AccessibleItemCount();
-            if (*count == 0)
-                for (HWND c = GetWindow(FWindow, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-                    ++*count;
+            *count = ChildCount(*source);
             return S_OK;
         });
     }
@@ -171,13 +170,7 @@ public:
             TZuAccessibleSource* source = Source();
             if (!source) return RPC_E_DISCONNECTED;
             if (child.vt != VT_I4 || child.lVal < 1) return E_INVALIDARG;
-            if (source->AccessibleItemCount() > 0)  // items are simple elements of this object
-                return child.lVal <= source->AccessibleItemCount() ? S_FALSE : E_INVALIDARG;
-            HWND c = GetWindow(FWindow, GW_CHILD);
-            for (LONG i = 1; c && i < child.lVal; ++i) c = GetWindow(c, GW_HWNDNEXT);
-            if (!c) return E_INVALIDARG;
-            return AccessibleObjectFromWindow(c, OBJID_WINDOW, IID_IDispatch,
-                                              reinterpret_cast<void**>(out));
+            return ChildObject(*source, child.lVal, out);
         });
     }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* out) override {
@@ -246,9 +239,21 @@ public:
             return S_OK;
         });
     }
-    HRESULT STDMETHODCALLTYPE accNavigate(LONG, VARIANT, VARIANT* out) override {
-        if (out) VariantInit(out);
-        return S_FALSE;
+    // The logical directions among the children: the first and last from the object itself,
+    // the next and previous from a child.
+    HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* out) override {
+        if (!out) return E_INVALIDARG;
+        VariantInit(out);
+        return Safely([&]() -> HRESULT {
+            TZuAccessibleSource* source = Source();
+            if (!source) return RPC_E_DISCONNECTED;
+            if (start.vt != VT_I4 || start.lVal < 0) return E_INVALIDARG;
+            const LONG count = ChildCount(*source);
+            if (start.lVal > count) return E_INVALIDARG;
+            const LONG to = NavigationTarget(direction, start.lVal, count);
+            if (to < 1 || to > count) return S_FALSE;
+            return GiveChild(*source, to, out);
+        });
     }
     HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* out) override {
         if (!out) return E_INVALIDARG;
@@ -258,13 +263,12 @@ public:
             if (!source) return RPC_E_DISCONNECTED;
             const platform::Rect r = ClientOnScreen();
             if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) return S_FALSE;
-            out->vt = VT_I4;
-            out->lVal = CHILDID_SELF;
+            LONG hit = CHILDID_SELF;
             for (int i = 0, n = source->AccessibleItemCount(); i < n; ++i) {
                 const platform::Rect b = source->AccessibleItemBounds(i);
-                if (x >= b.left && x < b.right && y >= b.top && y < b.bottom) out->lVal = i + 1;
+                if (x >= b.left && x < b.right && y >= b.top && y < b.bottom) hit = i + 1;
             }
-            return S_OK;
+            return GiveChild(*source, hit, out);
         });
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
@@ -288,6 +292,54 @@ private:
     TZuAccessibleSource* Source() const {
         if (!IsWindow(FWindow)) return nullptr;
         return dynamic_cast<TZuAccessibleSource*>(platform::Window::FromHandle(FWindow));
+    }
+    // The items of the source, or else the child windows.
+    LONG ChildCount(const TZuAccessibleSource& source) const {
+        LONG count = source.AccessibleItemCount();
+        if (count == 0)
+            for (HWND c = GetWindow(FWindow, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) ++count;
+        return count;
+    }
+    // Child `child` (1, 2, ...) as an object of its own: S_FALSE for an item that is a simple
+    // element of this object.
+    HRESULT ChildObject(const TZuAccessibleSource& source, LONG child, IDispatch** out) const {
+        if (source.AccessibleItemCount() > 0) {
+            if (child > source.AccessibleItemCount()) return E_INVALIDARG;
+            const HWND window = source.AccessibleItemWindow(static_cast<int>(child - 1));
+            if (!window || !IsWindowVisible(window)) return S_FALSE;
+            return AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                              IID_IDispatch, reinterpret_cast<void**>(out));
+        }
+        HWND c = GetWindow(FWindow, GW_CHILD);
+        for (LONG i = 1; c && i < child; ++i) c = GetWindow(c, GW_HWNDNEXT);
+        if (!c) return E_INVALIDARG;
+        return AccessibleObjectFromWindow(c, OBJID_WINDOW, IID_IDispatch,
+                                          reinterpret_cast<void**>(out));
+    }
+    // A child as a tool is given it: its own object, or its number when it has none.
+    HRESULT GiveChild(const TZuAccessibleSource& source, LONG child, VARIANT* out) const {
+        IDispatch* object = nullptr;
+        const HRESULT hr = child == CHILDID_SELF ? S_FALSE : ChildObject(source, child, &object);
+        if (FAILED(hr)) return hr;
+        if (object) {
+            out->vt = VT_DISPATCH;
+            out->pdispVal = object;
+        } else {
+            out->vt = VT_I4;
+            out->lVal = child;
+        }
+        return S_OK;
+    }
+    // The child a logical direction leads to from `from` (CHILDID_SELF or a child), 0 for none.
+    static LONG NavigationTarget(LONG direction, LONG from, LONG count) {
+        if (from == CHILDID_SELF) {
+            if (direction == NAVDIR_FIRSTCHILD) return count > 0 ? 1 : 0;
+            if (direction == NAVDIR_LASTCHILD) return count;
+            return 0;
+        }
+        if (direction == NAVDIR_NEXT) return from + 1;
+        if (direction == NAVDIR_PREVIOUS) return from - 1;
+        return 0;
     }
     // -1 for the object itself, the item's index, or kBadChild.
     static int ItemOf(const TZuAccessibleSource& source, const VARIANT& child) {
@@ -355,6 +407,11 @@ bool ComReady() {
     return ready;
 }
 
+// The messages of CreateWindowEx before the window is complete.
+bool IsCreationMessage(UINT message) {
+    return message == WM_NCCREATE || message == WM_NCCALCSIZE || message == WM_CREATE;
+}
+
 intptr_t AnswerGetObject(HWND window, const platform::Message& m) {
     if (static_cast<LONG>(m.LParam) != OBJID_CLIENT || !ComReady()) return 0;
     auto* object = new TZuAccessibleObject(window);
@@ -368,6 +425,10 @@ intptr_t AnswerGetObject(HWND window, const platform::Message& m) {
 bool AnswerAccessibleMessage(platform::Window& window, TZuAccessibleSource& source,
                              platform::Message& m) {
     if (!window.HandleAllocated()) return false;
+    // A tool may read the window from its first message on, so a change made before its first
+    // paint or request (a status text set twice on a busy start) is announced as well.
+    if (!source.FAccAnnounced && !IsCreationMessage(m.Msg))
+        AnnounceAccessibleChanges(window, source);
     if (m.Msg == WM_GETOBJECT) {
         AnnounceAccessibleChanges(window, source);  // a tool that asks first hears of changes
         m.Result = AnswerGetObject(static_cast<HWND>(window.ExistingHandle()), m);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Form.h"
+#include "tests/platform/AccessibleClient_win.h"
 #include "tests/platform/WinPump.h"
 #include "tests/toolkit/RealInput_win.h"
 #include "toolkit/controls/ZuLabel.h"
@@ -302,6 +303,29 @@ TEST(LabelAutoSize, InAParent) {
     EXPECT_EQ(f.Height(), needed.Height());
     EXPECT_EQ(f.top, 20);
     EXPECT_LE(std::abs((f.left + f.right) - (100 + 400)), 1);  // the same centre
+    Component::Free(form);
+    Pump();
+}
+
+// A status text set twice before the label was ever painted or read (a busy start) is still
+// told to assistive technology: the second text is a change of what a tool could have read.
+TEST(LabelAnnouncement, ATextChangedBeforeTheFirstPaintIsAnnounced) {
+    GetCore().OverrideDPI(96);
+    InstallTextEnvironment();
+    auto* form = new platform::Form(nullptr, u"TLabelAnnouncementForm");
+    form->SetBorderStyle(platform::BorderStyle::None);
+    form->SetBounds(100, 100, 420, 60);
+    auto* label = new TZuLabel(form, form);
+    label->SetBounds(10, 10, 300, 20);
+    label->SetCaption(u"přiložte kartu ...");
+    label->EndLoading();
+    form->Show();  // the windows made, nothing painted or read yet
+    HWND window = static_cast<HWND>(label->Handle());
+    accessible::EventRecorder events;
+    ASSERT_TRUE(events.Hooked());
+    label->SetCaption(u"čtečka není připojena ...");
+    EXPECT_TRUE(PumpUntil([&] { return events.Seen(EVENT_OBJECT_NAMECHANGE, window); }))
+        << events.Describe(window);
     Component::Free(form);
     Pump();
 }
