@@ -1,6 +1,7 @@
 #pragma once
 // Whole files read, written and removed as bytes (sprite sheets, pictures, their cached copies).
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,8 +22,11 @@ void WriteFileBytes(const std::u16string& path, const std::vector<uint8_t>& byte
 std::optional<uint64_t> FileSize(const std::u16string& path);
 
 // Moves the file to `target` in one step, replacing a file there, so that `target` is always
-// either the old file or the new one whole. EInOutError when it cannot.
-void MoveFileOver(const std::u16string& source, const std::u16string& target);
+// either the old file or the new one whole. EInOutError when it cannot. While another program
+// holds `target` open (a virus scanner, a backup, an indexer: Windows refuses to replace it then)
+// the move is tried again for up to `patience`.
+void MoveFileOver(const std::u16string& source, const std::u16string& target,
+                  std::chrono::milliseconds patience = std::chrono::seconds(1));
 
 // Deletes the file; a missing one, or one that cannot be deleted, is no error.
 void RemoveFile(const std::u16string& path);

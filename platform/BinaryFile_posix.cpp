@@ -81,7 +81,9 @@ std::optional<uint64_t> FileSize(const std::u16string& path) {
     return static_cast<uint64_t>(st.st_size);
 }
 
-void MoveFileOver(const std::u16string& source, const std::u16string& target) {
+// A file open elsewhere never stops a rename here: there is nothing to wait for.
+void MoveFileOver(const std::u16string& source, const std::u16string& target,
+                  std::chrono::milliseconds /*patience*/) {
     if (std::rename(Utf16ToUtf8(source).c_str(), Utf16ToUtf8(target).c_str()) != 0)
         FailIo(u"Soubor nelze nahradit: ", target, errno);
 }

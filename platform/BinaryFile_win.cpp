@@ -64,9 +64,27 @@ std::optional<uint64_t> FileSize(const std::u16string& path) {
     return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-void MoveFileOver(const std::u16string& source, const std::u16string& target) {
-    if (!MoveFileExW(W(source), W(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        FailIo(u"Soubor nelze nahradit: ", target, GetLastError());
+namespace {
+
+// The answers of a replace refused only because another program has the file open for now.
+bool HeldByAnother(DWORD error) {
+    return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+           error == ERROR_LOCK_VIOLATION;
+}
+
+}  // namespace
+
+void MoveFileOver(const std::u16string& source, const std::u16string& target,
+                  std::chrono::milliseconds patience) {
+    const auto until = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        if (MoveFileExW(W(source), W(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return;
+        const DWORD error = GetLastError();
+        if (!HeldByAnother(error) || std::chrono::steady_clock::now() >= until)
+            FailIo(u"Soubor nelze nahradit: ", target, error);
+        Sleep(20);
+    }
 }
 
 void RemoveFile(const std::u16string& path) {
