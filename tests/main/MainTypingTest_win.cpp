@@ -24,9 +24,17 @@ HWND OpenTrayMenuOnExit(ProgramFolder& folder) {
 HWND OpenReaderList(ProgramFolder& folder) {
     HWND combo = folder.Control(idVyberCtecku);
     if (!BringToForeground(folder.MainWindow())) return nullptr;
+    // The open button is a window of its own at the field's right end; clicked once it stands
+    // there (a window just brought forward may still be moving).
     RECT field{};
     GetWindowRect(combo, &field);
-    realinput::ClickAt(field.right - 10, field.bottom - 8);
+    HWND button = nullptr;
+    if (!WaitFor([&] {
+            button = WindowFromPoint({field.right - 10, field.bottom - 8});
+            return button && (button == combo || IsChild(combo, button));
+        }) ||
+        !realinput::ClickOn(button))
+        return nullptr;
     return WaitFor([&] { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }) ? combo
                                                                                        : nullptr;
 }
