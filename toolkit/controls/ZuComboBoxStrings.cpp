@@ -1,5 +1,7 @@
 #include "toolkit/controls/ZuComboBoxStrings.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -463,9 +465,12 @@ std::u16string DecodeItemsFile(const std::vector<uint8_t>& bytes) {
 }
 
 std::vector<uint8_t> EncodeItemsFile(const std::u16string& text) {
+    // Sized once and filled (an insert after the mark made GCC 12 warn of bounds at -O2).
+    static constexpr uint8_t kMark[] = {0xEF, 0xBB, 0xBF};
     const std::string utf8 = platform::Utf16ToUtf8(text);
-    std::vector<uint8_t> bytes{0xEF, 0xBB, 0xBF};
-    bytes.insert(bytes.end(), utf8.begin(), utf8.end());
+    std::vector<uint8_t> bytes(sizeof kMark + utf8.size());
+    std::copy(std::begin(kMark), std::end(kMark), bytes.begin());
+    std::copy(utf8.begin(), utf8.end(), bytes.begin() + sizeof kMark);
     return bytes;
 }
 
