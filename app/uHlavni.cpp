@@ -36,6 +36,12 @@ platform::Bitmap32 TrayPicture(int AIndex) {
     return picture;
 }
 
+platform::Bitmap32 TrayPictures() {
+    platform::Bitmap32 sheet(3 * 16, 16);
+    for (int i = 0; i < 3; ++i) sheet.Draw(i * 16, 0, TrayPicture(i), platform::DrawMode::Opaque);
+    return sheet;
+}
+
 void TCardCycleGate::Run(const std::function<void()>& ACycle) {
     if (FRunning) {
         FPending = true;

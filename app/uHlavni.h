@@ -74,6 +74,9 @@ inline constexpr char16_t CardSoundFile[] = u"sound/karta.wav";
 // The three 16 x 16 tray pictures (index 0: no reader, grey; 1: waiting, the reader's light off;
 // 2: a card read, the light green).
 platform::Bitmap32 TrayPicture(int AIndex);
+// The three side by side, a sheet of 16-pixel cells for the tray's image list: loaded as a
+// sheet, the list holds these 48 x 16 pixels (added one by one, a 4000-pixel row).
+platform::Bitmap32 TrayPictures();
 
 // The text with its one "%s" replaced.
 std::u16string FormatText(const std::u16string& pattern, const std::u16string& value);

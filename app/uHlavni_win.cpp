@@ -335,7 +335,7 @@ void TfrmHlavni::CreateTrayIcon() {
     zumnTI->EndLoading();
 
     zumglstTray = new zu::TZuImageList(this, 16, 16);
-    for (int i = 0; i < 3; ++i) zumglstTray->Add(TrayPicture(i));
+    zumglstTray->LoadFromBitmap(TrayPictures());
 
     // Set up as the form would load it: the initial visibility is applied at the end.
     zutrycnTI = new zu::TZuTrayIcon(this);

@@ -15,6 +15,10 @@ if(WIN32)
     set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
     add_compile_options($<$<CONFIG:Release>:-ffunction-sections> $<$<CONFIG:Release>:-fdata-sections>)
     add_link_options($<$<CONFIG:Release>:-Wl,--gc-sections>)
+    # Sections on page boundaries in the file too, so that the image can be mapped from the file
+    # as it is: Wine copies an image of 512-byte file alignment into private memory (1.2 MB of the
+    # program's resident memory), Windows maps either kind from the file.
+    add_link_options($<$<CONFIG:Release>:-Wl,--file-alignment,4096>)
     set(ZLIB_USE_STATIC_LIBS ON)
     find_package(ZLIB REQUIRED)
     if(VUZEDO_TESTS)

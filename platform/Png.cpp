@@ -726,18 +726,25 @@ void CheckPng(const uint8_t* data, size_t size) {
     DecodePngRows(data, size, 0, 0);
 }
 
-PngCells::PngCells(const std::vector<uint8_t>& data, int cell) : cell_(cell) {
+PngCells::PngCells(const std::vector<uint8_t>& data, int cell, int keptCells) : cell_(cell) {
     ParsedPng png = ParsePng(data.data(), data.size());
     const Header& h = png.h;
     if (cell <= 0) Fail(u"chybná velikost buňky");
     width_ = static_cast<int>(h.width);
     height_ = static_cast<int>(h.height);
     columns_ = width_ / cell;
-    cells_.resize(static_cast<size_t>(columns_) * static_cast<size_t>(height_ / cell));
+    const int64_t count = int64_t{columns_} * (height_ / cell);
+    if (count > std::numeric_limits<int>::max()) Fail(u"příliš mnoho buněk");
+    count_ = static_cast<int>(count);
+    cells_.resize(static_cast<size_t>(std::clamp<int64_t>(keptCells, 0, count)));
+    if (cells_.size() < static_cast<size_t>(count)) data_ = data;
+    // Bands of cells that hold kept cells; the rows below them are only checked.
+    const int keptBands =
+        columns_ == 0 ? 0 : static_cast<int>((cells_.size() + columns_ - 1) / columns_);
     Bitmap32 band(width_, cell);
     if (h.interlaced) {
         const Bitmap32 whole = DecodePng(data.data(), data.size());
-        for (int top = 0; top + cell <= height_; top += cell) {
+        for (int top = 0; top / cell < keptBands; top += cell) {
             band.Draw(0, 0, whole.Copy(Rect::FromSize(0, top, width_, cell)), DrawMode::Opaque);
             KeepBand(band, top / cell);
         }
@@ -751,9 +758,11 @@ PngCells::PngCells(const std::vector<uint8_t>& data, int cell) : cell_(cell) {
         const uint8_t* next = rows.Next();
         std::copy(next + 1, next + 1 + rowBytes, line.begin());
         Unfilter(next[0], line.data(), prev.data(), rowBytes, bpp);
-        const int inBand = static_cast<int>(y) % cell;
-        ConvertRow(h, line.data(), h.width, band.PixelPtr(inBand), 1, png.pal, png.trns);
-        if (inBand == cell - 1) KeepBand(band, static_cast<int>(y) / cell);
+        const int bandRow = static_cast<int>(y) / cell, inBand = static_cast<int>(y) % cell;
+        if (bandRow < keptBands) {
+            ConvertRow(h, line.data(), h.width, band.PixelPtr(inBand), 1, png.pal, png.trns);
+            if (inBand == cell - 1) KeepBand(band, bandRow);
+        }
         std::swap(prev, line);
     }
     rows.CheckEnd();
@@ -764,6 +773,8 @@ void PngCells::KeepBand(const Bitmap32& band, int row) {
     const size_t cellBytes = size_t{4} * cell_ * cell_;
     std::vector<Color32> pixels(static_cast<size_t>(cell_) * cell_);
     for (int column = 0; column < columns_; ++column) {
+        const size_t index = static_cast<size_t>(row) * columns_ + column;
+        if (index >= cells_.size()) break;
         bool blank = true;
         for (int y = 0; y < cell_; ++y) {
             const Color32* from = band.PixelPtr(y) + column * cell_;
@@ -771,7 +782,7 @@ void PngCells::KeepBand(const Bitmap32& band, int row) {
             for (int x = 0; x < cell_ && blank; ++x) blank = from[x] == kTransparentBlack;
         }
         if (blank) continue;
-        std::vector<uint8_t>& kept = cells_[static_cast<size_t>(row) * columns_ + column];
+        std::vector<uint8_t>& kept = cells_[index];
         uLongf size = compressBound(static_cast<uLong>(cellBytes));
         kept.resize(size);
         if (compress2(kept.data(), &size, reinterpret_cast<const Bytef*>(pixels.data()),
@@ -784,6 +795,11 @@ void PngCells::KeepBand(const Bitmap32& band, int row) {
 
 Bitmap32 PngCells::Cell(int index) const {
     if (index < 0 || index >= Count()) Fail(u"buňka mimo obrázek");
+    if (static_cast<size_t>(index) >= cells_.size()) {
+        const int row = index / columns_, column = index % columns_;
+        return DecodePngRows(data_.data(), data_.size(), row * cell_, cell_)
+            .Copy(Rect::FromSize(column * cell_, 0, cell_, cell_));
+    }
     Bitmap32 cell(cell_, cell_, kTransparentBlack);
     const std::vector<uint8_t>& kept = cells_[static_cast<size_t>(index)];
     if (kept.empty()) return cell;
@@ -795,7 +811,7 @@ Bitmap32 PngCells::Cell(int index) const {
 }
 
 size_t PngCells::HeldBytes() const {
-    size_t bytes = cells_.size() * sizeof(std::vector<uint8_t>);
+    size_t bytes = cells_.size() * sizeof(std::vector<uint8_t>) + data_.capacity();
     for (const auto& c : cells_) bytes += c.capacity();
     return bytes;
 }

@@ -53,18 +53,24 @@ Bitmap32 DecodePngRows(const uint8_t* data, size_t size, int firstRow, int rowCo
 // Whether the data decodes: EPngError as DecodePng would raise it, without holding the image.
 void CheckPng(const uint8_t* data, size_t size);
 
-// A checked image cut into square cells of `cell` pixels (whole cells only, row by row), each
-// kept compressed on its own and decoded when asked for; cells all of transparent black keep
-// nothing. What it holds follows what the image holds, not the size it declares.
+// The cells PngCells keeps compressed by default: room for the largest sheet the program ships
+// (608 cells) and more.
+inline constexpr int kPngCellsKept = 1024;
+
+// A checked image cut into square cells of `cell` pixels (whole cells only, row by row). The
+// first `keptCells` are each kept compressed on its own and decoded when asked for; cells all of
+// transparent black keep nothing. An image with more cells keeps its data too and decodes a
+// cell beyond them from it, band by band, when asked for. What it holds follows what the image
+// holds and what is used of it, not the size it declares.
 class PngCells {
 public:
     // Reads the whole image once (EPngError as DecodePng raises it), holding two rows and one
     // band of cells at a time.
-    PngCells(const std::vector<uint8_t>& data, int cell);
+    PngCells(const std::vector<uint8_t>& data, int cell, int keptCells = kPngCellsKept);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    int Count() const { return static_cast<int>(cells_.size()); }
+    int Count() const { return count_; }
     // The pixels of cell `index` (EPngError outside the image).
     Bitmap32 Cell(int index) const;
     size_t HeldBytes() const;
@@ -76,7 +82,9 @@ private:
     int width_ = 0;
     int height_ = 0;
     int columns_ = 0;
-    std::vector<std::vector<uint8_t>> cells_;
+    int count_ = 0;
+    std::vector<std::vector<uint8_t>> cells_;  // the kept cells, from the first
+    std::vector<uint8_t> data_;                // the image, when it has cells beyond them
 };
 
 // Reads the file (opened for shared reading) and decodes it. EInOutError when the file cannot be

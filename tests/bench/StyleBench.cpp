@@ -5,11 +5,19 @@
 //   BM_Button_Uncached/<dpi>       the peer: every piece resampled on every paint (what the
 //                                  cache saves); its pixels are checked equal to the cached ones
 //   BM_Window15/<dpi>              5 buttons, 5 check boxes and 5 radio buttons, warm
+//   BM_Pieces_Kept/<percent>       one paint of a working set of scaled pieces of <percent> of
+//                                  the pieces' budget: the cache keeps what fits, scales the rest
+//   BM_Pieces_Cleared/<percent>    the peer: the cache as it was, emptied whole when full
+//   (counter made: pieces scaled per paint; the pieces are checked equal between the two)
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <iostream>
+#include <map>
+#include <tuple>
+
+#include "platform/Resampler.h"
 
 #include "toolkit/style/ZuStyleBasic.h"
 #include "toolkit/style/ZuStyleSheets.h"
@@ -104,9 +112,77 @@ void Dpi(benchmark::internal::Benchmark* b) {
     for (int dpi : {96, 120, 144, 192}) b->Arg(dpi);
 }
 
+// The pieces' working set: 64 x 64 pieces from sources of their own, 64 of the budget's pixels.
+constexpr size_t kBenchBudget = size_t{64} * 64 * 64;
+
+platform::Rect PieceSource(int i) {
+    return platform::Rect::FromSize(264, 0, 3 + i % 40, 3 + i / 40);
+}
+
+int PiecesFor(int percent) {
+    return static_cast<int>(kBenchBudget / (64 * 64)) * percent / 100;
+}
+
+// The cache as it was: pieces kept until the budget is full, then all of them dropped (looked up
+// by the same kind of key).
+struct ClearedCache {
+    std::map<std::tuple<std::u16string, int, int, int, int>, platform::Bitmap32> pieces;
+    size_t pixels = 0;
+    size_t made = 0;
+    const platform::Bitmap32& Piece(const std::u16string& sheet, const platform::Rect& src) {
+        const auto key = std::make_tuple(sheet, src.left, src.top, src.Width(), src.Height());
+        if (auto it = pieces.find(key); it != pieces.end()) return it->second;
+        ++made;
+        if (pixels + 64 * 64 > kBenchBudget) {
+            pieces.clear();
+            pixels = 0;
+        }
+        pixels += 64 * 64;
+        return pieces.emplace(key, platform::ResampleLanczos(GetStyleImage(sheet), src, 64, 64))
+            .first->second;
+    }
+};
+
+void BM_Pieces_Kept(benchmark::State& st) {
+    const int n = PiecesFor(static_cast<int>(st.range(0)));
+    const size_t budget = SetStylePieceBudget(kBenchBudget);
+    ClearedCache peer;
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < n; ++i)
+            if (!(ScaledStylePiece(ZUSTYLE_BUTTON, PieceSource(i), 64, 64) ==
+                  peer.Piece(ZUSTYLE_BUTTON, PieceSource(i)))) {
+                std::cerr << "kept and cleared pieces differ at " << i << "\n";
+                std::exit(1);
+            }
+    const size_t made = StyleSheetCacheStats().PiecesMade;
+    for (auto _ : st)
+        for (int i = 0; i < n; ++i)
+            benchmark::DoNotOptimize(ScaledStylePiece(ZUSTYLE_BUTTON, PieceSource(i), 64, 64));
+    st.counters["made"] = benchmark::Counter(
+        static_cast<double>(StyleSheetCacheStats().PiecesMade - made) / st.iterations());
+    SetStylePieceBudget(budget);
+}
+
+void BM_Pieces_Cleared(benchmark::State& st) {
+    const int n = PiecesFor(static_cast<int>(st.range(0)));
+    ClearedCache cache;
+    for (int i = 0; i < n; ++i) cache.Piece(ZUSTYLE_BUTTON, PieceSource(i));
+    const size_t made = cache.made;
+    for (auto _ : st)
+        for (int i = 0; i < n; ++i)
+            benchmark::DoNotOptimize(cache.Piece(ZUSTYLE_BUTTON, PieceSource(i)));
+    st.counters["made"] =
+        benchmark::Counter(static_cast<double>(cache.made - made) / st.iterations());
+}
+
+void Percent(benchmark::internal::Benchmark* b) {
+    for (int percent : {50, 100, 150, 300}) b->Arg(percent);
+}
 }  // namespace
 
 BENCHMARK(BM_Button_Warm)->Apply(DpiAndState)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Button_Cold)->Apply(Dpi)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Button_Uncached)->Apply(Dpi)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Window15)->Apply(Dpi)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pieces_Kept)->Apply(Percent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pieces_Cleared)->Apply(Percent)->Unit(benchmark::kMicrosecond);

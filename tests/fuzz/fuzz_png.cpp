@@ -65,12 +65,15 @@ void Check(const uint8_t* data, size_t size) {
     if (static_cast<uint64_t>(bmp.Width()) * bmp.Height() <= 256 * 256) {
         const std::vector<uint8_t> bytes(data, data + size);
         const int cell = std::max(1, std::min(bmp.Width(), bmp.Height()) / 2);
-        const platform::PngCells cells(bytes, cell);
         const int columns = bmp.Width() / cell;
-        for (int i = 0; i < cells.Count(); ++i)
-            if (!(cells.Cell(i) == bmp.Copy(platform::Rect::FromSize(
-                                       (i % columns) * cell, (i / columns) * cell, cell, cell))))
-                std::abort();
+        for (int kept : {platform::kPngCellsKept, 1}) {  // kept compressed, and from the data
+            const platform::PngCells cells(bytes, cell, kept);
+            for (int i = 0; i < cells.Count(); ++i)
+                if (!(cells.Cell(i) ==
+                      bmp.Copy(platform::Rect::FromSize((i % columns) * cell, (i / columns) * cell,
+                                                        cell, cell))))
+                    std::abort();
+        }
         const std::vector<uint8_t> png = platform::EncodePng(bmp, 1);
         if (!(platform::DecodePng(png) == bmp)) std::abort();
     }

@@ -6,13 +6,18 @@
 // Short by default (ctest); for the long run:
 //   VUZEDO_SOAK_SECONDS=3600 VUZEDO_SOAK_SAMPLE_SECONDS=60 tools/wine/run STATE
 //   main_mainsoak_test.exe
+// With VUZEDO_SOAK_USE_SECONDS=N the program is also used as at a desk every N seconds: the
+// pointer on a control until its hint shows, the window put away into the notification area and
+// brought back through the tray menu (an hour of use: VUZEDO_SOAK_USE_SECONDS=20).
 // The samples are printed as they are taken.
 
 #include <windows.h>
 
 #include <psapi.h>
 
+#include "../toolkit/RealInput_win.h"
 #include "ProgramHarness.h"
+#include "ScreenPictures.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -187,13 +192,50 @@ std::vector<std::string> RandomScript(std::mt19937& random) {
     }
 }
 
+// One round of use; how far it came is counted, not checked (the flat samples decide).
+struct UseCounts {
+    int rounds = 0, hints = 0, menus = 0, shown = 0;
+};
+
+void UseOnce(ProgramFolder& folder, std::mt19937& random, UseCounts& counts) {
+    static const int controls[] = {
+        idObnovSeznamKaret, idWindows, idUpozorneni, idDisableSystemSounds, idCRLF,
+        idBallon,           idFormat};
+    const DWORD program = folder.Program().id;
+    HWND main = folder.MainWindow();
+    ++counts.rounds;
+    if (!main || !BringToForeground(main)) return;
+    RECT r{};
+    GetWindowRect(ControlById(main, controls[random() % std::size(controls)]), &r);
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    realinput::MoveMouseTo(x - 2, y);
+    realinput::MoveMouseTo(x, y);
+    if (WaitFor([&] { return ShownWindowOf(L"THintWindow", program) != nullptr; }, 15))
+        ++counts.hints;
+    PointerAway();
+    PostMessageW(main, WM_CLOSE, 0, 0);  // into the notification area
+    if (!WaitFor([&] { return !IsWindowVisible(main); })) return;
+    if (HWND menu = OpenTrayMenu(program)) {
+        ++counts.menus;
+        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);  // "Zobrazit"
+        PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    }
+    if (!WaitFor([&] { return IsWindowVisible(main) != FALSE; }, 10)) {
+        PostMessageW(main, app::WM_SHOWMAINWINDOW, 0, 0);
+        if (!WaitFor([&] { return IsWindowVisible(main) != FALSE; })) return;
+    }
+    ++counts.shown;
+}
+
 }  // namespace
 
 TEST(MainSoak, ObjectsAndMemoryStayFlat) {
     const int seconds = Setting("VUZEDO_SOAK_SECONDS", 60);
     const int sampleEvery = Setting("VUZEDO_SOAK_SAMPLE_SECONDS", 10);
+    const int useEvery = Setting("VUZEDO_SOAK_USE_SECONDS", 0);
     const unsigned seed = static_cast<unsigned>(Setting("VUZEDO_SOAK_SEED", GetTickCount()));
-    std::printf("seed %u, %d s, a sample every %d s\n", seed, seconds, sampleEvery);
+    std::printf("seed %u, %d s, a sample every %d s, used every %d s\n", seed, seconds, sampleEvery,
+                useEvery);
     std::mt19937 random(seed);
 
     ProgramFolder folder(Build::Probe);
@@ -212,6 +254,10 @@ TEST(MainSoak, ObjectsAndMemoryStayFlat) {
     ASSERT_TRUE(WaitFor([&] { return !folder.Sounds().empty(); })) << "no sound was played";
     folder.Script({"reader=Sim Reader 0"});
     ASSERT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));
+    // Likewise one round of use, when the run uses the program: what the first hint and the
+    // first menu load once is in before the first sample.
+    UseCounts used;
+    if (useEvery > 0) UseOnce(folder, random, used);
 
     std::wstring folderName = folder.Dir();
     folderName.pop_back();
@@ -222,7 +268,7 @@ TEST(MainSoak, ObjectsAndMemoryStayFlat) {
     std::vector<std::string> lastScript;
     int changes = 0;
     const DWORD start = GetTickCount();
-    DWORD nextSample = start, nextChange = start;
+    DWORD nextSample = start, nextChange = start, nextUse = start;
     for (;;) {
         const DWORD now = GetTickCount();
         if (static_cast<int>(now - nextSample) >= 0) {
@@ -237,6 +283,10 @@ TEST(MainSoak, ObjectsAndMemoryStayFlat) {
             ++changes;
             nextChange = now + 300 + random() % 2700;
         }
+        if (useEvery > 0 && static_cast<int>(now - nextUse) >= 0) {
+            UseOnce(folder, random, used);
+            nextUse = GetTickCount() + static_cast<DWORD>(useEvery) * 1000;
+        }
         if (!folder.Program().Running()) {
             std::string script;
             for (const auto& line : lastScript) script += line + "; ";
@@ -248,6 +298,9 @@ TEST(MainSoak, ObjectsAndMemoryStayFlat) {
         WaitFor([] { return false; }, 0);
         Sleep(50);
     }
+    if (useEvery > 0)
+        std::printf("use rounds %d: hint shown %d, tray menu opened %d, window shown again %d\n",
+                    used.rounds, used.hints, used.menus, used.shown);
     // Still answering: the status line follows the library.
     folder.Script({"reader=Sim Reader 0"});
     EXPECT_TRUE(folder.WaitStatus(L"přiložte kartu ..."));

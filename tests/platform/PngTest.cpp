@@ -484,19 +484,21 @@ TEST(PngDecode, RowsAloneAsInTheWholeImage) {
                       whole.Copy(Rect::FromSize(0, b.first, s.width, b.count)));
         }
         EXPECT_TRUE(DecodePngRows(s.data, s.size, 0, 0).Empty());
-        // Cut into cells: each as in the whole image, whole cells only.
+        // Cut into cells: each as in the whole image, whole cells only, whether kept
+        // compressed or decoded from the data beyond the kept ones.
         const std::vector<uint8_t> bytes(s.data, s.data + s.size);
-        for (int cell : {1, 2, 5}) {
-            const platform::PngCells cells(bytes, cell);
-            const int columns = s.width / cell;
-            ASSERT_EQ(cells.Count(), columns * (s.height / cell));
-            for (int i = 0; i < cells.Count(); ++i)
-                ASSERT_EQ(cells.Cell(i),
-                          whole.Copy(Rect::FromSize((i % columns) * cell, (i / columns) * cell,
-                                                    cell, cell)))
-                    << "cell " << cell << ", index " << i;
-            EXPECT_THROW(cells.Cell(cells.Count()), EPngError);
-        }
+        for (int cell : {1, 2, 5})
+            for (int kept : {platform::kPngCellsKept, 0, 7}) {
+                const platform::PngCells cells(bytes, cell, kept);
+                const int columns = s.width / cell;
+                ASSERT_EQ(cells.Count(), columns * (s.height / cell));
+                for (int i = 0; i < cells.Count(); ++i)
+                    ASSERT_EQ(cells.Cell(i),
+                              whole.Copy(Rect::FromSize((i % columns) * cell, (i / columns) * cell,
+                                                        cell, cell)))
+                        << "cell " << cell << ", kept " << kept << ", index " << i;
+                EXPECT_THROW(cells.Cell(cells.Count()), EPngError);
+            }
         EXPECT_THROW(DecodePngRows(s.data, s.size, s.height, 1), EPngError);
         EXPECT_THROW(DecodePngRows(s.data, s.size, -1, 1), EPngError);
     }

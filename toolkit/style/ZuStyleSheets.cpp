@@ -1,5 +1,6 @@
 #include "toolkit/style/ZuStyleSheets.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -11,9 +12,13 @@ namespace zu {
 
 namespace {
 
-// Enough for every piece of a window full of controls at 192 dpi; when it fills up the pieces
-// are dropped and made again as they are needed.
-constexpr size_t kPiecePixelBudget = size_t{4} * 1024 * 1024;
+// 1 MB: every piece of several windows full of controls at 192 dpi (the program's window and
+// menus need a few percent of it), and a bound a long run never passes.
+constexpr size_t kPiecePixelBudget = size_t{256} * 1024;
+// A piece drawn within this many draws of pieces counts as in use: a paint draws far fewer. When
+// the pieces in use fill the budget, a new one is made for its draw and not kept, so that a
+// working set above the budget keeps most of its pieces instead of pushing each other out.
+constexpr uint64_t kRecentDraws = 1024;
 
 struct TPieceKey {
     std::u16string Sheet;
@@ -24,11 +29,31 @@ struct TPieceKey {
     }
 };
 
+struct TPiece {
+    platform::Bitmap32 Image;
+    uint64_t LastDraw = 0;  // the count of draws when it was last drawn
+};
+
+// The scaled pieces within a budget of pixels. A draw only notes its count on the piece; the
+// least recently drawn piece is looked for when one has to go, which is seldom.
+struct TPieceCache {
+    std::map<TPieceKey, TPiece> Pieces;
+    platform::Bitmap32 Passing;  // a piece made for one draw and not kept
+    size_t Pixels = 0;
+    size_t Budget = kPiecePixelBudget;
+    size_t Made = 0;
+    uint64_t Draws = 0;
+
+    const platform::Bitmap32* Find(const TPieceKey& key);
+    const platform::Bitmap32& Keep(TPieceKey key, platform::Bitmap32 image);
+    bool MakeRoom(size_t pixels);
+    void Clear();
+};
+
 struct TCaches {
     TStyleSheetLoader Loader = nullptr;
     std::map<std::u16string, std::unique_ptr<platform::Bitmap32>, std::less<>> Sheets;
-    std::map<TPieceKey, platform::Bitmap32> Pieces;
-    size_t PiecePixels = 0;
+    TPieceCache Pieces;
 };
 
 TCaches& Cache() {
@@ -48,6 +73,47 @@ platform::Bitmap32 DecodeSheet(const std::u16string& name, const std::vector<uin
     }
 }
 
+const platform::Bitmap32* TPieceCache::Find(const TPieceKey& key) {
+    ++Draws;
+    auto it = Pieces.find(key);
+    if (it == Pieces.end()) return nullptr;
+    it->second.LastDraw = Draws;
+    return &it->second.Image;
+}
+
+// Drops least recently used pieces until `pixels` more fit; false (nothing dropped beyond the
+// pieces not in use) when pieces in use would have to go.
+bool TPieceCache::MakeRoom(size_t pixels) {
+    if (pixels > Budget) return false;
+    while (Pixels + pixels > Budget) {
+        const auto last = std::min_element(
+            Pieces.begin(), Pieces.end(),
+            [](const auto& a, const auto& b) { return a.second.LastDraw < b.second.LastDraw; });
+        if (last->second.LastDraw + kRecentDraws > Draws) return false;
+        Pixels -= static_cast<size_t>(last->second.Image.Width()) * last->second.Image.Height();
+        Pieces.erase(last);
+    }
+    return true;
+}
+
+const platform::Bitmap32& TPieceCache::Keep(TPieceKey key, platform::Bitmap32 image) {
+    ++Made;
+    const size_t pixels = static_cast<size_t>(image.Width()) * image.Height();
+    if (!MakeRoom(pixels)) {
+        Passing = std::move(image);
+        return Passing;
+    }
+    const auto it = Pieces.emplace(std::move(key), TPiece{std::move(image), Draws}).first;
+    Pixels += pixels;
+    return it->second.Image;
+}
+
+void TPieceCache::Clear() {
+    Pieces.clear();
+    Passing = platform::Bitmap32();
+    Pixels = 0;
+}
+
 }  // namespace
 
 void SetStyleSheetLoader(TStyleSheetLoader loader) {
@@ -65,17 +131,11 @@ const platform::Bitmap32& GetStyleImage(const std::u16string& name) {
 
 const platform::Bitmap32& ScaledStylePiece(const std::u16string& sheet, const platform::Rect& src,
                                            int width, int height) {
-    TCaches& c = Cache();
+    TPieceCache& cache = Cache().Pieces;
     TPieceKey key{sheet, src.left, src.top, src.Width(), src.Height(), width, height};
-    if (auto it = c.Pieces.find(key); it != c.Pieces.end()) return it->second;
-    platform::Bitmap32 piece = platform::ResampleLanczos(GetStyleImage(sheet), src, width, height);
-    const size_t pixels = static_cast<size_t>(piece.Width()) * piece.Height();
-    if (c.PiecePixels + pixels > kPiecePixelBudget) {
-        c.Pieces.clear();
-        c.PiecePixels = 0;
-    }
-    c.PiecePixels += pixels;
-    return c.Pieces.emplace(std::move(key), std::move(piece)).first->second;
+    if (const platform::Bitmap32* kept = cache.Find(key)) return *kept;
+    return cache.Keep(std::move(key),
+                      platform::ResampleLanczos(GetStyleImage(sheet), src, width, height));
 }
 
 void DrawStylePiece(platform::Bitmap32& target, const platform::Rect& dst,
@@ -95,13 +155,20 @@ void DrawStylePiece(platform::Bitmap32& target, const platform::Rect& dst,
 void ClearStyleSheetCache() {
     TCaches& c = Cache();
     c.Sheets.clear();
-    c.Pieces.clear();
-    c.PiecePixels = 0;
+    c.Pieces.Clear();
 }
 
 TStyleSheetCacheStats StyleSheetCacheStats() {
     const TCaches& c = Cache();
-    return {c.Sheets.size(), c.Pieces.size(), c.PiecePixels};
+    return {c.Sheets.size(), c.Pieces.Pieces.size(), c.Pieces.Pixels, c.Pieces.Made};
+}
+
+size_t SetStylePieceBudget(size_t pixels) {
+    TPieceCache& cache = Cache().Pieces;
+    const size_t was = cache.Budget;
+    cache.Budget = pixels;
+    cache.Clear();
+    return was;
 }
 
 }  // namespace zu

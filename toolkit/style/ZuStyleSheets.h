@@ -42,7 +42,9 @@ void SetStyleSheetLoader(TStyleSheetLoader loader);
 const platform::Bitmap32& GetStyleImage(const std::u16string& name);
 
 // The part `src` of a sheet scaled to width x height with the Lanczos kernel (only pixels inside
-// `src` are sampled). Kept per sheet, source and size within a bounded budget of pixels.
+// `src` are sampled). Kept per sheet, source and size within a budget of pixels, the least
+// recently drawn going first; when the pieces in use fill the budget a new piece is made for the
+// draw and not kept. The reference holds until the next call.
 const platform::Bitmap32& ScaledStylePiece(const std::u16string& sheet, const platform::Rect& src,
                                            int width, int height);
 
@@ -59,7 +61,12 @@ struct TStyleSheetCacheStats {
     size_t Sheets = 0;
     size_t Pieces = 0;
     size_t PiecePixels = 0;
+    size_t PiecesMade = 0;  // pieces scaled since the program started
 };
 TStyleSheetCacheStats StyleSheetCacheStats();
+
+// Sets the pieces' budget in pixels (tests and measurements) and empties the pieces; returns the
+// budget it replaces.
+size_t SetStylePieceBudget(size_t pixels);
 
 }  // namespace zu

@@ -406,3 +406,84 @@ TEST_F(SpriteFolder, CellsAreDecodedOnFirstUse) {
     const platform::Bitmap32 whole = platform::LoadPngFile(File(48));
     for (int i = 0; i < list->Count(); ++i) ASSERT_EQ(list->GetImage(i), CellOf(whole, 48, i)) << i;
 }
+
+namespace {
+
+// PNG data of a side x side sheet of `cell`-pixel cells, all one opaque colour but the last
+// cell, made straight with zlib (a few tens of KB for 64 MB of pixels).
+std::vector<uint8_t> PlainSheetPng(int side, int cell) {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto chunk = [&](const char* type, const std::vector<uint8_t>& data) {
+        const size_t at = png.size();
+        for (int i = 0; i < 4; ++i)
+            png.push_back(static_cast<uint8_t>(data.size() >> (24 - 8 * i)));
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), data.begin(), data.end());
+        const uLong crc = crc32(0, png.data() + at + 4, static_cast<uInt>(data.size() + 4));
+        for (int i = 0; i < 4; ++i) png.push_back(static_cast<uint8_t>(crc >> (24 - 8 * i)));
+    };
+    std::vector<uint8_t> header(13, 0);
+    for (int i = 0; i < 4; ++i)
+        header[i] = header[4 + i] = static_cast<uint8_t>(side >> (24 - 8 * i));
+    header[8] = 8;  // 8 bits, RGBA
+    header[9] = 6;
+    chunk("IHDR", header);
+    std::vector<uint8_t> row(1 + size_t{4} * side), marked, idat(1 << 20);
+    for (int x = 0; x < side; ++x) {
+        const uint8_t pixel[] = {200, 30, 30, 255};
+        std::copy(pixel, pixel + 4, row.begin() + 1 + 4 * x);
+    }
+    marked = row;
+    for (int x = side - cell; x < side; ++x) marked[1 + 4 * x] = 10;
+    z_stream z{};
+    deflateInit(&z, 9);
+    auto deflateSome = [&](int flush) {
+        if (z.total_out + 65536 > idat.size()) idat.resize(idat.size() * 2);
+        z.next_out = idat.data() + z.total_out;
+        z.avail_out = static_cast<uInt>(idat.size() - z.total_out);
+        return deflate(&z, flush);
+    };
+    for (int y = 0; y < side; ++y) {
+        std::vector<uint8_t>& line = y >= side - cell ? marked : row;
+        z.next_in = line.data();
+        z.avail_in = static_cast<uInt>(line.size());
+        while (z.avail_in > 0) deflateSome(Z_NO_FLUSH);
+    }
+    while (deflateSome(Z_FINISH) != Z_STREAM_END) {
+    }
+    idat.resize(z.total_out);
+    deflateEnd(&z);
+    chunk("IDAT", idat);
+    chunk("IEND", {});
+    return png;
+}
+
+}  // namespace
+
+// A valid sheet that declares 4096 x 4096 pixels in a few tens of KB costs what is used of it
+// in each list: its first cells kept compressed, its data for the cells beyond them and each
+// cell drawn, not a cell's worth for each of the 65 536 cells it declares; a cell far beyond the
+// kept ones is still the sheet's own.
+TEST_F(SpriteFolder, DeclaredSizeCostsWhatIsUsed) {
+    for (const int cell : {16, 24, 64}) {
+        SCOPED_TRACE(cell);
+        const int side = 4096 / cell * cell, columns = side / cell, last = columns * columns - 1;
+        const std::vector<uint8_t> png = PlainSheetPng(side, cell);
+        ASSERT_LT(png.size(), size_t{128} << 10);
+        std::ofstream(dir_ / ("i" + std::to_string(cell)), std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()),
+                   static_cast<std::streamsize>(png.size()));
+        Load(cell);
+        TZuImageList* list = SharedImageList(ilt16, false);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->Count(), columns * columns);
+        const platform::Bitmap32 plain(cell, cell, platform::MakeColor32(200, 30, 30));
+        EXPECT_EQ(list->GetImage(0), plain);
+        EXPECT_EQ(list->GetImage(platform::kPngCellsKept), plain);
+        EXPECT_EQ(list->GetImage(last - 1), plain);
+        EXPECT_EQ(list->GetImage(last),
+                  platform::Bitmap32(cell, cell, platform::MakeColor32(10, 30, 30)));
+        EXPECT_EQ(list->DecodedCells(), 4);
+        EXPECT_LT(list->HeldBytes(), size_t{512} << 10) << list->HeldBytes();
+    }
+}

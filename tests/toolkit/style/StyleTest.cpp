@@ -6,6 +6,7 @@
 #include <array>
 
 #include "platform/Png.h"
+#include "platform/Resampler.h"
 #include "platform/Text.h"
 #include "toolkit/style/ZuStyleBasic.h"
 #include "toolkit/style/ZuStyleButtonSheets.h"
@@ -436,6 +437,57 @@ TEST(StyleSheets, ButtonDividerCoversItsThreeColumns) {
             }
         }
     }
+}
+
+namespace {
+
+// One paint of a working set: `count` different pieces of 30 x 30 pixels (each from a source of
+// its own), each checked against the piece scaled afresh; how many were scaled for it.
+size_t PaintPieces(int first, int count) {
+    const size_t before = StyleSheetCacheStats().PiecesMade;
+    for (int i = first; i < first + count; ++i) {
+        const Rect src = Rect::FromSize(264, 0, 3 + i % 40, 3 + i / 40);
+        const platform::Bitmap32& piece = ScaledStylePiece(ZUSTYLE_BUTTON, src, 30, 30);
+        EXPECT_TRUE(piece == platform::ResampleLanczos(GetStyleImage(ZUSTYLE_BUTTON), src, 30, 30))
+            << "piece " << i;
+        EXPECT_LE(StyleSheetCacheStats().PiecePixels, 10000u);
+    }
+    return StyleSheetCacheStats().PiecesMade - before;
+}
+
+}  // namespace
+
+// Scaled pieces within a budget (here 10 000 pixels, 11 pieces): a working set within it is
+// scaled once; one above it keeps what fits and scales only the rest on each paint, instead of
+// being dropped and scaled whole every time.
+TEST(StyleSheets, PiecesAboveTheBudgetKeepWhatFits) {
+    const struct {
+        int pieces;
+        size_t madeLater;  // scaled on each paint after the first
+    } cases[] = {{5, 0}, {11, 0}, {12, 1}, {20, 9}, {40, 29}};
+    const size_t budget = SetStylePieceBudget(10000);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pieces);
+        SetStylePieceBudget(10000);
+        EXPECT_EQ(PaintPieces(0, c.pieces), static_cast<size_t>(c.pieces));
+        for (int paint = 0; paint < 3; ++paint) EXPECT_EQ(PaintPieces(0, c.pieces), c.madeLater);
+        EXPECT_EQ(StyleSheetCacheStats().Pieces, static_cast<size_t>(std::min(c.pieces, 11)));
+    }
+    SetStylePieceBudget(budget);
+}
+
+// Pieces no longer drawn give way to new ones once the new set has been drawn for a while, so a
+// window of other sizes (another DPI, other controls) is soon drawn from kept pieces again.
+TEST(StyleSheets, PiecesNoLongerDrawnGiveWay) {
+    const size_t budget = SetStylePieceBudget(10000);
+    PaintPieces(0, 11);
+    size_t made = 0;
+    int paints = 0;
+    for (; paints < 1000; ++paints)
+        if ((made = PaintPieces(100, 11)) == 0) break;
+    EXPECT_EQ(made, 0u) << "the new pieces were still scaled after " << paints << " paints";
+    EXPECT_LT(paints, 1000);
+    SetStylePieceBudget(budget);
 }
 
 TEST(StylePainters, ButtonBodyKeepsCornersAndStretchesEdges) {
