@@ -24,13 +24,16 @@ void Click(HWND button) {
 
 // Starts the test build with its timer stretched to ten minutes, the script's readers and the
 // chosen reader; true once the watcher's first look has run the first cycle.
-bool StartWatching(ProgramFolder& folder, const std::vector<std::string>& script,
-                   const std::string& reader) {
+::testing::AssertionResult StartWatching(ProgramFolder& folder,
+                                         const std::vector<std::string>& script,
+                                         const std::string& reader) {
     folder.Script(script);
     folder.CardTimer(kTenMinutes);
     folder.Settings(SettingsIni(reader, 2, true));
     folder.Launch();
-    return folder.MainWindow() && folder.WaitStatus(L"přiložte kartu ...");
+    if (!folder.MainWindow())
+        return ::testing::AssertionFailure() << "no main window: " << folder.Describe();
+    return folder.WaitStatus(L"přiložte kartu ...");
 }
 
 }  // namespace

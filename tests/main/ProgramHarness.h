@@ -602,6 +602,23 @@ public:
     // The running instance's main window once it has its full title.
     // The bound is generous: the window appears only after the smart-card service check of the
     // reader object, which a loaded machine may take long for.
+    // What became of the program, for a bound that ran out: running or its exit code, and the
+    // top-level windows it has (a message box instead of the window, a window of another title).
+    std::string Describe() {
+        std::string said =
+            program_.Running() ? "running" : "ended with " + std::to_string(program_.ExitCode(0));
+        said += "; windows:";
+        for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            if (pid != program_.id) continue;
+            wchar_t cls[64] = {};
+            GetClassNameW(w, cls, 64);
+            said += " " + WideToUtf8(cls) + " '" + WideToUtf8(WindowText(w)) + "'" +
+                    (IsWindowVisible(w) ? "" : " (hidden)");
+        }
+        return said + "; error log: " + ReadFileBytes(dir_ + L"error_log.txt");
+    }
     HWND MainWindow(int seconds = 60) {
         HWND found = nullptr;
         WaitFor([&] { return (found = FindTopWindow(L"TfrmHlavni", ProgramTitle(), program_.id)); },
