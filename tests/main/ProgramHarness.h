@@ -284,8 +284,10 @@ struct Process {
     }
     void Kill() {
         if (Running()) {
+            // Ended before the next test starts: a window left behind by a process still dying
+            // would be taken by the next start for a running instance to wake.
             TerminateProcess(handle.Get(), 9);
-            WaitForSingleObject(handle.Get(), 10000);
+            WaitForSingleObject(handle.Get(), 60000);
         }
         handle.Reset();
     }
@@ -599,9 +601,6 @@ public:
     }
     Process& Program() { return program_; }
 
-    // The running instance's main window once it has its full title.
-    // The bound is generous: the window appears only after the smart-card service check of the
-    // reader object, which a loaded machine may take long for.
     // What became of the program, for a bound that ran out: running or its exit code, and the
     // top-level windows it has (a message box instead of the window, a window of another title).
     std::string Describe() {
@@ -617,8 +616,17 @@ public:
             said += " " + WideToUtf8(cls) + " '" + WideToUtf8(WindowText(w)) + "'" +
                     (IsWindowVisible(w) ? "" : " (hidden)");
         }
+        // Another process's main window makes a start wake that one and end.
+        const HWND other = FindTopWindow(L"TfrmHlavni", ProgramTitle());
+        DWORD otherId = 0;
+        if (other) GetWindowThreadProcessId(other, &otherId);
+        if (other && otherId != program_.id)
+            said += "; a main window of process " + std::to_string(otherId);
         return said + "; error log: " + ReadFileBytes(dir_ + L"error_log.txt");
     }
+    // The running instance's main window once it has its full title.
+    // The bound is generous: the window appears only after the smart-card service check of the
+    // reader object, which a loaded machine may take long for.
     HWND MainWindow(int seconds = 60) {
         HWND found = nullptr;
         WaitFor([&] { return (found = FindTopWindow(L"TfrmHlavni", ProgramTitle(), program_.id)); },
