@@ -25,33 +25,6 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM list) {
     return TRUE;
 }
 
-struct ShownWindows {
-    DWORD processId;
-    std::string found;
-};
-
-BOOL CALLBACK NoteShownWindow(HWND w, LPARAM data) {
-    auto* s = reinterpret_cast<ShownWindows*>(data);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(w, &pid);
-    if (pid != s->processId || !IsWindowVisible(w)) return TRUE;
-    wchar_t cls[128] = {};
-    GetClassNameW(w, cls, 128);
-    s->found += WideToUtf8(cls) + " '" + WideToUtf8(WindowText(w)) + "'";
-    for (HWND c = FindWindowExW(w, nullptr, L"Static", nullptr); c;
-         c = FindWindowExW(w, c, L"Static", nullptr))
-        s->found += " '" + WideToUtf8(WindowText(c)) + "'";
-    s->found += "; ";
-    return TRUE;
-}
-
-// The shown top-level windows of a process, by class and text (a message box with its texts).
-std::string ShownWindowsOf(DWORD processId) {
-    ShownWindows search{processId, {}};
-    EnumWindows(&NoteShownWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found.empty() ? "none" : search.found;
-}
-
 // The program with a reader, ENTER off, balloons on and the hexadecimal format.
 class MainAccess : public ::testing::Test {
 protected:
@@ -93,7 +66,7 @@ protected:
     // What the file and the program's windows show, when the settings were not saved.
     std::string SettingsSeen() {
         return ReadFileBytes(folder.Path(L"nastaveni.ini")) +
-               "shown windows: " + ShownWindowsOf(folder.Program().id);
+               "shown windows: " + WindowsOf(folder.Program().id);
     }
 
     accessible::ComApartment apartment;

@@ -425,6 +425,26 @@ HWND ShownWindowOf(const wchar_t* cls, DWORD processId) {
     return nullptr;
 }
 
+// The top-level windows of a process by class and text, a message box with its texts ("none"
+// when it has none); hidden ones too when asked, marked so.
+inline std::string WindowsOf(DWORD processId, bool hiddenToo = false) {
+    std::string found;
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        const bool shown = IsWindowVisible(w);
+        if (pid != processId || (!shown && !hiddenToo)) continue;
+        wchar_t cls[128] = {};
+        GetClassNameW(w, cls, 128);
+        found += WideToUtf8(cls) + " '" + WideToUtf8(WindowText(w)) + "'";
+        for (HWND c = FindWindowExW(w, nullptr, L"Static", nullptr); c;
+             c = FindWindowExW(w, c, L"Static", nullptr))
+            found += " '" + WideToUtf8(WindowText(c)) + "'";
+        found += shown ? "; " : " (hidden); ";
+    }
+    return found.empty() ? "none" : found;
+}
+
 // Opens the program's tray menu with a right click on its icon; the menu (nullptr: it did not
 // open).
 inline HWND OpenTrayMenu(DWORD processId) {
@@ -606,16 +626,7 @@ public:
     std::string Describe() {
         std::string said =
             program_.Running() ? "running" : "ended with " + std::to_string(program_.ExitCode(0));
-        said += "; windows:";
-        for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(w, &pid);
-            if (pid != program_.id) continue;
-            wchar_t cls[64] = {};
-            GetClassNameW(w, cls, 64);
-            said += " " + WideToUtf8(cls) + " '" + WideToUtf8(WindowText(w)) + "'" +
-                    (IsWindowVisible(w) ? "" : " (hidden)");
-        }
+        said += "; windows: " + WindowsOf(program_.id, true);
         // Another process's main window makes a start wake that one and end.
         const HWND other = FindTopWindow(L"TfrmHlavni", ProgramTitle());
         DWORD otherId = 0;
