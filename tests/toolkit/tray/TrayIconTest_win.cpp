@@ -14,6 +14,7 @@
 #include "platform/Menu.h"
 #include "platform/ScopedWin.h"
 #include "tests/platform/WinPump.h"
+#include "tests/toolkit/RealInput_win.h"
 #include "toolkit/base/ZuImageList.h"
 #include "toolkit/tray/ZuTrayIcon.h"
 
@@ -446,11 +447,18 @@ TEST_F(TrayShell, ContextPopupEventCanHandleTheRequest) {
     tray.SetPopupMenu(&menu);  // handled: the menu is not opened (it would wait for the user)
     EXPECT_EQ(Callback(tray, WM_CONTEXTMENU, 300, 400), 0);
     EXPECT_EQ(at, (platform::Point{300, 400}));
-    // Below level 5 the right button's release asks for the menu only at level 1.
+    // Below level 5 the right button's release asks for the menu only at level 1, at the pointer
+    // (put somewhere known first: an earlier test may have left it anywhere, even at 0,0).
+    const POINT pointer{321, 234};
+    realinput::MoveMouseTo(pointer.x, pointer.y);
+    ASSERT_TRUE(PumpUntil([&] {
+        POINT p{};
+        return GetCursorPos(&p) && p.x == pointer.x && p.y == pointer.y;
+    }));
     SetShellLevel(1);
     at = {};
     SendMessageW(tray.Handle(), WM_USER + 1, 1, WM_RBUTTONUP);
-    EXPECT_NE(at, (platform::Point{}));
+    EXPECT_EQ(at, (platform::Point{pointer.x, pointer.y}));
     SetShellLevel(2);
     at = {};
     SendMessageW(tray.Handle(), WM_USER + 1, 1, WM_RBUTTONUP);
