@@ -954,7 +954,8 @@ struct PngWriter::State {
     uint32_t width = 0;
     uint32_t height = 0;
     uint32_t written = 0;
-    std::vector<uint8_t> prev, cur, line;
+    std::vector<uint8_t> prev, cur;
+    std::vector<uint8_t> lines;  // the band being written, filtered
     std::array<std::vector<uint8_t>, 5> cand;
     z_stream zs{};
     bool deflating = false;
@@ -963,20 +964,28 @@ struct PngWriter::State {
     ~State() {
         if (deflating) deflateEnd(&zs);
     }
-    // Compresses `size` bytes (with flush Z_FINISH: the end of the stream) onto `compressed`.
+    // Compresses `size` bytes (with flush Z_FINISH: the end of the stream) onto `compressed`,
+    // in pieces that zlib's 32-bit lengths can hold.
     void Deflate(const uint8_t* data, size_t size, int flush) {
         std::array<uint8_t, 1 << 16> buf;
-        zs.next_in = const_cast<uint8_t*>(data);
-        zs.avail_in = static_cast<uInt>(size);
         for (;;) {
-            zs.next_out = buf.data();
-            zs.avail_out = static_cast<uInt>(buf.size());
-            const int rc = deflate(&zs, flush);
-            compressed.insert(compressed.end(), buf.data(),
-                              buf.data() + (buf.size() - zs.avail_out));
-            if (rc == Z_STREAM_END) return;
-            if (rc != Z_OK && rc != Z_BUF_ERROR) throw EPngError(u"Chyba knihovny zlib");
-            if (flush != Z_FINISH && zs.avail_in == 0 && zs.avail_out != 0) return;
+            const size_t piece = std::min<size_t>(size, 1u << 30);
+            const int pieceFlush = piece == size ? flush : Z_NO_FLUSH;
+            zs.next_in = const_cast<uint8_t*>(data);
+            zs.avail_in = static_cast<uInt>(piece);
+            for (;;) {
+                zs.next_out = buf.data();
+                zs.avail_out = static_cast<uInt>(buf.size());
+                const int rc = deflate(&zs, pieceFlush);
+                compressed.insert(compressed.end(), buf.data(),
+                                  buf.data() + (buf.size() - zs.avail_out));
+                if (rc == Z_STREAM_END) return;
+                if (rc != Z_OK && rc != Z_BUF_ERROR) throw EPngError(u"Chyba knihovny zlib");
+                if (pieceFlush != Z_FINISH && zs.avail_in == 0 && zs.avail_out != 0) break;
+            }
+            data += piece;
+            size -= piece;
+            if (size == 0) return;
         }
     }
 };
@@ -990,7 +999,6 @@ PngWriter::PngWriter(int width, int height, int compressionLevel)
     const size_t rowBytes = size_t{s.width} * 4;
     s.prev.assign(rowBytes, 0);
     s.cur.resize(rowBytes);
-    s.line.resize(rowBytes + 1);
     for (auto& c : s.cand) c.resize(rowBytes);
     if (deflateInit(&s.zs, std::clamp(compressionLevel, 0, 9)) != Z_OK)
         throw EPngError(u"Chyba knihovny zlib");
@@ -1005,10 +1013,15 @@ void PngWriter::Write(const Bitmap32& rows) {
     if (rows.Width() != static_cast<int>(s.width) ||
         uint64_t{s.written} + static_cast<uint64_t>(rows.Height()) > s.height)
         throw EPngError(u"Řádky mimo obrázek PNG");
-    for (int y = 0; y < rows.Height(); ++y, ++s.written) {
-        FilterRow(rows.PixelPtr(y), s.written == 0, s.prev, s.cur, s.cand, s.line.data());
-        s.Deflate(s.line.data(), s.line.size(), Z_NO_FLUSH);
-    }
+    // The band filtered first, then compressed in one go: zlib's tables and the filters' rows
+    // then take turns in the cache once a band, not once a row.
+    const size_t lineBytes = size_t{s.width} * 4 + 1;
+    s.lines.resize(lineBytes * static_cast<size_t>(rows.Height()));
+    for (int y = 0; y < rows.Height(); ++y, ++s.written)
+        FilterRow(rows.PixelPtr(y), s.written == 0, s.prev, s.cur, s.cand,
+                  s.lines.data() + lineBytes * static_cast<size_t>(y));
+    s.Deflate(s.lines.data(), s.lines.size(), Z_NO_FLUSH);
+    s.lines = std::vector<uint8_t>();
 }
 
 std::vector<uint8_t> PngWriter::Finish() {
