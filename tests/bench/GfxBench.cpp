@@ -2,7 +2,8 @@
 // Inputs are sprite-sheet-like RGBA images: soft shapes with alpha edges on transparency.
 // BM_SheetScaling_Bands/<from>/<to> scales a shipped sheet a band of rows at a time as a first
 // start does, beside BM_SheetScaling_Whole, the same sheet decoded, scaled and encoded whole (the
-// way it was done before); both files are checked equal first.
+// way it was done before); both files are checked equal first. Their counter peak_MB is the most
+// heap (allocated through operator new, which this program counts) one scaling held at once.
 #include <benchmark/benchmark.h>
 #include <png.h>
 #include <spng.h>
@@ -10,8 +11,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <new>
 #include <stdexcept>
 
 extern "C" {
@@ -24,6 +27,33 @@ extern "C" {
 #include "platform/Text.h"
 #include "tests/platform/PixelDigest.h"
 #include "toolkit/base/ZuSharedImageLists.h"
+
+// The heap allocated through operator new and not yet freed, and the most of it so far.
+namespace heap {
+size_t live = 0;
+size_t peak = 0;
+}  // namespace heap
+
+// Each block carries its size in front of it (16 bytes, so that blocks stay aligned as malloc's).
+void* operator new(std::size_t size) {
+    void* block = std::malloc(size + 16);
+    if (!block) throw std::bad_alloc();
+    *static_cast<size_t*>(block) = size;
+    heap::live += size;
+    heap::peak = std::max(heap::peak, heap::live);
+    return static_cast<char*>(block) + 16;
+}
+
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    char* block = static_cast<char*>(p) - 16;
+    heap::live -= *reinterpret_cast<size_t*>(block);
+    std::free(block);
+}
+
+void operator delete(void* p, std::size_t) noexcept {
+    operator delete(p);
+}
 
 namespace {
 
@@ -222,6 +252,15 @@ std::vector<uint8_t> ScaleWhole(const std::vector<uint8_t>& png, int from, int t
 }
 
 // Arguments: the shipped sheet's cell size, the cell size it is scaled to.
+// The most heap `scale` holds at once beyond what was held before it, in MB.
+template <class F>
+double PeakMegabytes(F&& scale) {
+    const size_t before = heap::live;
+    heap::peak = before;
+    benchmark::DoNotOptimize(scale());
+    return static_cast<double>(heap::peak - before) / (1 << 20);
+}
+
 void BM_SheetScaling_Bands(benchmark::State& state) {
     const int from = static_cast<int>(state.range(0)), to = static_cast<int>(state.range(1));
     const auto& png = ShippedSheet(from);
@@ -229,12 +268,14 @@ void BM_SheetScaling_Bands(benchmark::State& state) {
         state.SkipWithError("the sheet scaled in bands differs from the sheet scaled whole");
         return;
     }
+    state.counters["peak_MB"] = PeakMegabytes([&] { return zu::ScaleSpriteSheet(png, from, to); });
     for (auto _ : state) benchmark::DoNotOptimize(zu::ScaleSpriteSheet(png, from, to));
 }
 
 void BM_SheetScaling_Whole(benchmark::State& state) {
     const int from = static_cast<int>(state.range(0)), to = static_cast<int>(state.range(1));
     const auto& png = ShippedSheet(from);
+    state.counters["peak_MB"] = PeakMegabytes([&] { return ScaleWhole(png, from, to); });
     for (auto _ : state) benchmark::DoNotOptimize(ScaleWhole(png, from, to));
 }
 
