@@ -6,6 +6,8 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <type_traits>
 
 #include "platform/BinaryFile.h"
@@ -637,40 +639,53 @@ bool CanHoldImage(const ParsedPng& png) {
     return ImageDataSize(png.h) <= (uint64_t{png.idat.size()} + 1) * kMaxInflateRatio;
 }
 
-// Rows 0 .. end - 1 of a non-interlaced image, inflated a pair at a time straight into the
+// Where the decoding of a non-interlaced image's rows stands: the data inflated so far, the next
+// row and the last row unfiltered (zeros above the first row).
+struct RowCursor {
+    RowCursor(const Header& h, const std::vector<uint8_t>& compressed)
+        : rows(compressed, static_cast<size_t>(h.RowBytes(h.width)) + 1),
+          prev(static_cast<size_t>(h.RowBytes(h.width)), 0) {}
+
+    RowInflater rows;
+    std::vector<uint8_t> prev;
+    uint32_t y = 0;
+};
+
+// Rows at.y .. end - 1 of a non-interlaced image, inflated a pair at a time straight into the
 // rows their filters are undone in; take(row, y) gets each row unfiltered.
 template <class Take>
-void UnfilterRows(const Header& h, RowInflater& rows, uint32_t end, Take&& take) {
+void UnfilterRows(const Header& h, RowCursor& at, uint32_t end, Take&& take) {
     const size_t rowBytes = static_cast<size_t>(h.RowBytes(h.width));
     const size_t bpp = h.FilterStride();
-    std::vector<uint8_t> prev(rowBytes, 0);
-    uint32_t y = 0;
-    for (; y + 1 < end; y += 2) {
-        uint8_t* line = rows.Next(2);
+    std::vector<uint8_t>& prev = at.prev;
+    for (; at.y + 1 < end; at.y += 2) {
+        uint8_t* line = at.rows.Next(2);
         uint8_t* next = line + 1 + rowBytes;
         if (!UnfilterPair(line[0], line + 1, prev.data(), next[0], next + 1, rowBytes, bpp)) {
             Unfilter(line[0], line + 1, prev.data(), rowBytes, bpp);
             Unfilter(next[0], next + 1, line + 1, rowBytes, bpp);
         }
-        take(line + 1, y);
-        take(next + 1, y + 1);
+        take(line + 1, at.y);
+        take(next + 1, at.y + 1);
         std::memcpy(prev.data(), next + 1, rowBytes);
     }
-    if (y < end) {
-        uint8_t* line = rows.Next();
+    if (at.y < end) {
+        uint8_t* line = at.rows.Next();
         Unfilter(line[0], line + 1, prev.data(), rowBytes, bpp);
-        take(line + 1, y);
+        take(line + 1, at.y);
+        std::memcpy(prev.data(), line + 1, rowBytes);
+        ++at.y;
     }
 }
 
 // A non-interlaced image decoded into `bmp`.
 void DecodeStreamed(const ParsedPng& png, Bitmap32& bmp) {
     const Header& h = png.h;
-    RowInflater rows(png.idat, static_cast<size_t>(h.RowBytes(h.width)) + 1);
-    UnfilterRows(h, rows, h.height, [&](const uint8_t* row, uint32_t y) {
+    RowCursor at(h, png.idat);
+    UnfilterRows(h, at, h.height, [&](const uint8_t* row, uint32_t y) {
         ConvertRow(h, row, h.width, bmp.PixelPtr(static_cast<int>(y)), 1, png.pal, png.trns);
     });
-    rows.CheckEnd();
+    at.rows.CheckEnd();
 }
 
 }  // namespace
@@ -710,16 +725,78 @@ Bitmap32 DecodePngRows(const uint8_t* data, size_t size, int firstRow, int rowCo
         return rowCount == 0 ? Bitmap32()
                              : whole.Copy(Rect::FromSize(0, firstRow, whole.Width(), rowCount));
     }
-    RowInflater rows(png.idat, static_cast<size_t>(h.RowBytes(h.width)) + 1);
+    RowCursor at(h, png.idat);
     Bitmap32 band(rowCount == 0 ? 0 : static_cast<int>(h.width), rowCount);
     const uint32_t end = rowCount == 0 ? h.height : static_cast<uint32_t>(firstRow + rowCount);
-    UnfilterRows(h, rows, end, [&](const uint8_t* row, uint32_t y) {
+    UnfilterRows(h, at, end, [&](const uint8_t* row, uint32_t y) {
         if (rowCount > 0 && y >= static_cast<uint32_t>(firstRow))
             ConvertRow(h, row, h.width, band.PixelPtr(static_cast<int>(y) - firstRow), 1, png.pal,
                        png.trns);
     });
-    if (rowCount == 0) rows.CheckEnd();
+    if (rowCount == 0) at.rows.CheckEnd();
     return band;
+}
+
+// The image's chunks and, for a non-interlaced image whose data can hold it, where its rows
+// stand; any other image decoded whole.
+struct PngRowReader::State {
+    explicit State(ParsedPng parsed) : png(std::move(parsed)) {}
+
+    ParsedPng png;
+    std::optional<RowCursor> at;
+    Bitmap32 whole;
+    uint32_t next = 0;
+};
+
+PngRowReader::PngRowReader(const uint8_t* data, size_t size)
+    : state_(std::make_unique<State>(ParsePng(data, size))) {
+    State& s = *state_;
+    if (!s.png.h.interlaced && CanHoldImage(s.png)) {
+        s.at.emplace(s.png.h, s.png.idat);
+        return;
+    }
+    // Interlaced rows are spread over the whole data; data too short for its image fails here,
+    // before its size is allocated.
+    s.whole = DecodePng(data, size);
+    s.png.idat.clear();
+    s.png.idat.shrink_to_fit();
+}
+
+PngRowReader::~PngRowReader() = default;
+
+int PngRowReader::Width() const {
+    return static_cast<int>(state_->png.h.width);
+}
+
+int PngRowReader::Height() const {
+    return static_cast<int>(state_->png.h.height);
+}
+
+int PngRowReader::NextRow() const {
+    return static_cast<int>(state_->next);
+}
+
+void PngRowReader::Read(Bitmap32& into, int at, int count) {
+    State& s = *state_;
+    const Header& h = s.png.h;
+    if (count <= 0) return;
+    if (into.Width() != static_cast<int>(h.width) || at < 0 || count > into.Height() - at ||
+        uint64_t{s.next} + static_cast<uint64_t>(count) > h.height)
+        Fail(u"řádky mimo obrázek");
+    const uint32_t end = s.next + static_cast<uint32_t>(count);
+    if (!s.at) {
+        for (int i = 0; i < count; ++i) {
+            const Color32* from = s.whole.PixelPtr(static_cast<int>(s.next) + i);
+            std::copy(from, from + h.width, into.PixelPtr(at + i));
+        }
+    } else {
+        UnfilterRows(h, *s.at, end, [&](const uint8_t* row, uint32_t y) {
+            ConvertRow(h, row, h.width, into.PixelPtr(at + static_cast<int>(y - s.next)), 1,
+                       s.png.pal, s.png.trns);
+        });
+        if (end == h.height) s.at->rows.CheckEnd();
+    }
+    s.next = end;
 }
 
 void CheckPng(const uint8_t* data, size_t size) {
@@ -816,90 +893,141 @@ size_t PngCells::HeldBytes() const {
     return bytes;
 }
 
-std::vector<uint8_t> EncodePng(const Bitmap32& bitmap, int compressionLevel) {
-    if (bitmap.Empty()) throw EPngError(u"Prázdný obrázek nelze uložit jako PNG");
-    const size_t w = static_cast<size_t>(bitmap.Width());
-    const size_t h = static_cast<size_t>(bitmap.Height());
-    const size_t rowBytes = w * 4;
+namespace {
 
-    // Filter each row with the filter that gives the smallest sum of signed residuals, the
-    // usual heuristic that compresses well.
-    std::vector<uint8_t> filtered(h * (rowBytes + 1));
-    std::vector<uint8_t> prev(rowBytes, 0);
-    std::vector<uint8_t> cur(rowBytes);
+// One row of pixels as 8-bit RGBA with the filter that gives the smallest sum of signed
+// residuals, the usual heuristic that compresses well: the filter byte, then the row, into
+// `line`. `prev` holds the row above as RGBA (zeros above the first) and becomes this one.
+void FilterRow(const Color32* px, bool first, std::vector<uint8_t>& prev, std::vector<uint8_t>& cur,
+               std::array<std::vector<uint8_t>, 5>& cand, uint8_t* line) {
+    const size_t rowBytes = cur.size();
+    for (size_t x = 0; x < rowBytes / 4; ++x) {
+        cur[4 * x] = RedOf(px[x]);
+        cur[4 * x + 1] = GreenOf(px[x]);
+        cur[4 * x + 2] = BlueOf(px[x]);
+        cur[4 * x + 3] = AlphaOf(px[x]);
+    }
+    uint64_t best = std::numeric_limits<uint64_t>::max();
+    int bestType = 0;
+    for (int t = 0; t < 5; ++t) {
+        if (first && (t == 2)) continue;  // same as none on the first row
+        uint64_t cost = 0;
+        uint8_t* o = cand[t].data();
+        for (size_t i = 0; i < rowBytes; ++i) {
+            const uint8_t a = i >= 4 ? cur[i - 4] : 0;
+            const uint8_t b = prev[i];
+            const uint8_t c = i >= 4 ? prev[i - 4] : 0;
+            uint8_t pred = 0;
+            switch (t) {
+                case 1:
+                    pred = a;
+                    break;
+                case 2:
+                    pred = b;
+                    break;
+                case 3:
+                    pred = static_cast<uint8_t>((unsigned{a} + b) >> 1);
+                    break;
+                case 4:
+                    pred = Paeth(a, b, c);
+                    break;
+                default:
+                    break;
+            }
+            o[i] = static_cast<uint8_t>(cur[i] - pred);
+            cost += static_cast<uint64_t>(std::abs(static_cast<int8_t>(o[i])));
+        }
+        if (cost < best) {
+            best = cost;
+            bestType = t;
+        }
+    }
+    line[0] = static_cast<uint8_t>(bestType);
+    std::copy(cand[bestType].begin(), cand[bestType].end(), line + 1);
+    std::swap(prev, cur);
+}
+
+}  // namespace
+
+// zlib fed a row at a time gives the same stream as fed the whole image at once.
+struct PngWriter::State {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t written = 0;
+    std::vector<uint8_t> prev, cur;
+    std::vector<uint8_t> lines;  // the band being written, filtered
     std::array<std::vector<uint8_t>, 5> cand;
-    for (auto& c : cand) c.resize(rowBytes);
-    for (size_t y = 0; y < h; ++y) {
-        const Color32* px = bitmap.PixelPtr(static_cast<int>(y));
-        for (size_t x = 0; x < w; ++x) {
-            cur[4 * x] = RedOf(px[x]);
-            cur[4 * x + 1] = GreenOf(px[x]);
-            cur[4 * x + 2] = BlueOf(px[x]);
-            cur[4 * x + 3] = AlphaOf(px[x]);
-        }
-        const bool first = y == 0;
-        uint64_t best = std::numeric_limits<uint64_t>::max();
-        int bestType = 0;
-        for (int t = 0; t < 5; ++t) {
-            if (first && (t == 2)) continue;  // same as none on the first row
-            uint64_t cost = 0;
-            uint8_t* o = cand[t].data();
-            for (size_t i = 0; i < rowBytes; ++i) {
-                const uint8_t a = i >= 4 ? cur[i - 4] : 0;
-                const uint8_t b = prev[i];
-                const uint8_t c = i >= 4 ? prev[i - 4] : 0;
-                uint8_t pred = 0;
-                switch (t) {
-                    case 1:
-                        pred = a;
-                        break;
-                    case 2:
-                        pred = b;
-                        break;
-                    case 3:
-                        pred = static_cast<uint8_t>((unsigned{a} + b) >> 1);
-                        break;
-                    case 4:
-                        pred = Paeth(a, b, c);
-                        break;
-                    default:
-                        break;
-                }
-                o[i] = static_cast<uint8_t>(cur[i] - pred);
-                cost += static_cast<uint64_t>(std::abs(static_cast<int8_t>(o[i])));
-            }
-            if (cost < best) {
-                best = cost;
-                bestType = t;
-            }
-        }
-        uint8_t* line = filtered.data() + y * (rowBytes + 1);
-        line[0] = static_cast<uint8_t>(bestType);
-        std::copy(cand[bestType].begin(), cand[bestType].end(), line + 1);
-        std::swap(prev, cur);
-    }
-
     z_stream zs{};
-    if (deflateInit(&zs, std::clamp(compressionLevel, 0, 9)) != Z_OK)
-        throw EPngError(u"Chyba knihovny zlib");
-    const ScopeExit ender([&zs] { deflateEnd(&zs); });
+    bool deflating = false;
     std::vector<uint8_t> compressed;
-    std::array<uint8_t, 1 << 16> buf;
-    size_t inPos = 0;
-    for (;;) {
-        const size_t left = filtered.size() - inPos;
-        const uInt n = static_cast<uInt>(std::min<size_t>(left, 1u << 30));
-        zs.next_in = filtered.data() + inPos;
-        zs.avail_in = n;
-        zs.next_out = buf.data();
-        zs.avail_out = static_cast<uInt>(buf.size());
-        const bool last = n == left;
-        const int rc = deflate(&zs, last ? Z_FINISH : Z_NO_FLUSH);
-        inPos += n - zs.avail_in;
-        compressed.insert(compressed.end(), buf.data(), buf.data() + (buf.size() - zs.avail_out));
-        if (rc == Z_STREAM_END) break;
-        if (rc != Z_OK && rc != Z_BUF_ERROR) throw EPngError(u"Chyba knihovny zlib");
+
+    ~State() {
+        if (deflating) deflateEnd(&zs);
     }
+    // Compresses `size` bytes (with flush Z_FINISH: the end of the stream) onto `compressed`,
+    // in pieces that zlib's 32-bit lengths can hold.
+    void Deflate(const uint8_t* data, size_t size, int flush) {
+        std::array<uint8_t, 1 << 16> buf;
+        for (;;) {
+            const size_t piece = std::min<size_t>(size, 1u << 30);
+            const int pieceFlush = piece == size ? flush : Z_NO_FLUSH;
+            zs.next_in = const_cast<uint8_t*>(data);
+            zs.avail_in = static_cast<uInt>(piece);
+            for (;;) {
+                zs.next_out = buf.data();
+                zs.avail_out = static_cast<uInt>(buf.size());
+                const int rc = deflate(&zs, pieceFlush);
+                compressed.insert(compressed.end(), buf.data(),
+                                  buf.data() + (buf.size() - zs.avail_out));
+                if (rc == Z_STREAM_END) return;
+                if (rc != Z_OK && rc != Z_BUF_ERROR) throw EPngError(u"Chyba knihovny zlib");
+                if (pieceFlush != Z_FINISH && zs.avail_in == 0 && zs.avail_out != 0) break;
+            }
+            data += piece;
+            size -= piece;
+            if (size == 0) return;
+        }
+    }
+};
+
+PngWriter::PngWriter(int width, int height, int compressionLevel)
+    : state_(std::make_unique<State>()) {
+    if (width <= 0 || height <= 0) throw EPngError(u"Prázdný obrázek nelze uložit jako PNG");
+    State& s = *state_;
+    s.width = static_cast<uint32_t>(width);
+    s.height = static_cast<uint32_t>(height);
+    const size_t rowBytes = size_t{s.width} * 4;
+    s.prev.assign(rowBytes, 0);
+    s.cur.resize(rowBytes);
+    for (auto& c : s.cand) c.resize(rowBytes);
+    if (deflateInit(&s.zs, std::clamp(compressionLevel, 0, 9)) != Z_OK)
+        throw EPngError(u"Chyba knihovny zlib");
+    s.deflating = true;
+}
+
+PngWriter::~PngWriter() = default;
+
+void PngWriter::Write(const Bitmap32& rows) {
+    State& s = *state_;
+    if (rows.Empty()) return;
+    if (rows.Width() != static_cast<int>(s.width) ||
+        uint64_t{s.written} + static_cast<uint64_t>(rows.Height()) > s.height)
+        throw EPngError(u"Řádky mimo obrázek PNG");
+    // The band filtered first, then compressed in one go: zlib's tables and the filters' rows
+    // then take turns in the cache once a band, not once a row.
+    const size_t lineBytes = size_t{s.width} * 4 + 1;
+    s.lines.resize(lineBytes * static_cast<size_t>(rows.Height()));
+    for (int y = 0; y < rows.Height(); ++y, ++s.written)
+        FilterRow(rows.PixelPtr(y), s.written == 0, s.prev, s.cur, s.cand,
+                  s.lines.data() + lineBytes * static_cast<size_t>(y));
+    s.Deflate(s.lines.data(), s.lines.size(), Z_NO_FLUSH);
+    s.lines = std::vector<uint8_t>();
+}
+
+std::vector<uint8_t> PngWriter::Finish() {
+    State& s = *state_;
+    if (s.written != s.height) throw EPngError(u"Obrázku PNG chybí řádky");
+    s.Deflate(nullptr, 0, Z_FINISH);
 
     std::vector<uint8_t> out(kSignature.begin(), kSignature.end());
     std::array<uint8_t, 13> ihdr{};
@@ -909,17 +1037,25 @@ std::vector<uint8_t> EncodePng(const Bitmap32& bitmap, int compressionLevel) {
         ihdr[at + 2] = static_cast<uint8_t>(v >> 8);
         ihdr[at + 3] = static_cast<uint8_t>(v);
     };
-    put(0, static_cast<uint32_t>(w));
-    put(4, static_cast<uint32_t>(h));
+    put(0, s.width);
+    put(4, s.height);
     ihdr[8] = 8;  // bit depth
     ihdr[9] = 6;  // RGBA
     WriteChunk(out, "IHDR", ihdr.data(), ihdr.size());
     constexpr size_t kIdatPiece = size_t{1} << 18;
+    const std::vector<uint8_t>& compressed = s.compressed;
     for (size_t at = 0; at < compressed.size(); at += kIdatPiece)
         WriteChunk(out, "IDAT", compressed.data() + at,
                    std::min(kIdatPiece, compressed.size() - at));
     WriteChunk(out, "IEND", nullptr, 0);
     return out;
+}
+
+std::vector<uint8_t> EncodePng(const Bitmap32& bitmap, int compressionLevel) {
+    if (bitmap.Empty()) throw EPngError(u"Prázdný obrázek nelze uložit jako PNG");
+    PngWriter writer(bitmap.Width(), bitmap.Height(), compressionLevel);
+    writer.Write(bitmap);
+    return writer.Finish();
 }
 
 Bitmap32 LoadPngFile(const std::u16string& path) {

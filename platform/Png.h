@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,33 @@ inline Bitmap32 DecodePng(const std::vector<uint8_t>& data) {
 // more than two rows of the image on the way (interlaced images are decoded whole first). With
 // rowCount 0 the whole image is read and checked as DecodePng checks it, and nothing is kept.
 Bitmap32 DecodePngRows(const uint8_t* data, size_t size, int firstRow, int rowCount);
+// An image's rows read from the top, a band at a time, holding its compressed data and two rows:
+// a large image is decoded as it is used. Interlaced images, whose rows are spread over the whole
+// data, and data too short for its image are decoded whole first (and fail before their size is
+// allocated). EPngError as DecodePng raises it: for the chunks at once, for the image data when
+// the rows holding the fault are read; the end of the data is checked with the last row.
+class PngRowReader {
+public:
+    PngRowReader(const uint8_t* data, size_t size);
+    explicit PngRowReader(const std::vector<uint8_t>& data)
+        : PngRowReader(data.data(), data.size()) {}
+    ~PngRowReader();
+    PngRowReader(const PngRowReader&) = delete;
+    PngRowReader& operator=(const PngRowReader&) = delete;
+
+    int Width() const;
+    int Height() const;
+    // The next row Read gives (rows read so far).
+    int NextRow() const;
+    // The next `count` rows into rows at .. at + count - 1 of `into`, a bitmap as wide as the
+    // image (EPngError for rows beyond either).
+    void Read(Bitmap32& into, int at, int count);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
 // Whether the data decodes: EPngError as DecodePng would raise it, without holding the image.
 void CheckPng(const uint8_t* data, size_t size);
 
@@ -90,6 +118,27 @@ private:
 // Reads the file (opened for shared reading) and decodes it. EInOutError when the file cannot be
 // read, EPngError when its contents are not a valid PNG image.
 Bitmap32 LoadPngFile(const std::u16string& path);
+
+// An image encoded a band of rows at a time from the top, holding a few rows and the compressed
+// data: the same file EncodePng makes of the whole image.
+class PngWriter {
+public:
+    // EPngError for an empty size. `compressionLevel` is zlib's 0..9.
+    PngWriter(int width, int height, int compressionLevel = 6);
+    ~PngWriter();
+    PngWriter(const PngWriter&) = delete;
+    PngWriter& operator=(const PngWriter&) = delete;
+
+    // The rows of `rows`, a bitmap as wide as the image, as its next rows (EPngError beyond its
+    // height).
+    void Write(const Bitmap32& rows);
+    // The file, once every row has been written (EPngError before).
+    std::vector<uint8_t> Finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // Encodes as 8-bit RGBA. `compressionLevel` is zlib's 0..9.
 std::vector<uint8_t> EncodePng(const Bitmap32& bitmap, int compressionLevel = 6);

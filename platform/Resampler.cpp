@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <numbers>
+#include <stdexcept>
 #include <vector>
 
 namespace platform {
@@ -156,6 +157,87 @@ std::shared_ptr<const Contributions> ContributionsFor(int srcSize, int dstSize) 
     return slot.c;
 }
 
+// The rows of a source rectangle as the horizontal pass reads them: row y of the rectangle is
+// row top + y of the bitmap, from column left.
+struct SourceRows {
+    const Bitmap32& bitmap;
+    int left = 0;
+    int top = 0;
+    const Color32* Row(int y) const { return bitmap.PixelPtr(top + y) + left; }
+};
+
+// Premultiplied rows between the passes: row y of the source is at rows + (y - top) * width.
+struct MidRows {
+    const Px* rows = nullptr;
+    int top = 0;
+    int width = 0;
+    const Px* Row(int y) const { return rows + static_cast<size_t>(y - top) * width; }
+};
+
+// Room for `count` working rows of `width` pixels. On 32-bit builds width * count pixels could
+// wrap around to a small buffer and the passes would write past it; a size no buffer can hold
+// fails as the bitmaps' own sizes do.
+std::vector<Px> WorkingRows(int width, int count) {
+    if (static_cast<uint64_t>(width) * static_cast<uint64_t>(count) >
+        std::numeric_limits<size_t>::max() / sizeof(Px))
+        throw std::bad_alloc();
+    return std::vector<Px>(static_cast<size_t>(width) * count);
+}
+
+// The horizontal pass over source rows y0 .. y0 + n - 1 (sw pixels each) into n rows of
+// newWidth premultiplied pixels. Every row is filtered on its own, so a row comes out the same
+// in whichever band it is filtered.
+void HorizontalPass(const SourceRows& src, int sw, int newWidth, int y0, int n, Px* mid) {
+    const size_t outStride = static_cast<size_t>(newWidth);
+    if (sw == newWidth) {
+        for (int y = 0; y < n; ++y) ToPremultiplied(src.Row(y0 + y), newWidth, mid + y * outStride);
+        return;
+    }
+    const std::shared_ptr<const Contributions> weightsX = ContributionsFor(sw, newWidth);
+    const Contributions& cx = *weightsX;
+    // Two rows at a time, each with zeros past its end for the zero weights of the last outputs.
+    const size_t stride = static_cast<size_t>(sw) + cx.taps;
+    std::vector<Px> rows(2 * stride);
+    int y = 0;
+    for (; y + 2 <= n; y += 2) {
+        for (int k = 0; k < 2; ++k)
+            ToPremultiplied(src.Row(y0 + y + k), sw, rows.data() + k * stride);
+        FilterRows<2>(cx, rows.data(), stride, newWidth, mid + y * outStride, outStride);
+    }
+    if (y < n) {
+        ToPremultiplied(src.Row(y0 + y), sw, rows.data());
+        FilterRows<1>(cx, rows.data(), stride, newWidth, mid + y * outStride, outStride);
+    }
+}
+
+// The vertical pass from sh source rows to newHeight: output rows first .. first + count - 1
+// into `out` (its row 0 the first), row by row so that memory is read in order.
+void VerticalPass(const MidRows& mid, int sh, int newHeight, int first, int count, Bitmap32& out) {
+    const int newWidth = mid.width;
+    if (sh == newHeight) {
+        for (int y = 0; y < count; ++y) {
+            const Px* in = mid.Row(first + y);
+            Color32* to = out.PixelPtr(y);
+            for (int x = 0; x < newWidth; ++x) to[x] = FromPremultiplied(in[x]);
+        }
+        return;
+    }
+    const std::shared_ptr<const Contributions> weightsY = ContributionsFor(sh, newHeight);
+    const Contributions& cy = *weightsY;
+    std::vector<Px> acc(newWidth);
+    for (int y = first; y < first + count; ++y) {
+        std::fill(acc.begin(), acc.end(), Px{});
+        const float* w = cy.weights.data() + static_cast<size_t>(y) * cy.taps;
+        for (int k = 0, n = cy.count[y]; k < n; ++k) {
+            const Px* in = mid.Row(cy.first[y] + k);
+            const float wk = w[k];
+            for (int x = 0; x < newWidth; ++x) acc[x] += in[x] * wk;
+        }
+        Color32* to = out.PixelPtr(y - first);
+        for (int x = 0; x < newWidth; ++x) to[x] = FromPremultiplied(acc[x]);
+    }
+}
+
 }  // namespace
 
 double LanczosKernel(double x) {
@@ -178,64 +260,52 @@ Bitmap32 ResampleLanczos(const Bitmap32& src, const Rect& srcRect, int newWidth,
     const int sh = r.Height();
     if (sw == newWidth && sh == newHeight) return src.Copy(r);
 
-    // On 32-bit builds newWidth * sh pixels could wrap around to a small buffer and the passes
-    // would write past it; a size no buffer can hold fails as the bitmaps' own sizes do.
-    if (static_cast<uint64_t>(newWidth) * static_cast<uint64_t>(sh) >
-        std::numeric_limits<size_t>::max() / sizeof(Px))
-        throw std::bad_alloc();
-
-    // Horizontal pass: sh rows of newWidth premultiplied pixels.
-    std::vector<Px> mid(static_cast<size_t>(newWidth) * sh);
-    if (sw == newWidth) {
-        for (int y = 0; y < sh; ++y) {
-            const Color32* in = src.PixelPtr(r.top + y) + r.left;
-            Px* out = mid.data() + static_cast<size_t>(y) * newWidth;
-            ToPremultiplied(in, newWidth, out);
-        }
-    } else {
-        const std::shared_ptr<const Contributions> weightsX = ContributionsFor(sw, newWidth);
-        const Contributions& cx = *weightsX;
-        // Two rows at a time, each with zeros past its end for the zero weights of the last
-        // outputs.
-        const size_t stride = static_cast<size_t>(sw) + cx.taps;
-        std::vector<Px> rows(2 * stride);
-        const size_t outStride = static_cast<size_t>(newWidth);
-        int y = 0;
-        for (; y + 2 <= sh; y += 2) {
-            for (int k = 0; k < 2; ++k)
-                ToPremultiplied(src.PixelPtr(r.top + y + k) + r.left, sw, rows.data() + k * stride);
-            FilterRows<2>(cx, rows.data(), stride, newWidth, mid.data() + y * outStride, outStride);
-        }
-        if (y < sh) {
-            ToPremultiplied(src.PixelPtr(r.top + y) + r.left, sw, rows.data());
-            FilterRows<1>(cx, rows.data(), stride, newWidth, mid.data() + y * outStride, outStride);
-        }
-    }
-
-    // Vertical pass, row by row so that memory is read in order.
+    std::vector<Px> mid = WorkingRows(newWidth, sh);
+    HorizontalPass({src, r.left, r.top}, sw, newWidth, 0, sh, mid.data());
     Bitmap32 result(newWidth, newHeight);
-    if (sh == newHeight) {
-        for (int y = 0; y < newHeight; ++y) {
-            const Px* in = mid.data() + static_cast<size_t>(y) * newWidth;
-            Color32* out = result.PixelPtr(y);
-            for (int x = 0; x < newWidth; ++x) out[x] = FromPremultiplied(in[x]);
-        }
-        return result;
-    }
-    const std::shared_ptr<const Contributions> weightsY = ContributionsFor(sh, newHeight);
+    VerticalPass({mid.data(), 0, newWidth}, sh, newHeight, 0, newHeight, result);
+    return result;
+}
+
+RowSpan LanczosSourceRows(const LanczosScaling& scaling, int first, int count) {
+    const int end =
+        static_cast<int>(std::min<int64_t>(int64_t{first} + std::max(count, 0), scaling.NewHeight));
+    first = std::max(first, 0);
+    if (scaling.SourceWidth <= 0 || scaling.SourceHeight <= 0 || scaling.NewWidth <= 0 ||
+        end <= first)
+        return {};
+    if (scaling.SourceHeight == scaling.NewHeight) return {first, end - first};
+    const std::shared_ptr<const Contributions> weightsY =
+        ContributionsFor(scaling.SourceHeight, scaling.NewHeight);
     const Contributions& cy = *weightsY;
-    std::vector<Px> acc(newWidth);
-    for (int y = 0; y < newHeight; ++y) {
-        std::fill(acc.begin(), acc.end(), Px{});
-        const float* w = cy.weights.data() + static_cast<size_t>(y) * cy.taps;
-        for (int k = 0, n = cy.count[y]; k < n; ++k) {
-            const Px* in = mid.data() + static_cast<size_t>(cy.first[y] + k) * newWidth;
-            const float wk = w[k];
-            for (int x = 0; x < newWidth; ++x) acc[x] += in[x] * wk;
-        }
-        Color32* out = result.PixelPtr(y);
-        for (int x = 0; x < newWidth; ++x) out[x] = FromPremultiplied(acc[x]);
+    int lo = cy.first[first], hi = lo;
+    for (int y = first; y < end; ++y) {
+        lo = std::min(lo, cy.first[y]);
+        hi = std::max(hi, cy.first[y] + cy.count[y]);
     }
+    return {lo, hi - lo};
+}
+
+Bitmap32 ResampleLanczosRows(const LanczosScaling& scaling, const Bitmap32& rows, int first,
+                             int count) {
+    const int sw = scaling.SourceWidth, sh = scaling.SourceHeight;
+    const int newWidth = scaling.NewWidth, newHeight = scaling.NewHeight;
+    if (newWidth <= 0 || newHeight <= 0) return Bitmap32();
+    const int end =
+        static_cast<int>(std::min<int64_t>(int64_t{first} + std::max(count, 0), newHeight));
+    first = std::max(first, 0);
+    if (end <= first) return Bitmap32();
+    count = end - first;
+    if (sw <= 0 || sh <= 0) return Bitmap32(newWidth, count);
+    const RowSpan span = LanczosSourceRows(scaling, first, count);
+    if (rows.Width() < sw || rows.Height() < span.Count)
+        throw std::invalid_argument("the rows do not hold what the band reaches");
+    if (sw == newWidth && sh == newHeight) return rows.Copy(Rect::FromSize(0, 0, sw, count));
+
+    std::vector<Px> mid = WorkingRows(newWidth, span.Count);
+    HorizontalPass({rows, 0, -span.First}, sw, newWidth, span.First, span.Count, mid.data());
+    Bitmap32 result(newWidth, count);
+    VerticalPass({mid.data(), span.First, newWidth}, sh, newHeight, first, count, result);
     return result;
 }
 

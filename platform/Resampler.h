@@ -20,6 +20,35 @@ Bitmap32 ResampleLanczos(const Bitmap32& src, int newWidth, int newHeight);
 // srcRect are sampled.
 Bitmap32 ResampleLanczos(const Bitmap32& src, const Rect& srcRect, int newWidth, int newHeight);
 
+// A scaling of a whole source of SourceWidth x SourceHeight pixels to NewWidth x NewHeight,
+// made a band of output rows at a time: a band needs only the source rows its kernel reaches
+// (LanczosSourceRows), so a large sheet is scaled holding a band, not the whole of it, and each
+// band has exactly the pixels ResampleLanczos gives those rows.
+struct LanczosScaling {
+    int SourceWidth = 0;
+    int SourceHeight = 0;
+    int NewWidth = 0;
+    int NewHeight = 0;
+};
+
+// Rows First .. First + Count - 1 of a source.
+struct RowSpan {
+    int First = 0;
+    int Count = 0;
+};
+
+// The source rows that output rows first .. first + count - 1 of the scaling reach (clipped to
+// the output and the source; nothing for an empty scaling or band).
+RowSpan LanczosSourceRows(const LanczosScaling& scaling, int first, int count);
+
+// Output rows first .. first + count - 1 of the scaling (NewWidth x count pixels, clipped to the
+// output), equal to those rows of ResampleLanczos of the whole source. `rows` holds the source
+// rows LanczosSourceRows gives for them, the first of them as its row 0, the source's columns as
+// its first SourceWidth columns (it may be wider and higher). std::invalid_argument when it
+// holds less.
+Bitmap32 ResampleLanczosRows(const LanczosScaling& scaling, const Bitmap32& rows, int first,
+                             int count);
+
 // The Lanczos-3 kernel: sinc(x) * sinc(x / 3) for |x| < 3, else 0.
 double LanczosKernel(double x);
 

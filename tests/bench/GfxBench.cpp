@@ -1,5 +1,9 @@
 // Our PNG decoder and Lanczos resampler beside libspng, libpng and libswscale (SWS_LANCZOS).
 // Inputs are sprite-sheet-like RGBA images: soft shapes with alpha edges on transparency.
+// BM_SheetScaling_Bands/<from>/<to> scales a shipped sheet a band of rows at a time as a first
+// start does, beside BM_SheetScaling_Whole, the same sheet decoded, scaled and encoded whole (the
+// way it was done before); both files are checked equal first. Their counter peak_MB is the most
+// heap (allocated through operator new, which this program counts) one scaling held at once.
 #include <benchmark/benchmark.h>
 #include <png.h>
 #include <spng.h>
@@ -7,17 +11,49 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <new>
 #include <stdexcept>
 
 extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/BinaryFile.h"
 #include "platform/Png.h"
 #include "platform/Resampler.h"
+#include "platform/Text.h"
 #include "tests/platform/PixelDigest.h"
+#include "toolkit/base/ZuSharedImageLists.h"
+
+// The heap allocated through operator new and not yet freed, and the most of it so far.
+namespace heap {
+size_t live = 0;
+size_t peak = 0;
+}  // namespace heap
+
+// Each block carries its size in front of it (16 bytes, so that blocks stay aligned as malloc's).
+void* operator new(std::size_t size) {
+    void* block = std::malloc(size + 16);
+    if (!block) throw std::bad_alloc();
+    *static_cast<size_t*>(block) = size;
+    heap::live += size;
+    heap::peak = std::max(heap::peak, heap::live);
+    return static_cast<char*>(block) + 16;
+}
+
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    char* block = static_cast<char*>(p) - 16;
+    heap::live -= *reinterpret_cast<size_t*>(block);
+    std::free(block);
+}
+
+void operator delete(void* p, std::size_t) noexcept {
+    operator delete(p);
+}
 
 namespace {
 
@@ -197,6 +233,57 @@ void BM_Lanczos_Swscale(benchmark::State& state) {
     sws_freeContext(ctx);
 }
 
+const std::vector<uint8_t>& ShippedSheet(int size) {
+    static std::map<int, std::vector<uint8_t>> cache;
+    auto& png = cache[size];
+    if (png.empty())
+        png = platform::ReadFileBytes(platform::Utf8ToUtf16(std::string(VUZEDO_ASSETS_DIR) +
+                                                            "/resources/i" + std::to_string(size)));
+    return png;
+}
+
+// The sheet's whole cells decoded, scaled and encoded whole.
+std::vector<uint8_t> ScaleWhole(const std::vector<uint8_t>& png, int from, int to) {
+    const Bitmap32 sheet = platform::DecodePng(png);
+    const int columns = sheet.Width() / from, rows = sheet.Height() / from;
+    return platform::EncodePng(platform::ResampleLanczos(
+        sheet, platform::Rect::FromSize(0, 0, columns * from, rows * from), columns * to,
+        rows * to));
+}
+
+// Arguments: the shipped sheet's cell size, the cell size it is scaled to.
+// The most heap `scale` holds at once beyond what was held before it, in MB.
+template <class F>
+double PeakMegabytes(F&& scale) {
+    const size_t before = heap::live;
+    heap::peak = before;
+    benchmark::DoNotOptimize(scale());
+    return static_cast<double>(heap::peak - before) / (1 << 20);
+}
+
+void BM_SheetScaling_Bands(benchmark::State& state) {
+    const int from = static_cast<int>(state.range(0)), to = static_cast<int>(state.range(1));
+    const auto& png = ShippedSheet(from);
+    if (zu::ScaleSpriteSheet(png, from, to) != ScaleWhole(png, from, to)) {
+        state.SkipWithError("the sheet scaled in bands differs from the sheet scaled whole");
+        return;
+    }
+    state.counters["peak_MB"] = PeakMegabytes([&] { return zu::ScaleSpriteSheet(png, from, to); });
+    for (auto _ : state) benchmark::DoNotOptimize(zu::ScaleSpriteSheet(png, from, to));
+}
+
+void BM_SheetScaling_Whole(benchmark::State& state) {
+    const int from = static_cast<int>(state.range(0)), to = static_cast<int>(state.range(1));
+    const auto& png = ShippedSheet(from);
+    state.counters["peak_MB"] = PeakMegabytes([&] { return ScaleWhole(png, from, to); });
+    for (auto _ : state) benchmark::DoNotOptimize(ScaleWhole(png, from, to));
+}
+
+// The sizes a first start scales: 168 dpi (28, 42 and 112 pixels) and 240 dpi's 160.
+void SheetSizes(benchmark::internal::Benchmark* b) {
+    b->Args({30, 28})->Args({48, 42})->Args({128, 112})->Args({128, 160});
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
     b->Args({16, 16, 24, 24})         // one cell, 16 -> 24 design pixels
         ->Args({48, 48, 40, 40})      // one cell down
@@ -213,3 +300,5 @@ BENCHMARK(BM_DecodePng_Libpng)->Arg(64)->Arg(512)->Arg(1024)->Unit(benchmark::kM
 BENCHMARK(BM_EncodePng_Ours)->Arg(512)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Lanczos_Ours)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Lanczos_Swscale)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SheetScaling_Bands)->Apply(SheetSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SheetScaling_Whole)->Apply(SheetSizes)->Unit(benchmark::kMillisecond);

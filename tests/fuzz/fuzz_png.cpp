@@ -2,7 +2,8 @@
 // Whatever decodes must survive an encode/decode round trip unchanged, and the size read from the
 // header alone must be the decoded size whenever both succeed. The check that holds no image
 // refuses exactly what the decoder refuses, rows decoded alone are those of the whole image, and
-// so are the cells of the image cut into cells.
+// so are the cells of the image cut into cells and the rows read a band at a time (which fail
+// exactly where the whole decoding fails).
 //
 // Mutations almost always break a chunk CRC, which stops the decoder early; so each input is also
 // decoded with its CRCs repaired, letting the fuzzer reach the code behind the check.
@@ -35,6 +36,26 @@ void RepairCrcs(std::vector<uint8_t>& d) {
     }
 }
 
+// Whether the image reads three rows at a time, as a sheet is scaled; each band is held to the
+// whole image when there is one.
+bool ReadsInBands(const uint8_t* data, size_t size, const platform::Bitmap32* whole) {
+    try {
+        platform::PngRowReader reader(data, size);
+        const int width = reader.Width(), height = reader.Height();
+        platform::Bitmap32 band(width, std::min(3, height));
+        for (int y = 0; y < height; y += band.Height()) {
+            const int n = std::min(band.Height(), height - y);
+            reader.Read(band, 0, n);
+            if (whole && !(band.Copy(platform::Rect::FromSize(0, 0, width, n)) ==
+                           whole->Copy(platform::Rect::FromSize(0, y, width, n))))
+                std::abort();
+        }
+        return true;
+    } catch (const platform::EPngError&) {
+        return false;
+    }
+}
+
 void Check(const uint8_t* data, size_t size) {
     platform::PngSize header;
     bool sized = true;
@@ -53,10 +74,10 @@ void Check(const uint8_t* data, size_t size) {
     try {
         bmp = platform::DecodePng(data, size);
     } catch (const platform::EPngError&) {
-        if (checked) std::abort();
+        if (checked || ReadsInBands(data, size, nullptr)) std::abort();
         return;
     }
-    if (bmp.Empty() || !checked) std::abort();
+    if (bmp.Empty() || !checked || !ReadsInBands(data, size, &bmp)) std::abort();
     const int first = bmp.Height() / 2, count = bmp.Height() - first;
     if (!(platform::DecodePngRows(data, size, first, count) ==
           bmp.Copy(platform::Rect::FromSize(0, first, bmp.Width(), count))))

@@ -504,6 +504,68 @@ TEST(PngDecode, RowsAloneAsInTheWholeImage) {
     }
 }
 
+// The image read from the top in bands of `band` rows.
+Bitmap32 ReadInBands(const uint8_t* data, size_t size, int band) {
+    platform::PngRowReader reader(data, size);
+    Bitmap32 out(reader.Width(), reader.Height());
+    for (int y = 0; y < reader.Height(); y += band) {
+        EXPECT_EQ(reader.NextRow(), y);
+        reader.Read(out, y, std::min(band, reader.Height() - y));
+    }
+    return out;
+}
+
+// Rows read a band at a time are those of the whole image, for every colour type, depth and
+// interlace and bands that split the filters' row pairs anywhere; reading beyond the image or
+// into a bitmap of another width is an error.
+TEST(PngDecode, RowsReadInBandsAsInTheWholeImage) {
+    for (const PngSample& s : kPngSamples) {
+        SCOPED_TRACE(s.name);
+        const Bitmap32 whole = DecodePng(s.data, s.size);
+        for (int band : {1, 2, 3, s.height})
+            EXPECT_EQ(ReadInBands(s.data, s.size, band), whole) << "bands of " << band;
+        platform::PngRowReader reader(s.data, s.size);
+        Bitmap32 wrong(s.width + 1, s.height);
+        EXPECT_THROW(reader.Read(wrong, 0, 1), EPngError);
+        Bitmap32 rows(s.width, s.height);
+        EXPECT_THROW(reader.Read(rows, 1, s.height), EPngError);
+        reader.Read(rows, 0, s.height);
+        EXPECT_THROW(reader.Read(rows, 0, 1), EPngError);
+    }
+    // A large image in bands: pieces of the inflated data end inside a row.
+    const std::vector<uint8_t> large = EncodePng(RandomBitmap(1500, 40, 8));
+    EXPECT_EQ(ReadInBands(large.data(), large.size(), 7), DecodePng(large));
+}
+
+// Data that fails to decode fails when read in bands: on opening or on reading a band.
+TEST(PngDecode, TruncatedDataFailsInBandsToo) {
+    const std::vector<uint8_t> png = EncodePng(Gradient(40, 30));
+    for (size_t n = 0; n < png.size(); ++n)
+        EXPECT_THROW(ReadInBands(png.data(), n, 4), EPngError) << "length " << n;
+}
+
+// Rows written a band at a time give the file of the whole image, whichever way zlib is fed;
+// rows beyond the image, of another width or missing at the end are errors.
+TEST(PngEncode, RowsWrittenInBandsGiveTheWholeFile) {
+    for (const Bitmap32& original : {RandomBitmap(300, 41, 6), Gradient(64, 64)})
+        for (int band : {1, 3, 40, 1000}) {
+            SCOPED_TRACE(testing::Message() << original.Width() << " wide, bands of " << band);
+            platform::PngWriter writer(original.Width(), original.Height(), 6);
+            for (int y = 0; y < original.Height(); y += band)
+                writer.Write(original.Copy(
+                    Rect::FromSize(0, y, original.Width(), std::min(band, original.Height() - y))));
+            EXPECT_EQ(writer.Finish(), EncodePng(original, 6));
+        }
+    platform::PngWriter writer(4, 3);
+    EXPECT_THROW(writer.Write(Bitmap32(5, 1)), EPngError);
+    writer.Write(Bitmap32(4, 2));
+    EXPECT_THROW(writer.Finish(), EPngError);
+    EXPECT_THROW(writer.Write(Bitmap32(4, 2)), EPngError);
+    writer.Write(Bitmap32(4, 1));
+    EXPECT_EQ(DecodePng(writer.Finish()), Bitmap32(4, 3));
+    EXPECT_THROW(platform::PngWriter(0, 3), EPngError);
+}
+
 TEST(PngDecode, EverySingleByteFlipIsHandled) {
     // Each flip is either caught (bad CRC, bad header...) or decodes to some image; never UB.
     const std::vector<uint8_t> png = EncodePng(Gradient(9, 7));

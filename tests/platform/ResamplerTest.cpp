@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <stdexcept>
 
 #include "PixelDigest.h"
 
@@ -236,3 +237,63 @@ TEST(Lanczos, ScaledPixelsAreUnchanged) {
 }
 
 }  // namespace
+
+// A scaling made band by band, each band given only the source rows it reaches, has the pixels
+// of the whole: the kernel reaches rows of the bands above and below, so a band handed too few
+// rows, or filtered differently at its edges, shows here (and under the sanitizers, a read past
+// the rows it was given).
+TEST(Lanczos, BandsOfRowsGiveTheWholeScaling) {
+    const struct {
+        int sw, sh, dw, dh;
+    } sizes[] = {
+        {64, 48, 56, 42}, {48, 40, 40, 33}, {16, 16, 20, 20}, {13, 13, 64, 64},
+        {100, 3, 3, 100}, {3, 100, 7, 2},   {30, 20, 30, 47}, {30, 20, 61, 20},
+        {37, 23, 37, 23}, {1, 1, 5, 9},     {64, 64, 16, 16}, {40, 96, 35, 84},
+    };
+    const int bands[] = {1, 2, 3, 7, 16, 1000};
+    for (const auto& s : sizes) {
+        // The source is the left part of a wider picture, as the whole cells of a sheet are.
+        const Bitmap32 picture = Random(s.sw + 5, s.sh, 21);
+        const Rect source = Rect::FromSize(0, 0, s.sw, s.sh);
+        const Bitmap32 whole = ResampleLanczos(picture, source, s.dw, s.dh);
+        const platform::LanczosScaling scaling{s.sw, s.sh, s.dw, s.dh};
+        for (int band : bands) {
+            SCOPED_TRACE(testing::Message() << s.sw << "x" << s.sh << " -> " << s.dw << "x" << s.dh
+                                            << " in bands of " << band);
+            Bitmap32 joined(s.dw, s.dh);
+            for (int first = 0; first < s.dh; first += band) {
+                const platform::RowSpan reached = platform::LanczosSourceRows(scaling, first, band);
+                ASSERT_GE(reached.First, 0);
+                ASSERT_LE(reached.First + reached.Count, s.sh);
+                const Bitmap32 rows =
+                    picture.Copy(Rect::FromSize(0, reached.First, picture.Width(), reached.Count));
+                const Bitmap32 out = platform::ResampleLanczosRows(scaling, rows, first, band);
+                ASSERT_EQ(out.Width(), s.dw);
+                ASSERT_EQ(out.Height(), std::min(band, s.dh - first));
+                joined.Draw(0, first, out, platform::DrawMode::Opaque);
+            }
+            EXPECT_EQ(PixelDigest(joined), PixelDigest(whole));
+        }
+    }
+}
+
+TEST(Lanczos, BandWithTooFewRowsFailsAndEmptyBandsGiveNothing) {
+    const platform::LanczosScaling scaling{40, 40, 30, 30};
+    const platform::RowSpan reached = platform::LanczosSourceRows(scaling, 10, 5);
+    EXPECT_GT(reached.Count, 5 * 40 / 30) << "the kernel reaches beyond the band's own rows";
+    const Bitmap32 rows = Random(40, reached.Count, 5);
+    EXPECT_NO_THROW(platform::ResampleLanczosRows(scaling, rows, 10, 5));
+    EXPECT_THROW(platform::ResampleLanczosRows(
+                     scaling, rows.Copy(Rect::FromSize(0, 0, 40, reached.Count - 1)), 10, 5),
+                 std::invalid_argument);
+    EXPECT_THROW(platform::ResampleLanczosRows(
+                     scaling, rows.Copy(Rect::FromSize(0, 0, 39, reached.Count)), 10, 5),
+                 std::invalid_argument);
+    EXPECT_EQ(platform::LanczosSourceRows(scaling, 30, 5).Count, 0);
+    EXPECT_TRUE(platform::ResampleLanczosRows(scaling, rows, 30, 5).Empty());
+    EXPECT_TRUE(platform::ResampleLanczosRows(scaling, rows, 3, 0).Empty());
+    // A band reaching past the last row is cut at it.
+    const platform::RowSpan last = platform::LanczosSourceRows(scaling, 28, 5);
+    EXPECT_EQ(last.First + last.Count, 40);
+    EXPECT_EQ(platform::ResampleLanczosRows(scaling, Random(40, last.Count, 6), 28, 5).Height(), 2);
+}

@@ -1,7 +1,10 @@
 #include "toolkit/base/ZuSharedImageLists.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <stdexcept>
 
 #include "platform/BinaryFile.h"
 #include "platform/Paths.h"
@@ -83,20 +86,42 @@ bool FolderExists(const std::u16string& folder) {
     return !folder.empty() && platform::DirectoryExists(folder);
 }
 
+// Output pixels of one band of a sheet's scaling: the 128-pixel sheet scaled to 112 pixels then
+// holds about 8 MB (its source rows, their working copy and the band) instead of 210 MB.
+constexpr int64_t kScaledBandPixels = 256 * 1024;
+
+// Makes `held` hold the source rows `reached` (its row 0 the first of them): the rows it holds
+// already (from heldFirst to the reader's next row) are moved up, the others read on.
+void HoldRows(platform::PngRowReader& source, const platform::RowSpan& reached,
+              platform::Bitmap32& held, int& heldFirst) {
+    const int width = source.Width();
+    const int keep = std::clamp(source.NextRow() - reached.First, 0, reached.Count);
+    const int from = reached.First - heldFirst;
+    if (held.Height() < reached.Count) {
+        platform::Bitmap32 larger(width, reached.Count);
+        if (keep > 0)
+            larger.Draw(0, 0, held.Copy(platform::Rect::FromSize(0, from, width, keep)),
+                        platform::DrawMode::Opaque);
+        held = std::move(larger);
+    } else if (keep > 0 && from > 0) {
+        std::memmove(held.PixelPtr(0), held.PixelPtr(from),
+                     static_cast<size_t>(keep) * width * sizeof(platform::Color32));
+    }
+    // Rows no band reaches are read past.
+    while (source.NextRow() < reached.First)
+        source.Read(held, 0, std::min(held.Height(), reached.First - source.NextRow()));
+    source.Read(held, keep, reached.First + reached.Count - source.NextRow());
+    heldFirst = reached.First;
+}
+
 // The sheet of cells of `from` pixels scaled to cells of `to` pixels, cell for cell; nothing when
-// the result would be too large a sheet.
-// The whole sheet is decoded for the scaling, once per size and machine (the copy is written).
+// the result would be too large a sheet. Once per size and machine (the copy is written).
 TSheet ScaleSheet(const TSheet& sheet, int from, int to) {
     const platform::PngSize size = platform::ReadPngSize(sheet.Bytes);
     const int64_t width = int64_t{size.Width / from} * to;
     const int64_t height = int64_t{size.Height / from} * to;
     if (!IsSpriteSheetSize(width, height, to)) return {};
-    // Only the whole cells: a partial last column or row would squeeze them out of place.
-    const platform::Rect cells =
-        platform::Rect::FromSize(0, 0, size.Width / from * from, size.Height / from * from);
-    const platform::Bitmap32 scaled = platform::ResampleLanczos(
-        platform::DecodePng(sheet.Bytes), cells, static_cast<int>(width), static_cast<int>(height));
-    std::vector<uint8_t> bytes = platform::EncodePng(scaled);
+    std::vector<uint8_t> bytes = ScaleSpriteSheet(sheet.Bytes, from, to);
     auto image = std::make_shared<const platform::PngCells>(bytes, to);
     return {std::move(bytes), std::move(image)};
 }
@@ -131,6 +156,28 @@ TSheet FindSheet(int size, const std::u16string& folder, const std::u16string& p
 }
 
 }  // namespace
+
+std::vector<uint8_t> ScaleSpriteSheet(const std::vector<uint8_t>& png, int from, int to,
+                                      int bandRows) {
+    platform::PngRowReader source(png);
+    const int columns = from > 0 ? source.Width() / from : 0;
+    const int rows = from > 0 ? source.Height() / from : 0;
+    if (!IsSpriteSheetSize(int64_t{columns} * to, int64_t{rows} * to, to))
+        throw std::invalid_argument("no sprite sheet of that size");
+    // Only the whole cells: a partial last column or row would squeeze them out of place.
+    const platform::LanczosScaling scaling{columns * from, rows * from, columns * to, rows * to};
+    if (bandRows <= 0)
+        bandRows = static_cast<int>(
+            std::clamp<int64_t>(kScaledBandPixels / scaling.NewWidth, 1, scaling.NewHeight));
+    platform::PngWriter out(scaling.NewWidth, scaling.NewHeight);
+    platform::Bitmap32 held;
+    int heldFirst = 0;
+    for (int first = 0; first < scaling.NewHeight; first += bandRows) {
+        HoldRows(source, platform::LanczosSourceRows(scaling, first, bandRows), held, heldFirst);
+        out.Write(platform::ResampleLanczosRows(scaling, held, first, bandRows));
+    }
+    return out.Finish();
+}
 
 bool IsSpriteSheetSize(int64_t width, int64_t height, int cell) {
     // A partial last column or row holds no whole cell: it is no image, the cells before it are.

@@ -1,6 +1,8 @@
 #include "toolkit/controls/ZuImage.h"
 
+#include "platform/BinaryFile.h"
 #include "platform/Png.h"
+#include "platform/Resampler.h"
 
 namespace zu {
 
@@ -65,15 +67,47 @@ bool ImageControlOpaque(bool hasPicture, bool transparent, const Rect& pictureDe
 void TZuPicture::Set(TKind kind, platform::Bitmap32 graphic) {
     FKind = graphic.Empty() ? pkNone : kind;
     FGraphic = std::move(graphic);
+    FPng = std::vector<uint8_t>();  // its room too (= {} would keep it)
+    FPngSize = {};
     Changed();
 }
 
 void TZuPicture::LoadFromFile(const std::u16string& fileName) {
-    Set(pkPng, platform::LoadPngFile(fileName));
+    LoadFromBytes(platform::ReadFileBytes(fileName));
 }
 
 void TZuPicture::LoadFromBytes(const uint8_t* data, size_t size) {
-    Set(pkPng, platform::DecodePng(data, size));
+    // Checked whole (holding two rows of it), so that a picture that fails to decode fails here.
+    platform::CheckPng(data, size);
+    const platform::PngSize png = platform::ReadPngSize(data, size);
+    FKind = pkPng;
+    FGraphic = {};
+    FPng = std::vector<uint8_t>(data, data + size);
+    FPngSize = {png.Width, png.Height};
+    Changed();
+}
+
+platform::Bitmap32 TZuPicture::Graphic() const {
+    return FPng.empty() ? FGraphic : platform::DecodePng(FPng);
+}
+
+const platform::Bitmap32& TZuPicture::Scaled(int width, int height) const {
+    if (FPng.empty() && width == FGraphic.Width() && height == FGraphic.Height()) return FGraphic;
+    if (FScaled.Empty() || FScaled.Width() != width || FScaled.Height() != height) {
+        FScaled = {};
+        platform::Bitmap32 pixels = Graphic();
+        FScaled = width == pixels.Width() && height == pixels.Height()
+                      ? std::move(pixels)
+                      : platform::ResampleLanczos(pixels, width, height);
+    }
+    return FScaled;
+}
+
+size_t TZuPicture::HeldBytes() const {
+    const auto pixels = [](const platform::Bitmap32& b) {
+        return static_cast<size_t>(b.Width()) * b.Height() * sizeof(platform::Color32);
+    };
+    return pixels(FGraphic) + FPng.capacity() + pixels(FScaled);
 }
 
 void TZuPicture::SetPng(const platform::Bitmap32& png) {
@@ -85,7 +119,12 @@ void TZuPicture::SetBitmap(const platform::Bitmap32& bitmap) {
 }
 
 void TZuPicture::Assign(const TZuPicture& source) {
-    if (&source != this) Set(source.FKind, source.FGraphic);
+    if (&source == this) return;
+    FKind = source.FKind;
+    FGraphic = source.FGraphic;
+    FPng = source.FPng;
+    FPngSize = source.FPngSize;
+    Changed();
 }
 
 void TZuPicture::Clear() {
@@ -101,6 +140,7 @@ platform::Bitmap32& TZuPicture::EditBitmap(int width, int height) {
 }
 
 void TZuPicture::Changed() {
+    FScaled = {};
     if (OnChange) OnChange();
 }
 

@@ -2,7 +2,7 @@
 // The image control: a picture (a PNG or a bitmap) and, over it, one image of an image list. The
 // main window shows its reader picture and logo with it, and its option icons from the shared
 // 16-pixel list. An image with an ImageIndex takes the cell size of its list; a stretched picture
-// is resampled smoothly with its alpha on every paint.
+// is resampled smoothly with its alpha, once for each size of its box.
 
 #include <cstdint>
 #include <functional>
@@ -52,17 +52,28 @@ platform::Rect AlignedBounds(const platform::Rect& bounds, platform::Size size,
 bool ImageControlOpaque(bool hasPicture, bool transparent, const platform::Rect& pictureDest,
                         platform::Size client);
 
-// The picture of an image: empty, a bitmap, or a PNG image, held as 32-bit pixels with alpha.
+// The picture of an image: empty, a bitmap, or a PNG image, as 32-bit pixels with alpha. A PNG
+// picture loaded from PNG data keeps the data, not its pixels (a 256 x 256 picture shown in a
+// 34 x 40 box keeps 5 KB and the box's pixels instead of 256 KB), and is decoded when it is
+// scaled; a picture given as pixels keeps them.
 class TZuPicture {
 public:
     enum TKind { pkNone, pkBitmap, pkPng };
 
     TKind Kind() const { return FKind; }
-    bool Empty() const { return FKind == pkNone || FGraphic.Empty(); }
-    int Width() const { return FGraphic.Width(); }
-    int Height() const { return FGraphic.Height(); }
+    bool Empty() const { return FKind == pkNone || Width() <= 0 || Height() <= 0; }
+    int Width() const { return FPng.empty() ? FGraphic.Width() : FPngSize.Cx; }
+    int Height() const { return FPng.empty() ? FGraphic.Height() : FPngSize.Cy; }
     platform::Size Size() const { return {Width(), Height()}; }
-    const platform::Bitmap32& Graphic() const { return FGraphic; }
+    // The picture's pixels (decoded afresh from the PNG data it keeps).
+    platform::Bitmap32 Graphic() const;
+    // The picture scaled smoothly with its alpha to width x height (Lanczos; at its own size, its
+    // pixels). One such copy is kept until the picture changes or another size is asked for, so
+    // that a stretched picture is scaled when its box changes size (a new DPI), not on every
+    // paint. Failures (memory, a size beyond what a bitmap holds) reach the caller.
+    const platform::Bitmap32& Scaled(int width, int height) const;
+    // The bytes it holds: its data or pixels and the scaled copy.
+    size_t HeldBytes() const;
 
     // Decoding errors (EPngError, EInOutError) reach the caller; the picture is then unchanged.
     void LoadFromFile(const std::u16string& fileName);
@@ -87,7 +98,10 @@ private:
     void Set(TKind kind, platform::Bitmap32 graphic);
 
     TKind FKind = pkNone;
-    platform::Bitmap32 FGraphic;
+    platform::Bitmap32 FGraphic;  // the pixels, unless the picture keeps PNG data
+    std::vector<uint8_t> FPng;    // the PNG data it was loaded from
+    platform::Size FPngSize;
+    mutable platform::Bitmap32 FScaled;  // the last scaled copy asked for
 };
 
 class TZuImage : public TZuGraphicControl {

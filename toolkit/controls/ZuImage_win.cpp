@@ -1,6 +1,5 @@
 #include <exception>
 
-#include "platform/Resampler.h"
 #include "toolkit/base/ZuImageList.h"
 #include "toolkit/base/ZuSharedImageLists.h"
 #include "toolkit/controls/ZuImage.h"
@@ -138,14 +137,9 @@ void TZuImage::PaintPicture(platform::Canvas& canvas) {
     if (FPicture.Empty()) return;
     const Rect dest = PictureDestRect();
     if (dest.IsEmpty()) return;
-    const platform::Bitmap32& graphic = FPicture.Graphic();
     try {
-        // Smooth scaling with the alpha kept, done afresh for every paint.
-        if (dest.Width() == graphic.Width() && dest.Height() == graphic.Height())
-            graphic.DrawTo(canvas.Handle(), dest.left, dest.top);
-        else
-            platform::ResampleLanczos(graphic, dest.Width(), dest.Height())
-                .DrawTo(canvas.Handle(), dest.left, dest.top);
+        // Smooth scaling with the alpha kept, made again only when the box changes size.
+        FPicture.Scaled(dest.Width(), dest.Height()).DrawTo(canvas.Handle(), dest.left, dest.top);
     } catch (const std::exception&) {
         // Whatever keeps the picture from being scaled or drawn (memory, a size beyond what a
         // bitmap holds) leaves it out of this paint: it is scaled whole before anything is drawn,

@@ -9,6 +9,7 @@
 #include <new>
 #include <random>
 #include <set>
+#include <stdexcept>
 
 #include "platform/Png.h"
 #include "platform/Resampler.h"
@@ -486,4 +487,58 @@ TEST_F(SpriteFolder, DeclaredSizeCostsWhatIsUsed) {
         EXPECT_EQ(list->DecodedCells(), 4);
         EXPECT_LT(list->HeldBytes(), size_t{512} << 10) << list->HeldBytes();
     }
+}
+
+namespace {
+
+// A sheet of cells with soft edges and noise in every channel, alpha included, so that the
+// kernel's reach across cell borders and band borders shows in every pixel.
+platform::Bitmap32 NoisySheet(int width, int height, uint32_t seed) {
+    std::mt19937 rng(seed);
+    platform::Bitmap32 sheet(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            sheet.SetPixel(x, y, (x / 7 + y / 5) % 4 == 0 ? platform::kTransparentBlack : rng());
+    return sheet;
+}
+
+}  // namespace
+
+// A sheet scaled a band of rows at a time has the pixels of the sheet scaled whole, its whole
+// cells at their places: down and up, with partial columns and rows left out, in bands from one
+// row to more than the sheet, and in the bands it takes by itself (several for a wide sheet).
+TEST(SpriteSheetScaling, BandsGiveTheWholeSheetsPixels) {
+    const struct {
+        int from, to, columns, rows, extraX, extraY;
+        std::initializer_list<int> bands;
+    } cases[] = {
+        {128, 112, 2, 2, 0, 0, {1, 2, 7, 112, 1000, 0}},
+        {48, 42, 5, 3, 7, 30, {1, 3, 42, 0}},
+        {30, 28, 6, 4, 0, 0, {5, 29, 0}},
+        {16, 20, 3, 5, 15, 9, {1, 4, 0}},
+        {64, 16, 4, 3, 0, 0, {1, 3, 0}},
+        {128, 112, 32, 2, 0, 100, {0}},  // the width of the shipped sheet: bands of 73 rows
+    };
+    for (const auto& c : cases) {
+        const platform::Bitmap32 sheet =
+            NoisySheet(c.columns * c.from + c.extraX, c.rows * c.from + c.extraY, c.from + c.to);
+        const std::vector<uint8_t> png = platform::EncodePng(sheet, 1);
+        const platform::Bitmap32 whole = platform::ResampleLanczos(
+            sheet, platform::Rect::FromSize(0, 0, c.columns * c.from, c.rows * c.from),
+            c.columns * c.to, c.rows * c.to);
+        for (int band : c.bands) {
+            SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to << ", " << c.columns
+                                            << " x " << c.rows << " cells, bands of " << band);
+            const platform::Bitmap32 banded =
+                platform::DecodePng(ScaleSpriteSheet(png, c.from, c.to, band));
+            ASSERT_EQ(banded.Width(), whole.Width());
+            ASSERT_EQ(banded.Height(), whole.Height());
+            EXPECT_TRUE(banded == whole) << "pixels differ from the whole sheet's scaling";
+        }
+    }
+    const std::vector<uint8_t> png = platform::EncodePng(NoisySheet(40, 40, 1));
+    EXPECT_THROW(ScaleSpriteSheet(png, 48, 40), std::invalid_argument);  // no whole cell
+    EXPECT_THROW(ScaleSpriteSheet(png, 0, 40), std::invalid_argument);
+    EXPECT_THROW(ScaleSpriteSheet(png, 20, 0), std::invalid_argument);
+    EXPECT_THROW(ScaleSpriteSheet(png, 20, 4096), std::invalid_argument);  // too large a sheet
 }

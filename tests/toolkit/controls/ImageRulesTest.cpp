@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/Png.h"
+#include "platform/Resampler.h"
 #include "tests/platform/TempFolder.h"
 #include "toolkit/controls/ZuImage.h"
 
@@ -198,4 +199,59 @@ TEST(ImagePicture, LoadsPngAndReportsEveryChange) {
     bitmap.SetPixel(1, 1, platform::MakeColor32(255, 0, 0));
     EXPECT_EQ(&picture.EditBitmap(9, 9), &bitmap);  // the same bitmap, size kept
     EXPECT_EQ(picture.Width(), 4);
+}
+
+namespace {
+
+// A picture like the reader's: a soft disc with noise in every channel, alpha included.
+platform::Bitmap32 ReaderLike(int size, uint32_t seed) {
+    platform::Bitmap32 b(size, size);
+    uint32_t noise = seed;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            const int dx = x - size / 2, dy = y - size / 2;
+            if (dx * dx + dy * dy < size * size / 5) b.SetPixel(x, y, noise | 0x40000000u);
+        }
+    return b;
+}
+
+}  // namespace
+
+// A picture loaded from PNG data keeps the data and one copy scaled to the size last asked for,
+// not its decoded pixels (the main window's 256 x 256 reader picture in its 34 x 40 box). The
+// copy has the pixels a paint scaled afresh before, at every size, and follows every change.
+TEST(ImagePicture, KeepsItsDataAndOneScaledCopy) {
+    const platform::Bitmap32 reader = ReaderLike(256, 1);
+    const std::vector<uint8_t> png = platform::EncodePng(reader);
+    TZuPicture picture;
+    picture.LoadFromBytes(png);
+    EXPECT_LE(picture.HeldBytes(), png.size());
+    const Size sizes[] = {{34, 40}, {34, 40}, {60, 70}, {256, 256}, {34, 40}, {1, 1}, {300, 20}};
+    for (const Size& s : sizes) {
+        SCOPED_TRACE(testing::Message() << s.Cx << " x " << s.Cy);
+        const platform::Bitmap32& scaled = picture.Scaled(s.Cx, s.Cy);
+        EXPECT_TRUE(scaled ==
+                    (s == Size{256, 256} ? reader : platform::ResampleLanczos(reader, s.Cx, s.Cy)))
+            << "the kept copy is not the picture scaled";
+        EXPECT_LE(picture.HeldBytes(), png.size() + size_t{4} * s.Cx * s.Cy)
+            << "more than its data and one copy";
+    }
+
+    // Another picture, and a bitmap drawn on: the copy is made again from them.
+    const platform::Bitmap32 other = ReaderLike(128, 2);
+    picture.Scaled(34, 40);
+    picture.LoadFromBytes(platform::EncodePng(other));
+    EXPECT_EQ(picture.Scaled(34, 40), platform::ResampleLanczos(other, 34, 40));
+    picture.Clear();
+    platform::Bitmap32& bitmap = picture.EditBitmap(20, 20);
+    EXPECT_EQ(picture.Scaled(10, 10), platform::ResampleLanczos(bitmap, 10, 10));
+    bitmap.FillRect(Rect{0, 0, 20, 10}, platform::MakeColor32(0, 0, 255));
+    picture.Changed();
+    EXPECT_EQ(picture.Scaled(10, 10), platform::ResampleLanczos(bitmap, 10, 10));
+    // Pixels given as such are their own copy at their size.
+    EXPECT_EQ(&picture.Scaled(20, 20), &bitmap);
+    picture.SetPng(other);
+    EXPECT_EQ(picture.Scaled(128, 128), other);
+    EXPECT_EQ(picture.HeldBytes(), size_t{4} * 128 * 128);
 }
