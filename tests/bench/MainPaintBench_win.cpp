@@ -152,9 +152,9 @@ app::TfrmHlavni* ShowMainWindow() {
     auto* form = new app::TfrmHlavni(&application);
     application.CreateForm(form);
     form->SetCaption(app::ProgramTitle());
+    form->tmrCardReadTimer(nullptr);  // and the timer started again after it: stopped here
     for (platform::Component* c : form->Components())
         if (c->Name() == u"tmrCardRead") static_cast<platform::Timer*>(c)->SetEnabled(false);
-    form->tmrCardReadTimer(nullptr);
     form->Show();
     // The pointer where it lights nothing up and shows no hint.
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2);
