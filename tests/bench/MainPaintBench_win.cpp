@@ -56,9 +56,11 @@ constexpr wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
 constexpr wchar_t kRestartedVariable[] = L"VUZEDO_BENCH_DPI_RESTARTED";
 constexpr platform::Color32 kScribble = platform::MakeColor32(255, 0, 255);
 
+// Ends the run at once: the window and the toolkit are not taken down on the way.
 [[noreturn]] void Fail(const std::string& what) {
     std::fprintf(stderr, "bench_mainpaint: %s\n", what.c_str());
-    std::exit(1);
+    std::fflush(nullptr);
+    std::_Exit(1);
 }
 
 // ---- The DPI: the user's LogPixels, read by Wine when a process starts
