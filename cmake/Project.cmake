@@ -33,6 +33,10 @@ if(WIN32)
         # its own tests. Its version is given as Debian's rules give it (the package reads no git
         # tags). mingw-w64's g++ has std::regex and a steady clock: said here, since a cross
         # build can only compile its checks, not run them.
+        if(NOT EXISTS /usr/src/benchmark/CMakeLists.txt)
+            message(FATAL_ERROR "No Google Benchmark source in /usr/src/benchmark: "
+                                "run scripts/install-deps")
+        endif()
         foreach(off BENCHMARK_ENABLE_TESTING BENCHMARK_ENABLE_GTEST_TESTS BENCHMARK_ENABLE_INSTALL
                 BENCHMARK_INSTALL_DOCS BENCHMARK_ENABLE_WERROR BUILD_SHARED_LIBS)
             set(${off} OFF CACHE BOOL "" FORCE)
