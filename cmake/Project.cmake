@@ -27,6 +27,31 @@ if(WIN32)
         set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
         add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
     endif()
+    if(VUZEDO_BENCH)
+        # Google Benchmark from Debian's source package (scripts/install-deps puts it in
+        # /usr/src/benchmark; Debian builds the library only for this machine), static, without
+        # its own tests. Its version is given as Debian's rules give it (the package reads no git
+        # tags). mingw-w64's g++ has std::regex and a steady clock: said here, since a cross
+        # build can only compile its checks, not run them.
+        if(NOT EXISTS /usr/src/benchmark/CMakeLists.txt)
+            message(FATAL_ERROR "No Google Benchmark source in /usr/src/benchmark: "
+                                "run scripts/install-deps")
+        endif()
+        foreach(off BENCHMARK_ENABLE_TESTING BENCHMARK_ENABLE_GTEST_TESTS BENCHMARK_ENABLE_INSTALL
+                BENCHMARK_INSTALL_DOCS BENCHMARK_ENABLE_WERROR BUILD_SHARED_LIBS)
+            set(${off} OFF CACHE BOOL "" FORCE)
+        endforeach()
+        set(GIT_VERSION 1.7.1)
+        set(HAVE_STD_REGEX 1)
+        set(HAVE_STEADY_CLOCK 1)
+        # 1.7.1 asks for the computer's name in the narrow API only: built without UNICODE.
+        get_directory_property(product_definitions COMPILE_DEFINITIONS)
+        set(narrow_definitions ${product_definitions})
+        list(REMOVE_ITEM narrow_definitions UNICODE _UNICODE)
+        set_directory_properties(PROPERTIES COMPILE_DEFINITIONS "${narrow_definitions}")
+        add_subdirectory(/usr/src/benchmark ${CMAKE_BINARY_DIR}/benchmark EXCLUDE_FROM_ALL)
+        set_directory_properties(PROPERTIES COMPILE_DEFINITIONS "${product_definitions}")
+    endif()
     # Windows test programs run under Wine; see tools/wine/.
     set(VUZEDO_WINE_STATE ${CMAKE_BINARY_DIR}/wine-state)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tools/wine/run ${VUZEDO_WINE_STATE})
@@ -95,14 +120,19 @@ function(vuzedo_fuzzer)
     target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
 endfunction()
 
-# vuzedo_benchmark(NAME <name> SOURCES <files...> LIBS <targets...>): a Google Benchmark program.
+# vuzedo_benchmark(NAME <name> SOURCES <files...> LIBS <targets...> [OWN_MAIN]): a Google
+# Benchmark program; with OWN_MAIN its sources bring their own main().
 function(vuzedo_benchmark)
-    cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(B "OWN_MAIN" "NAME" "SOURCES;LIBS" ${ARGN})
     if(NOT VUZEDO_BENCH)
         return()
     endif()
     add_executable(${B_NAME} ${B_SOURCES})
-    target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark_main)
+    if(B_OWN_MAIN)
+        target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark)
+    else()
+        target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark_main)
+    endif()
 endfunction()
 
 # Picks the folder's sources by name: Foo.cpp builds everywhere, Foo_win.cpp only for Windows,

@@ -69,6 +69,9 @@ public:
     void LoadFromPngKept(std::shared_ptr<const platform::PngCells> sheet);
     // Cells decoded from the kept sheet so far.
     int DecodedCells() const { return static_cast<int>(FCells.size()); }
+    // Forgets the cells decoded so far, as before the first paint (for measurements of a first
+    // paint); each is decoded again on its next use.
+    void ForgetDecodedCells() { FCells.clear(); }
     // The memory the images take: the sheet buffer, or the kept sheet and its decoded cells.
     size_t HeldBytes() const;
     // Appends one image (its top-left cell-sized part); the sheet grows by a row when full.

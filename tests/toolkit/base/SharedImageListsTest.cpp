@@ -408,6 +408,23 @@ TEST_F(SpriteFolder, CellsAreDecodedOnFirstUse) {
     for (int i = 0; i < list->Count(); ++i) ASSERT_EQ(list->GetImage(i), CellOf(whole, 48, i)) << i;
 }
 
+// Forgotten decoded cells (a first paint measured again) are decoded anew on their next use, with
+// the same pixels; the images at every index stay as they were.
+TEST_F(SpriteFolder, ForgottenCellsAreDecodedAgain) {
+    const platform::Bitmap32 sheet = Sheet(16, 3, 2);
+    Write(16, sheet);
+    Load(16);
+    TZuImageList* list = SharedImageList(ilt16, false);
+    ASSERT_NE(list, nullptr);
+    for (int i : {4, 1}) EXPECT_EQ(list->GetImage(i), CellOf(sheet, 16, i)) << i;
+    EXPECT_EQ(list->DecodedCells(), 2);
+    list->ForgetDecodedCells();
+    EXPECT_EQ(list->DecodedCells(), 0);
+    EXPECT_EQ(list->Count(), 6);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(list->GetImage(i), CellOf(sheet, 16, i)) << i;
+    EXPECT_EQ(list->DecodedCells(), 6);
+}
+
 namespace {
 
 // PNG data of a side x side sheet of `cell`-pixel cells, all one opaque colour but the last
