@@ -42,6 +42,7 @@
 #include "platform/Timer.h"
 #include "toolkit/base/ZuCore.h"
 #include "toolkit/base/ZuSharedImageLists.h"
+#include "toolkit/controls/ZuImage.h"
 #include "toolkit/controls/ZuStartup.h"
 #include "toolkit/core/ZuTextEnvironment.h"
 #include "toolkit/style/ZuStyleSheets.h"
@@ -138,6 +139,9 @@ void WriteSettings() {
                              std::vector<uint8_t>(ini.begin(), ini.end()));
 }
 
+// The window's image controls, whose pictures keep a copy scaled to their boxes.
+std::vector<const zu::TZuImage*> gImages;
+
 // The main window as the program's entry makes it, with its first card cycle run and the
 // card timer stopped, so that nothing on it changes while it is painted. The update check asks
 // a closed local port (it fails at once: no network is needed).
@@ -155,8 +159,10 @@ app::TfrmHlavni* ShowMainWindow() {
     application.CreateForm(form);
     form->SetCaption(app::ProgramTitle());
     form->tmrCardReadTimer(nullptr);  // and the timer started again after it: stopped here
-    for (platform::Component* c : form->Components())
+    for (platform::Component* c : form->Components()) {
         if (c->Name() == u"tmrCardRead") static_cast<platform::Timer*>(c)->SetEnabled(false);
+        if (const auto* image = dynamic_cast<const zu::TZuImage*>(c)) gImages.push_back(image);
+    }
     form->Show();
     // The pointer where it lights nothing up and shows no hint.
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2);
@@ -180,6 +186,7 @@ void EmptyToolkitCaches() {
     zu::ClearStyleSheetCache();
     for (zu::TCoreImageListType type : {zu::ilt16, zu::ilt24, zu::ilt64})
         if (zu::TZuImageList* list = zu::SharedImageListOrNull(type)) list->ForgetDecodedCells();
+    for (const zu::TZuImage* image : gImages) image->Picture().ForgetScaled();
 }
 
 // ---- Checking the pixels

@@ -72,6 +72,8 @@ public:
     // that a stretched picture is scaled when its box changes size (a new DPI), not on every
     // paint. Failures (memory, a size beyond what a bitmap holds) reach the caller.
     const platform::Bitmap32& Scaled(int width, int height) const;
+    // Drops the scaled copy: the next Scaled() decodes and scales again, as a first paint does.
+    void ForgetScaled() const { FScaled = platform::Bitmap32(); }
     // The bytes it holds: its data or pixels and the scaled copy.
     size_t HeldBytes() const;
 
