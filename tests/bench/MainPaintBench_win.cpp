@@ -40,16 +40,13 @@
 #include "platform/ScopedWin.h"
 #include "platform/Text.h"
 #include "platform/Timer.h"
+#include "tests/toolkit/GoldenPictures.h"
 #include "toolkit/base/ZuCore.h"
 #include "toolkit/base/ZuSharedImageLists.h"
 #include "toolkit/controls/ZuImage.h"
 #include "toolkit/controls/ZuStartup.h"
 #include "toolkit/core/ZuTextEnvironment.h"
 #include "toolkit/style/ZuStyleSheets.h"
-
-#ifndef VUZEDO_GOLDEN_DIR
-#error "VUZEDO_GOLDEN_DIR must name the folder of the main window's golden pictures"
-#endif
 
 namespace {
 
@@ -219,17 +216,9 @@ platform::Bitmap32 ClientOnScreen(HWND main) {
     return shot;
 }
 
-int CountDifferent(const platform::Bitmap32& a, const platform::Bitmap32& b) {
-    int n = 0;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
-            n += (a.Pixel(x, y) & 0xFFFFFF) != (b.Pixel(x, y) & 0xFFFFFF);
-    return n;
-}
-
 bool SamePixels(const platform::Bitmap32& a, const platform::Bitmap32& b) {
     return !a.Empty() && a.Width() == b.Width() && a.Height() == b.Height() &&
-           CountDifferent(a, b) == 0;
+           golden::CountDifferences(a, b, 0) == 0;
 }
 
 // The screen's picture once Wine has shown what was painted: the same twice in a row, with the
@@ -268,24 +257,18 @@ uint64_t Digest(const platform::Bitmap32& picture) {
     return h;
 }
 
-std::u16string GoldenPath(int dpi) {
-    std::string dir = VUZEDO_GOLDEN_DIR;
-    for (char& c : dir)
-        if (c == '/') c = '\\';
-    return platform::Utf8ToUtf16("Z:" + dir + "\\main_window_" + std::to_string(dpi) + ".png");
-}
-
 // How the picture stands to the golden one: "golden same", "golden: N pixels differ", ...
 std::string AgainstGolden(const platform::Bitmap32& picture, int dpi) {
     platform::Bitmap32 golden;
     try {
-        golden = platform::LoadPngFile(GoldenPath(dpi));
+        golden =
+            platform::LoadPngFile(golden::PathOf("main_window_" + std::to_string(dpi) + ".png"));
     } catch (const std::exception&) {
         return "no golden picture";
     }
     if (golden.Width() != picture.Width() || golden.Height() != picture.Height())
         return "golden: other size";
-    const int differing = CountDifferent(golden, picture);
+    const int differing = golden::CountDifferences(golden, picture, 0);
     return differing == 0 ? "golden same" : "golden: " + std::to_string(differing) + " px differ";
 }
 
