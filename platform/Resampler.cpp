@@ -238,6 +238,14 @@ void VerticalPass(const MidRows& mid, int sh, int newHeight, int first, int coun
     }
 }
 
+// Rows first .. first + count - 1 clipped to 0 .. height - 1.
+RowSpan ClipBand(int first, int count, int height) {
+    const int end =
+        static_cast<int>(std::min<int64_t>(int64_t{first} + std::max(count, 0), height));
+    first = std::max(first, 0);
+    return end <= first ? RowSpan{} : RowSpan{first, end - first};
+}
+
 }  // namespace
 
 double LanczosKernel(double x) {
@@ -268,13 +276,13 @@ Bitmap32 ResampleLanczos(const Bitmap32& src, const Rect& srcRect, int newWidth,
 }
 
 RowSpan LanczosSourceRows(const LanczosScaling& scaling, int first, int count) {
-    const int end =
-        static_cast<int>(std::min<int64_t>(int64_t{first} + std::max(count, 0), scaling.NewHeight));
-    first = std::max(first, 0);
+    const RowSpan band = ClipBand(first, count, scaling.NewHeight);
     if (scaling.SourceWidth <= 0 || scaling.SourceHeight <= 0 || scaling.NewWidth <= 0 ||
-        end <= first)
+        band.Count == 0)
         return {};
-    if (scaling.SourceHeight == scaling.NewHeight) return {first, end - first};
+    first = band.First;
+    const int end = band.First + band.Count;
+    if (scaling.SourceHeight == scaling.NewHeight) return band;
     const std::shared_ptr<const Contributions> weightsY =
         ContributionsFor(scaling.SourceHeight, scaling.NewHeight);
     const Contributions& cy = *weightsY;
@@ -291,11 +299,10 @@ Bitmap32 ResampleLanczosRows(const LanczosScaling& scaling, const Bitmap32& rows
     const int sw = scaling.SourceWidth, sh = scaling.SourceHeight;
     const int newWidth = scaling.NewWidth, newHeight = scaling.NewHeight;
     if (newWidth <= 0 || newHeight <= 0) return Bitmap32();
-    const int end =
-        static_cast<int>(std::min<int64_t>(int64_t{first} + std::max(count, 0), newHeight));
-    first = std::max(first, 0);
-    if (end <= first) return Bitmap32();
-    count = end - first;
+    const RowSpan band = ClipBand(first, count, newHeight);
+    if (band.Count == 0) return Bitmap32();
+    first = band.First;
+    count = band.Count;
     if (sw <= 0 || sh <= 0) return Bitmap32(newWidth, count);
     const RowSpan span = LanczosSourceRows(scaling, first, count);
     if (rows.Width() < sw || rows.Height() < span.Count)
