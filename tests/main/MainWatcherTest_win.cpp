@@ -31,8 +31,8 @@ void Click(HWND button) {
     folder.CardTimer(kTenMinutes);
     folder.Settings(SettingsIni(reader, 2, true));
     folder.Launch();
-    if (!folder.MainWindow())
-        return ::testing::AssertionFailure() << "no main window: " << folder.Describe();
+    // What became of the program is printed by the wait itself.
+    if (!folder.MainWindow()) return ::testing::AssertionFailure() << "no main window";
     return folder.WaitStatus(L"přiložte kartu ...");
 }
 

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -329,6 +330,49 @@ inline int RunUnix(const std::string& command, int seconds = 30) {
     return result;
 }
 
+// Under Wine: what each thread of process `id` is doing, as Wine's debugger prints it (its
+// "bt all" of every process, cut to that one's threads); "" elsewhere or when it could not say.
+// For a program that stopped answering: the frames name the call it waits in.
+inline std::string WineBacktrace(DWORD id) {
+    if (!GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")) return {};
+    wchar_t temp[MAX_PATH], out[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    if (!GetTempFileNameW(temp, L"wbt", 0, out)) return {};
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    {
+        const platform::ScopedKernelHandle file(
+            CreateFileW(out, GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr));
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        si.dwFlags = STARTF_USESTDHANDLES;
+        si.hStdOutput = si.hStdError = file.Get();
+        PROCESS_INFORMATION pi{};
+        std::wstring line = L"winedbg.exe --command \"bt all\"";
+        if (file && CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                   nullptr, &si, &pi)) {
+            const platform::ScopedKernelHandle process(pi.hProcess), thread(pi.hThread);
+            if (WaitForSingleObject(process.Get(), 60000) != WAIT_OBJECT_0)
+                TerminateProcess(process.Get(), 1);
+        }
+    }
+    const std::string dump = ReadFileBytes(out);
+    DeleteFileW(out);
+    // Blocks start "Backtracing for thread 0110 in process 010c (...)" and end at a blank line.
+    char mark[32];
+    std::snprintf(mark, sizeof mark, " in process %04lx ", static_cast<unsigned long>(id));
+    std::string own;
+    size_t at = 0;
+    while ((at = dump.find("Backtracing for thread", at)) != std::string::npos) {
+        const size_t eol = dump.find('\n', at);
+        size_t end = dump.find("\n\n", at);
+        end = end == std::string::npos ? dump.size() : end + 1;
+        if (dump.substr(at, eol - at).find(mark) != std::string::npos)
+            own += dump.substr(at, end - at);
+        at = end;
+    }
+    return own;
+}
+
 inline Process Start(const std::wstring& exe, const std::wstring& args,
                      const std::wstring& directory) {
     // Wine takes the simulated library beside the program instead of its own only when told to:
@@ -633,15 +677,19 @@ public:
         if (other) GetWindowThreadProcessId(other, &otherId);
         if (other && otherId != program_.id)
             said += "; a main window of process " + std::to_string(otherId);
-        return said + "; error log: " + ReadFileBytes(dir_ + L"error_log.txt");
+        said += "; error log: " + ReadFileBytes(dir_ + L"error_log.txt");
+        if (program_.Running()) said += "; its threads:\n" + WineBacktrace(program_.id);
+        return said;
     }
     // The running instance's main window once it has its full title.
     // The bound is generous: the window appears only after the smart-card service check of the
     // reader object, which a loaded machine may take long for.
     HWND MainWindow(int seconds = 60) {
         HWND found = nullptr;
-        WaitFor([&] { return (found = FindTopWindow(L"TfrmHlavni", ProgramTitle(), program_.id)); },
-                seconds);
+        if (!WaitFor(
+                [&] { return (found = FindTopWindow(L"TfrmHlavni", ProgramTitle(), program_.id)); },
+                seconds))
+            std::printf("no main window within %d s: %s\n", seconds, Describe().c_str());
         return found;
     }
     std::wstring ControlText(int id) { return WindowText(Control(id)); }
