@@ -678,7 +678,9 @@ public:
         if (other && otherId != program_.id)
             said += "; a main window of process " + std::to_string(otherId);
         said += "; error log: " + ReadFileBytes(dir_ + L"error_log.txt");
-        if (program_.Running()) said += "; its threads:\n" + WineBacktrace(program_.id);
+        if (program_.Running())
+            said += "; its threads (tools/wine/symbolize names the program's frames):\n" +
+                    WineBacktrace(program_.id);
         return said;
     }
     // The running instance's main window once it has its full title.
