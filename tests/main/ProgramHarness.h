@@ -263,12 +263,14 @@ inline HCURSOR CursorShown() {
 struct Process {
     platform::ScopedKernelHandle handle;
     DWORD id = 0;
+    DWORD startError = 0;  // CreateProcess's error when it did not start
     Process() = default;
     Process(Process&&) noexcept = default;
     Process& operator=(Process&& other) noexcept {
         Kill();
         handle = std::move(other.handle);
         id = other.id;
+        startError = other.startError;
         return *this;
     }
     ~Process() { Kill(); }
@@ -394,6 +396,8 @@ inline Process Start(const std::wstring& exe, const std::wstring& args,
         const platform::ScopedKernelHandle thread(pi.hThread);
         p.handle.Reset(pi.hProcess);
         p.id = pi.dwProcessId;
+    } else {
+        p.startError = GetLastError();
     }
     return p;
 }
@@ -605,8 +609,10 @@ class ProgramFolder {
 public:
     explicit ProgramFolder(Build build = Build::Release, Library library = Library::Waits)
         : dir_(FreshTempFolder("vuzedo-test")), owned_(true) {
-        CopyFileW(FromBuild(build == Build::Probe ? VUZEDO_PROBE_EXE : VUZEDO_EXE).c_str(),
-                  (dir_ + L"vuzedo.exe").c_str(), FALSE);
+        EXPECT_TRUE(
+            CopyFileW(FromBuild(build == Build::Probe ? VUZEDO_PROBE_EXE : VUZEDO_EXE).c_str(),
+                      (dir_ + L"vuzedo.exe").c_str(), FALSE))
+            << "the program was not copied to " << WideToUtf8(dir_) << ": error " << GetLastError();
         CopyResources();
         Prepare(library);
     }
@@ -661,6 +667,7 @@ public:
 
     Process& Launch(const std::wstring& args = L"") {
         program_ = Start(dir_ + L"vuzedo.exe", args, dir_);
+        if (!program_.handle) ADD_FAILURE() << Describe();
         return program_;
     }
     Process& Program() { return program_; }
@@ -668,6 +675,9 @@ public:
     // What became of the program, for a bound that ran out: running or its exit code, and the
     // top-level windows it has (a message box instead of the window, a window of another title).
     std::string Describe() {
+        if (!program_.handle)
+            return "did not start, error " + std::to_string(program_.startError) +
+                   "; folder: " + FolderListing();
         std::string said =
             program_.Running() ? "running" : "ended with " + std::to_string(program_.ExitCode(0));
         said += "; windows: " + WindowsOf(program_.id, true);
@@ -813,6 +823,15 @@ public:
     }
 
 private:
+    // The folder's file names, for a program that did not start.
+    std::string FolderListing() const {
+        std::string names = "\"" + WideToUtf8(dir_) + "\":";
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(dir_, ec))
+            names += " " + e.path().filename().string();
+        return ec ? names + " (cannot be listed: " + ec.message() + ")" : names;
+    }
+
     void Prepare(Library library = Library::Waits) {
         libraryDir_ = dir_;
         CopyFileW(FromBuild(library == Library::Waits ? SIMSCARD_DLL : SIMSCARD_NOWAIT_DLL).c_str(),
