@@ -258,8 +258,7 @@ TEST(MainLife, StartedHiddenTheWindowIsCentredWhenFirstShown) {
         {"a second start",
          [](ProgramFolder& f) {
              Process second = Start(f.Path(L"vuzedo.exe"), L"", f.Dir());
-             EXPECT_EQ(second.ExitCode(), 0)
-                 << "start error " << second.startError << ", running " << second.Running();
+             EXPECT_EQ(second.ExitCode(), 0) << second.State();
          }},
         {"\"Zobrazit\" of the tray menu",
          [](ProgramFolder& f) {

@@ -276,6 +276,20 @@ struct Process {
     ~Process() { Kill(); }
 
     bool Running() const { return handle && WaitForSingleObject(handle.Get(), 0) == WAIT_TIMEOUT; }
+    // How it stands, for a failure message: running, its exit code in hex, or why it never ran.
+    std::string State() const {
+        char said[64];
+        DWORD code = 0;
+        if (!handle)
+            std::snprintf(said, sizeof said, "did not start, error %lu", startError);
+        else if (Running())
+            std::snprintf(said, sizeof said, "running");
+        else if (GetExitCodeProcess(handle.Get(), &code))
+            std::snprintf(said, sizeof said, "ended with exit code 0x%08lx", code);
+        else
+            std::snprintf(said, sizeof said, "ended, exit code unknown");
+        return said;
+    }
     // Waits for the end; -1 when it did not end in time.
     long ExitCode(int seconds = 30) {
         if (!handle ||
@@ -675,11 +689,8 @@ public:
     // What became of the program, for a bound that ran out: running or its exit code, and the
     // top-level windows it has (a message box instead of the window, a window of another title).
     std::string Describe() {
-        if (!program_.handle)
-            return "did not start, error " + std::to_string(program_.startError) +
-                   "; folder: " + FolderListing();
-        std::string said =
-            program_.Running() ? "running" : "ended with " + std::to_string(program_.ExitCode(0));
+        if (!program_.handle) return program_.State() + "; folder: " + FolderListing();
+        std::string said = program_.State();
         said += "; windows: " + WindowsOf(program_.id, true);
         // Another process's main window makes a start wake that one and end.
         const HWND other = FindTopWindow(L"TfrmHlavni", ProgramTitle());
