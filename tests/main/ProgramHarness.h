@@ -405,13 +405,22 @@ inline Process Start(const std::wstring& exe, const std::wstring& args,
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     Process p;
-    if (CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                       directory.empty() ? nullptr : directory.c_str(), &si, &pi)) {
-        const platform::ScopedKernelHandle thread(pi.hThread);
-        p.handle.Reset(pi.hProcess);
-        p.id = pi.dwProcessId;
-    } else {
+    // Wine now and then fails a start on a loaded machine before the program has run any of its
+    // code (the new process dies in Wine's own start-up and CreateProcess reports it): such a
+    // start is said and tried again; a program that cannot start fails every time.
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        if (CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                           directory.empty() ? nullptr : directory.c_str(), &si, &pi)) {
+            const platform::ScopedKernelHandle thread(pi.hThread);
+            p.handle.Reset(pi.hProcess);
+            p.id = pi.dwProcessId;
+            return p;
+        }
         p.startError = GetLastError();
+        std::printf("start %d of %s failed: error %lu\n", attempt, WideToUtf8(exe).c_str(),
+                    p.startError);
+        std::fflush(stdout);
+        Sleep(1000);
     }
     return p;
 }
@@ -810,7 +819,8 @@ public:
     HWND OpenTarget(const std::wstring& title = L"Cíl psaní", const std::wstring& extra = L"") {
         target_ = Start(FromBuild(TYPETARGET_EXE), L"\"" + title + L"\"" + extra, dir_);
         HWND w = nullptr;
-        WaitFor([&] { return (w = FindTopWindow(L"VuzedoTypeTarget", title, target_.id)); });
+        if (!WaitFor([&] { return (w = FindTopWindow(L"VuzedoTypeTarget", title, target_.id)); }))
+            std::printf("no typing target's window: %s\n", target_.State().c_str());
         if (w) {
             WaitFor([&] {
                 SetForegroundWindow(w);
