@@ -17,6 +17,7 @@
 #include "platform/ScopedWin.h"
 #include "platform/Text.h"
 #include "tests/app/KeyboardLayouts.h"
+#include "tests/platform/StartProcess_win.h"
 
 using namespace app;
 
@@ -63,11 +64,10 @@ public:
         title_ += platform::AsciiToUtf16(std::to_string(++serial));
         std::u16string command = u"\"" + TargetProgram() + u"\" \"" + title_ + u"\"";
         if (!layout.empty()) command += u" /layout=" + layout;
-        STARTUPINFOW si{};
-        si.cb = sizeof(si);
         PROCESS_INFORMATION pi{};
-        if (!CreateProcessW(nullptr, reinterpret_cast<wchar_t*>(command.data()), nullptr, nullptr,
-                            FALSE, 0, nullptr, nullptr, &si, &pi))
+        DWORD error = 0;
+        if (!StartTestProcess(nullptr, std::wstring(command.begin(), command.end()), nullptr, pi,
+                              error))
             return;
         process_.Reset(pi.hProcess);
         const platform::ScopedKernelHandle thread(pi.hThread);

@@ -24,6 +24,7 @@
 #include "app/uHlavni.h"
 #include "platform/Bitmap32.h"
 #include "platform/ScopedWin.h"
+#include "tests/platform/StartProcess_win.h"
 #include "tests/platform/TempFolder.h"
 
 namespace harness {
@@ -401,26 +402,13 @@ inline Process Start(const std::wstring& exe, const std::wstring& args,
     }();
     (void)overridden;
     std::wstring command = L"\"" + exe + L"\"" + (args.empty() ? L"" : L" " + args);
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     Process p;
-    // Wine now and then fails a start on a loaded machine before the program has run any of its
-    // code (the new process dies in Wine's own start-up and CreateProcess reports it): such a
-    // start is said and tried again; a program that cannot start fails every time.
-    for (int attempt = 1; attempt <= 3; ++attempt) {
-        if (CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                           directory.empty() ? nullptr : directory.c_str(), &si, &pi)) {
-            const platform::ScopedKernelHandle thread(pi.hThread);
-            p.handle.Reset(pi.hProcess);
-            p.id = pi.dwProcessId;
-            return p;
-        }
-        p.startError = GetLastError();
-        std::printf("start %d of %s failed: error %lu\n", attempt, WideToUtf8(exe).c_str(),
-                    p.startError);
-        std::fflush(stdout);
-        Sleep(1000);
+    if (StartTestProcess(exe.c_str(), command, directory.empty() ? nullptr : directory.c_str(), pi,
+                         p.startError)) {
+        const platform::ScopedKernelHandle thread(pi.hThread);
+        p.handle.Reset(pi.hProcess);
+        p.id = pi.dwProcessId;
     }
     return p;
 }
